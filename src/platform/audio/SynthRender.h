@@ -1,0 +1,17 @@
+#pragma once
+// Turns a parsed clip definition into PCM: oscillators, envelopes, filters, the
+// note sequencer for tunes, an echo, then peak normalisation and edge fades.
+#include <cstdint>
+#include <vector>
+
+#include "platform/audio/SoundDefinition.h"
+
+namespace plat::synth {
+
+inline constexpr int sampleRate = 44100;
+
+// Mono 16-bit samples at `sampleRate`. Loop clips wrap every sound that runs
+// past the end back to the start, so the last sample flows into the first.
+std::vector<int16_t> renderClip(const ClipDef& clip);
+
+}  // namespace plat::synth
