@@ -45,6 +45,27 @@ private:
     double ic1_ = 0.0, ic2_ = 0.0;
 };
 
+// Sine by table lookup with linear interpolation (error about 1e-6, far below
+// 16-bit resolution): std::sin per sample was most of the start-up render time.
+class SineTable {
+public:
+    SineTable() {
+        for (int i = 0; i <= size; ++i) table_[i] = static_cast<float>(std::sin(2.0 * pi * i / size));
+    }
+    // sin(2 pi phase) for phase in [0, 1).
+    double operator()(double phase) const {
+        const double x = phase * size;
+        const int i = static_cast<int>(x);
+        const double f = x - i;
+        return table_[i] + (table_[i + 1] - table_[i]) * f;
+    }
+    double cycles(double turns) const { return (*this)(turns - std::floor(turns)); }
+
+private:
+    static constexpr int size = 2048;
+    float table_[size + 1];
+};
+
 class Rng {
 public:
     explicit Rng(uint32_t seed) : s_(seed ? seed : 0x9e3779b9u) {}
@@ -74,21 +95,34 @@ double blep(double t, double dt) {
     return 0.0;
 }
 
-double envelope(const VoiceDef& v, double held, double t) {
-    auto heldLevel = [&](double x) {
-        if (x < v.attack) return x / v.attack;
-        x -= v.attack;
-        if (x < v.decay) {
-            const double f = 1.0 - x / v.decay;
-            return v.sustain + (1.0 - v.sustain) * f * f;
+// Attack, decay to the sustain level, hold, release. The decay and release bend
+// like a struck or plucked thing dying away and reach their targets with zero
+// slope, so nothing steps.
+class Envelope {
+public:
+    Envelope(const VoiceDef& v, double held)
+        : attack_(v.attack), decay_(v.decay), sustain_(v.sustain), held_(held),
+          invRelease_(1.0 / std::max(v.release, minRelease)) {
+        releaseFrom_ = heldLevel(held);
+    }
+    double operator()(double t) const {
+        if (t < held_) return heldLevel(t);
+        const double f = 1.0 - std::min(1.0, (t - held_) * invRelease_);
+        return releaseFrom_ * f * f;
+    }
+
+private:
+    double heldLevel(double x) const {
+        if (x < attack_) return x / attack_;
+        x -= attack_;
+        if (x < decay_) {
+            const double f = 1.0 - x / decay_;
+            return sustain_ + (1.0 - sustain_) * f * f;
         }
-        return v.sustain;
-    };
-    if (t < held) return heldLevel(t);
-    const double release = std::max(v.release, minRelease);
-    const double f = 1.0 - std::min(1.0, (t - held) / release);
-    return heldLevel(held) * f * f;
-}
+        return sustain_;
+    }
+    double attack_, decay_, sustain_, held_, invRelease_, releaseFrom_ = 0.0;
+};
 
 struct Sounding {
     double start = 0.0;     // seconds from clip start
@@ -98,7 +132,8 @@ struct Sounding {
     uint32_t seed = 1;
 };
 
-void renderVoice(const VoiceDef& v, const Sounding& s, bool loop, std::vector<float>& out) {
+void renderVoice(const VoiceDef& v, const Sounding& s, bool loop, const SineTable& sine,
+                 std::vector<float>& out) {
     const auto total = static_cast<long long>(out.size());
     if (total == 0) return;
     const long long first = std::llround(s.start * sr);
@@ -111,7 +146,13 @@ void renderVoice(const VoiceDef& v, const Sounding& s, bool loop, std::vector<fl
     Rng rng(s.seed);
     Svf lowpass, highpass;
     std::vector<Svf> formants(v.formants.size());
+    const Envelope envelope(v, s.held);
     double phase = 0.0, dt = 0.0;
+    // Constant filters are set once; moving ones follow their contour every block.
+    if (!v.lowpass.empty()) lowpass.set(v.lowpass.at(0.0), v.q);
+    if (!v.highpass.empty()) highpass.set(v.highpass.at(0.0), v.q);
+    const bool movingLowpass = !v.lowpass.constant();
+    const bool movingHighpass = !v.highpass.constant();
 
     for (long long i = 0; i < count; ++i) {
         long long at = first + i;
@@ -124,12 +165,12 @@ void renderVoice(const VoiceDef& v, const Sounding& s, bool loop, std::vector<fl
             double semis = v.bend.empty() ? 0.0 : v.bend.at(t);
             if (v.vibratoDepth > 0.0 && t > v.vibratoDelay) {
                 const double fadeIn = std::min(1.0, (t - v.vibratoDelay) / 0.15);
-                semis += v.vibratoDepth * fadeIn * std::sin(2.0 * pi * v.vibratoRate * t);
+                semis += v.vibratoDepth * fadeIn * sine.cycles(v.vibratoRate * t);
             }
             const double freq = v.freq.at(t) * pitchScale * std::exp2(semis / 12.0);
             dt = std::min(freq / sr, 0.45);
-            if (!v.lowpass.empty()) lowpass.set(v.lowpass.at(t), v.q);
-            if (!v.highpass.empty()) highpass.set(v.highpass.at(t), v.q);
+            if (movingLowpass) lowpass.set(v.lowpass.at(t), v.q);
+            if (movingHighpass) highpass.set(v.highpass.at(t), v.q);
             for (std::size_t f = 0; f < formants.size(); ++f) {
                 formants[f].set(v.formants[f].at(t), v.formantQ);
             }
@@ -137,7 +178,7 @@ void renderVoice(const VoiceDef& v, const Sounding& s, bool loop, std::vector<fl
 
         double x = 0.0;
         switch (v.wave) {
-            case Wave::Sine: x = std::sin(2.0 * pi * phase); break;
+            case Wave::Sine: x = sine(phase); break;
             case Wave::Triangle: x = 4.0 * std::abs(phase - 0.5) - 1.0; break;
             case Wave::Saw: x = 2.0 * phase - 1.0 - blep(phase, dt); break;
             case Wave::Square: {
@@ -152,7 +193,7 @@ void renderVoice(const VoiceDef& v, const Sounding& s, bool loop, std::vector<fl
                 break;
         }
         phase += dt;
-        phase -= std::floor(phase);
+        if (phase >= 1.0) phase -= 1.0;  // dt < 0.5, so one step is enough
 
         if (!v.highpass.empty()) x = highpass.high(x);
         if (!v.lowpass.empty()) {
@@ -172,9 +213,10 @@ void renderVoice(const VoiceDef& v, const Sounding& s, bool loop, std::vector<fl
             x = sum;
         }
 
-        double e = envelope(v, s.held, t);
+        double e = envelope(t);
         if (v.tremoloDepth > 0.0) {
-            e *= 1.0 - v.tremoloDepth * (0.5 - 0.5 * std::cos(2.0 * pi * v.tremoloRate * t));
+            // Starts at full level: (1 - cos) / 2 is 0 at t = 0.
+            e *= 1.0 - v.tremoloDepth * 0.5 * (1.0 - sine.cycles(v.tremoloRate * t + 0.25));
         }
         out[static_cast<std::size_t>(at)] += static_cast<float>(x * e * amp);
     }
@@ -221,6 +263,7 @@ std::vector<int16_t> renderClip(const ClipDef& clip) {
                                     limits::maxClipSeconds + maxEchoTail);
     const auto length = static_cast<std::size_t>(std::llround(seconds * sr));
     std::vector<float> mix(length, 0.0f);
+    const SineTable sine;
 
     for (const VoiceDef& v : clip.voices) {
         for (int r = 0; r < v.repeat; ++r) {
@@ -228,7 +271,7 @@ std::vector<int16_t> renderClip(const ClipDef& clip) {
             s.start = v.at + r * v.every;
             s.held = v.dur;
             s.seed = v.seed + static_cast<uint32_t>(r) * 7919u;
-            renderVoice(v, s, clip.loop, mix);
+            renderVoice(v, s, clip.loop, sine, mix);
         }
     }
     const double secondsPerBeat = 60.0 / clip.tempo;
@@ -241,7 +284,7 @@ std::vector<int16_t> renderClip(const ClipDef& clip) {
             s.pitch = note.freq;
             s.amplitude = note.velocity;
             s.seed = track.instrument.seed + (++serial) * 7919u;
-            renderVoice(track.instrument, s, clip.loop, mix);
+            renderVoice(track.instrument, s, clip.loop, sine, mix);
         }
     }
     applyEcho(clip, mix);
