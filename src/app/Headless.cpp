@@ -1,0 +1,43 @@
+#include "Headless.h"
+
+#include "platform/World.h"
+#include "platform/headless/Driver.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "scenes/Scenes.h"
+
+#include <fstream>
+#include <ostream>
+
+bool prepareWorld(plat::World& world, const CommandLine& cl, std::ostream& err) {
+    if (!cl.assetsDir.empty()) world.setAssetsDir(cl.assetsDir);
+    if (!cl.dataDir.empty()) world.app().setDataDir(cl.dataDir);
+    if (cl.seed) world.random().setSeed(*cl.seed);
+    registerScenes(world);
+    if (world.firstScene().empty()) {
+        err << "no scenes are registered\n";
+        return false;
+    }
+    if (!cl.scene.empty() && !world.hasScene(cl.scene)) {
+        err << "unknown scene " << cl.scene << '\n';
+        return false;
+    }
+    world.loadSceneNow(world.firstScene());
+    if (!cl.scene.empty() && cl.scene != world.firstScene()) {
+        world.step();   // the first scene's long-lived stores wake and start
+        world.loadSceneNow(cl.scene);
+    }
+    return true;
+}
+
+int runHeadless(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+    std::ifstream script(cl.script);
+    if (!script) {
+        err << "cannot read the script " << cl.script << '\n';
+        return plat::Driver::kScriptError;
+    }
+    plat::World world;
+    plat::HeadlessBackend backend(world, /*echoLog=*/false);
+    if (!prepareWorld(world, cl, err)) return plat::Driver::kScriptError;
+    plat::Driver driver(world, backend);
+    return driver.runScript(script, out, err);
+}

@@ -1,0 +1,92 @@
+#include "Animator.h"
+
+#include "Log.h"
+#include "SceneObject.h"
+#include "World.h"
+
+#include <algorithm>
+
+namespace plat {
+
+void Animator::addState(const std::string& name, AnimClip clip) {
+    std::stable_sort(clip.keys.begin(), clip.keys.end(), [](const AnimKey& a, const AnimKey& b) { return a.time < b.time; });
+    if (clip.length <= 0.f) clip.length = clip.keys.empty() ? 0.f : clip.keys.back().time;
+    for (auto& [n, c] : states_)
+        if (n == name) {
+            c = std::move(clip);
+            return;
+        }
+    states_.emplace_back(name, std::move(clip));
+}
+
+bool Animator::hasState(const std::string& name) const {
+    for (const auto& [n, c] : states_)
+        if (n == name) return true;
+    return false;
+}
+
+void Animator::play(const std::string& name) {
+    if (!hasState(name)) {
+        logOnce(LogLevel::Warning, "animstate:" + name, "animator: no state " + name +
+                (attached() ? " on " + object().name() : std::string{}));
+        return;
+    }
+    current_ = name;
+    t_ = 0.f;
+    if (attached()) apply();
+}
+
+bool Animator::stateFinished() const {
+    for (const auto& [n, c] : states_)
+        if (n == current_) return !c.loop && t_ >= c.length;
+    return true;
+}
+
+void Animator::onEnable() {
+    if (current_.empty() && !states_.empty()) play(states_.front().first);
+}
+
+void Animator::update() {
+    if (current_.empty()) return;
+    t_ += world().time().deltaTime() * speed;
+    apply();
+}
+
+namespace {
+template <class T, class Get>
+std::optional<T> sampleChannel(const std::vector<AnimKey>& keys, float t, Get get) {
+    const AnimKey* before = nullptr;
+    const AnimKey* after = nullptr;
+    for (const auto& k : keys) {
+        if (!get(k)) continue;
+        if (k.time <= t) before = &k;
+        else if (!after) after = &k;
+    }
+    if (!before && !after) return std::nullopt;
+    if (!before) return *get(*after);
+    if (!after) return *get(*before);
+    const float span = after->time - before->time;
+    const float f = span > 0 ? (t - before->time) / span : 1.f;
+    if constexpr (std::is_same_v<T, bool>) return *get(*before);
+    else return lerp(*get(*before), *get(*after), f);
+}
+}  // namespace
+
+void Animator::apply() {
+    const AnimClip* clip = nullptr;
+    for (const auto& [n, c] : states_)
+        if (n == current_) clip = &c;
+    if (!clip) return;
+    SceneObject* target = clip->target.empty() ? &object() : object().child(clip->target);
+    if (!target) return;
+    float t = t_;
+    if (clip->loop && clip->length > 0) t = std::fmod(t, clip->length);
+    else t = std::min(t, clip->length);
+    if (auto p = sampleChannel<Vec2>(clip->keys, t, [](const AnimKey& k) { return k.position; })) target->setLocalPosition(*p);
+    if (auto s = sampleChannel<Vec2>(clip->keys, t, [](const AnimKey& k) { return k.scale; })) target->setLocalScale(*s);
+    if (auto a = sampleChannel<float>(clip->keys, t, [](const AnimKey& k) { return k.alpha; })) target->setAlpha(*a);
+    if (target != &object())
+        if (auto v = sampleChannel<bool>(clip->keys, t, [](const AnimKey& k) { return k.active; })) target->setActive(*v);
+}
+
+}  // namespace plat

@@ -1,0 +1,52 @@
+#pragma once
+// Plays named states, each a small clip of keyframes on its own object: local position,
+// scale, alpha (the object's group alpha) and active flag. Values between keys are
+// interpolated linearly; the active flag steps. The first added state plays on enable.
+#include "Component.h"
+#include "Math.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+struct AnimKey {
+    float time = 0.f;
+    std::optional<Vec2> position;
+    std::optional<Vec2> scale;
+    std::optional<float> alpha;
+    std::optional<bool> active;    // applies to the target child only (an object cannot wake itself)
+};
+
+struct AnimClip {
+    float length = 1.f;
+    bool loop = false;
+    std::string target;            // child path the keys move; "" = the animator's own object
+    std::vector<AnimKey> keys;     // sorted by time
+};
+
+class Animator : public Component {
+    PLAT_COMPONENT(Animator)
+public:
+    void addState(const std::string& name, AnimClip clip);
+    bool hasState(const std::string& name) const;
+    // Starts the state from its beginning (unknown name: logged once, nothing changes).
+    void play(const std::string& name);
+    const std::string& currentState() const { return current_; }
+    float stateTime() const { return t_; }
+    bool stateFinished() const;    // a non-looping state has reached its length
+    float speed = 1.f;
+
+    void onEnable() override;
+    void update() override;
+    // Applies the current state at its current time (update() does this every frame).
+    void apply();
+
+private:
+    std::vector<std::pair<std::string, AnimClip>> states_;
+    std::string current_;
+    float t_ = 0.f;
+};
+
+}  // namespace plat

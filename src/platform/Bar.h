@@ -1,0 +1,38 @@
+#pragma once
+// A bar with a minimum, a maximum and a value always held between them. When interactable,
+// the player drags it (the value follows the pointer along the box's width).
+#include "Component.h"
+#include "Math.h"
+
+#include <functional>
+#include <vector>
+
+namespace plat {
+
+class Bar : public Component {
+    PLAT_COMPONENT(Bar)
+public:
+    float minValue() const { return min_; }
+    float maxValue() const { return max_; }
+    float value() const { return value_; }
+    // Setting a bound moves the other one when needed and re-holds the value.
+    void setMinValue(float v);
+    void setMaxValue(float v);
+    void setValue(float v);                 // clamped; fires value-changed handlers if it changed
+    void setValueWithoutNotify(float v);
+    float normalizedValue() const;          // 0..1
+
+    bool interactable = false;
+    void addValueChangedHandler(std::function<void(float)> h) { handlers_.push_back(std::move(h)); }
+    void removeProgramHandlers() { handlers_.clear(); }
+
+    // Colours for the drawn bar.
+    Color fillColor{0.35f, 0.75f, 0.35f, 1.f};
+    Color backColor{0.2f, 0.2f, 0.2f, 0.6f};
+
+private:
+    float min_ = 0.f, max_ = 1.f, value_ = 0.f;
+    std::vector<std::function<void(float)>> handlers_;
+};
+
+}  // namespace plat

@@ -1,0 +1,143 @@
+#pragma once
+// Components: behaviour attached to a scene object. Derive from plat::Component, put
+// PLAT_COMPONENT(ClassName) in the class body (it supplies clone() and typeName()), and
+// override the lifecycle calls you need.
+//
+// Lifecycle (see docs/engine.md):
+//   awake()     once, when the object is first active in the hierarchy (after the whole scene or
+//               clone is built, so lookups of other objects work);
+//   onEnable()  each time the component becomes enabled and its object active in the hierarchy;
+//   start()     once, before the first update(), at the start-of-frame phase;
+//   update()    every frame while enabled and active in the hierarchy;
+//   onDisable() each time it stops being so; onDestroy() when its object is removed.
+#include "Sequence.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+class SceneObject;
+class World;
+class Component;
+class ObjectRef;
+
+// Handle to a component; reads as gone once its object has been destroyed.
+template <class T>
+class ComponentRef {
+public:
+    ComponentRef() = default;
+    ComponentRef(std::nullptr_t) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    ComponentRef(U* c);
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    ComponentRef(const ComponentRef<U>& o) : p_(o.weak()) {}
+
+    T* get() const;
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool alive() const { return get() != nullptr; }
+    void reset() { p_.reset(); }
+    const std::weak_ptr<Component>& weak() const { return p_; }
+    bool operator==(const ComponentRef& o) const { return get() == o.get(); }
+
+private:
+    std::weak_ptr<Component> p_;
+};
+
+// Passed to remapReferences() after a clone: maps every object and component of the
+// template to its copy. References that point outside the template stay as they are.
+class CloneMap {
+public:
+    void remap(ObjectRef& ref) const;
+    template <class T> void remap(ComponentRef<T>& ref) const;
+    SceneObject* mapped(const SceneObject* original) const;     // nullptr when not in the template
+    Component* mapped(const Component* original) const;
+
+private:
+    friend class World;
+    std::map<const SceneObject*, SceneObject*> objects_;
+    std::map<const Component*, Component*> components_;
+};
+
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    Component() = default;
+    // Copies carry the field values only: a copy is not attached, awake or started.
+    Component(const Component& o) : std::enable_shared_from_this<Component>(), enabled_(o.enabled_) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    // A deep copy of the field values (PLAT_COMPONENT writes it with the copy constructor).
+    virtual std::unique_ptr<Component> clone() const = 0;
+    // After a clone: point references into the template at the copy's own parts.
+    virtual void remapReferences(const CloneMap&) {}
+    virtual const char* typeName() const = 0;
+
+    SceneObject& object() const { return *object_; }
+    World& world() const;
+    bool attached() const { return object_ != nullptr; }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e);
+    // Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // --- timed sequences (owned by this component, whichever object's operation they run)
+    // Runs the first step inside this call. Stopping a finished or unknown handle does nothing.
+    SequenceHandle startSequence(Sequence seq, std::string name = {});
+    void stopSequence(SequenceHandle handle);
+    void stopSequences(std::string_view name);
+    void stopAllSequences();
+    bool sequenceRunning(SequenceHandle handle) const;
+    size_t runningSequenceCount() const;
+
+private:
+    friend class World;
+    friend class SceneObject;
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledNotified_ = false;   // onEnable delivered and not yet matched by onDisable
+};
+
+template <class T>
+template <class U, class>
+ComponentRef<T>::ComponentRef(U* c) {
+    if (c && static_cast<Component*>(c)->attached()) p_ = static_cast<Component*>(c)->weak_from_this();
+}
+
+template <class T>
+T* ComponentRef<T>::get() const {
+    auto sp = p_.lock();
+    return sp ? dynamic_cast<T*>(sp.get()) : nullptr;
+}
+
+template <class T>
+void CloneMap::remap(ComponentRef<T>& ref) const {
+    if (T* t = ref.get())
+        if (Component* m = mapped(static_cast<const Component*>(t))) ref = ComponentRef<T>(dynamic_cast<T*>(m));
+}
+
+}  // namespace plat
+
+// Put inside every concrete component class body.
+#define PLAT_COMPONENT(ClassName)                                                          \
+public:                                                                                    \
+    std::unique_ptr<::plat::Component> clone() const override {                            \
+        return std::make_unique<ClassName>(*this);                                         \
+    }                                                                                      \
+    const char* typeName() const override { return #ClassName; }                           \
+                                                                                           \
+private:

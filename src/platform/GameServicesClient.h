@@ -1,0 +1,25 @@
+#pragma once
+// The online game-services client: sign-in, achievements, leaderboard. Callbacks run on the
+// main thread between frames.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace plat {
+
+class GameServicesClient {
+public:
+    virtual ~GameServicesClient() = default;
+    virtual void initialize() = 0;                 // with the default client configuration
+    virtual void enableDebugLog(bool on) = 0;
+    virtual void activate() = 0;                   // make it the active social platform
+    virtual bool isAuthenticated() const = 0;      // the local user is signed in
+    virtual void authenticate(std::function<void(bool success)> callback) = 0;
+    virtual void reportProgress(const std::string& achievementId, double progressPercent,
+                                std::function<void(bool success)> callback) = 0;
+    virtual void reportScore(int64_t score, const std::string& leaderboardId,
+                             std::function<void(bool success)> callback) = 0;
+    virtual void showLeaderboardUI(const std::string& leaderboardId) = 0;
+};
+
+}  // namespace plat

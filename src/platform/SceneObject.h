@@ -1,0 +1,197 @@
+#pragma once
+// Scene objects: a named node of a scene tree owned by the World. Keep an ObjectRef,
+// never a raw pointer across frames: the ref reads as gone once the object has been
+// destroyed (destruction takes effect at the end of the frame).
+#include "Math.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace plat {
+
+class Component;
+class SceneObject;
+class World;
+template <class T> class ComponentRef;
+
+// Handle to a scene object. Empty or destroyed -> get() returns nullptr.
+class ObjectRef {
+public:
+    ObjectRef() = default;
+    ObjectRef(std::nullptr_t) {}
+    explicit ObjectRef(const std::shared_ptr<SceneObject>& p) : p_(p) {}
+    ObjectRef(SceneObject* obj);            // null-safe; from a live object
+    ObjectRef(SceneObject& obj);
+
+    SceneObject* get() const;               // nullptr once gone
+    SceneObject* operator->() const { return get(); }
+    SceneObject& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool alive() const { return get() != nullptr; }
+    void reset() { p_.reset(); }
+    bool operator==(const ObjectRef& o) const { return get() == o.get(); }
+
+private:
+    std::weak_ptr<SceneObject> p_;
+};
+
+class SceneObject : public std::enable_shared_from_this<SceneObject> {
+public:
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    // --- identity
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string t) { tag_ = std::move(t); }
+    World& world() const { return *world_; }
+    ObjectRef ref() { return ObjectRef(shared_from_this()); }
+    // Name of the scene this object was built in ("" for none).
+    const std::string& sceneName() const { return scene_; }
+
+    // --- tree
+    SceneObject* parent() const { return parent_; }
+    size_t childCount() const { return children_.size(); }
+    SceneObject* child(size_t index) const;            // nullptr when out of range
+    SceneObject* child(std::string_view name) const;   // first direct child of that name; "A/B" walks down
+    size_t siblingIndex() const;
+    // Moves the object under another parent (nullptr: becomes a root of its scene), keeping local values.
+    void setParent(SceneObject* newParent);
+    // Creates an empty child (active) at the end of the child list.
+    SceneObject& createChild(std::string name);
+
+    // --- active state
+    void setActive(bool active);
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    // True from world.destroy() until the object is removed at the end of the frame.
+    bool pendingDestroy() const { return pendingDestroy_; }
+
+    // --- transform (local values; world values are in the space of the root:
+    // world units for world objects, reference pixels for objects under a Canvas)
+    Vec2 localPosition() const { return localPos_; }
+    void setLocalPosition(Vec2 p) { localPos_ = p; }
+    Vec2 localScale() const { return localScale_; }
+    void setLocalScale(Vec2 s) { localScale_ = s; }
+    void setLocalScale(float s) { localScale_ = {s, s}; }
+    float localRotation() const { return localRotDeg_; }   // degrees, counter-clockwise
+    void setLocalRotation(float deg) { localRotDeg_ = deg; }
+    Vec2 worldPosition() const;
+    void setWorldPosition(Vec2 p);
+    Vec2 worldScale() const;
+    float worldRotation() const;
+    Vec2 localToWorld(Vec2 local) const;   // a point in this object's local space
+    Vec2 worldToLocal(Vec2 world) const;
+
+    // Box size (widgets: button hit box, image, text box, bar, input field), centred on the position,
+    // in reference pixels for canvas objects. Multiplied by worldScale() when drawn and hit.
+    Vec2 size() const { return size_; }
+    void setSize(Vec2 s) { size_ = s; }
+    void setSize(float w, float h) { size_ = {w, h}; }
+
+    // Group opacity 0..1, multiplied down the tree (the animator's alpha channel drives it).
+    float alpha() const { return alpha_; }
+    void setAlpha(float a) { alpha_ = a; }
+
+    // Drawing order: higher draws on top and wins hits. Without an explicit order an object
+    // uses its parent's; ties go to tree order (later in the tree draws on top).
+    int drawingOrder() const;
+    void setDrawingOrder(int order) { drawOrder_ = order; hasDrawOrder_ = true; }
+    bool hasOwnDrawingOrder() const { return hasDrawOrder_; }
+    // True when an ancestor (or this object) carries a plat::Canvas.
+    bool onCanvas() const;
+
+    // --- components
+    template <class T, class... Args> T& addComponent(Args&&... args);
+    template <class T> T* getComponent() const;              // first of that kind, nullptr if none
+    template <class T> std::vector<T*> getComponents() const;
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    template <class T> ComponentRef<T> getComponentRef() const;
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class World;
+    friend class Component;
+    SceneObject(World& w, std::string name);
+    Component& attach(std::shared_ptr<Component> c);
+
+    World* world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    std::string scene_;
+    SceneObject* parent_ = nullptr;
+    std::vector<std::shared_ptr<SceneObject>> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+    Vec2 localPos_{};
+    Vec2 localScale_{1.f, 1.f};
+    float localRotDeg_ = 0.f;
+    Vec2 size_{100.f, 100.f};
+    float alpha_ = 1.f;
+    int drawOrder_ = 0;
+    bool hasDrawOrder_ = false;
+    bool active_ = true;
+    bool pendingDestroy_ = false;
+    bool keep_ = false;
+};
+
+}  // namespace plat
+
+#include "Component.h"
+
+namespace plat {
+
+template <class T, class... Args>
+T& SceneObject::addComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from plat::Component");
+    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    attach(std::move(c));
+    return ref;
+}
+
+template <class T>
+T* SceneObject::getComponent() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::getComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* SceneObject::getComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = getComponent<T>()) return t;
+    for (const auto& ch : children_)
+        if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::getComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy()) return out;
+    for (auto* t : getComponents<T>()) out.push_back(t);
+    for (const auto& ch : children_)
+        for (auto* t : ch->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+template <class T>
+ComponentRef<T> SceneObject::getComponentRef() const {
+    return ComponentRef<T>(getComponent<T>());
+}
+
+}  // namespace plat

@@ -1,0 +1,29 @@
+#pragma once
+// Where the app (or a test) installs the service implementations. Game code asks here.
+// A missing service is replaced by a do-nothing one, so no caller needs a null check.
+#include "AdsSdk.h"
+#include "GameServicesClient.h"
+#include "Permissions.h"
+
+#include <memory>
+
+namespace plat {
+
+class Services {
+public:
+    Services();
+    Permissions& permissions() { return *permissions_; }
+    AdsSdk& ads() { return *ads_; }
+    GameServicesClient& gameServices() { return *gameServices_; }
+
+    void setPermissions(std::shared_ptr<Permissions> p);
+    void setAds(std::shared_ptr<AdsSdk> a);
+    void setGameServices(std::shared_ptr<GameServicesClient> g);
+
+private:
+    std::shared_ptr<Permissions> permissions_;
+    std::shared_ptr<AdsSdk> ads_;
+    std::shared_ptr<GameServicesClient> gameServices_;
+};
+
+}  // namespace plat

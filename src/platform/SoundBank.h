@@ -1,0 +1,34 @@
+#pragma once
+// Clips by name. PCM comes from the synthesiser (src/platform/audio/Synth.h) when it is
+// built in; otherwise every clip name is accepted with a default length and no samples.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+struct Clip {
+    std::string name;
+    std::vector<int16_t> samples;   // mono
+    int sampleRate = 44100;
+    double length = 0.0;            // seconds
+};
+
+class SoundBank {
+public:
+    explicit SoundBank(std::string assetsDir = {}) : assetsDir_(std::move(assetsDir)) {}
+    void setAssetsDir(std::string dir) { assetsDir_ = std::move(dir); }
+    // The clip, rendered once and cached for the process; nullptr for an unknown name (logged once).
+    std::shared_ptr<const Clip> clip(const std::string& name);
+    double length(const std::string& name);   // 0 for an unknown clip
+    bool has(const std::string& name) { return clip(name) != nullptr; }
+    static bool synthesiserBuiltIn();
+    static constexpr double kDefaultLength = 1.0;   // when no synthesiser is built in
+
+private:
+    std::string assetsDir_;
+};
+
+}  // namespace plat

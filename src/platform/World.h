@@ -1,0 +1,183 @@
+#pragma once
+// The World owns every scene object, the scenes, the frame loop and the engine services.
+// One frame (step()):
+//   0. service events posted since the last frame run (EventQueue);
+//   1. the input source delivers input (pointer down/held/up, position; back key);
+//   2. buttons: press and release on the same interactable button fires its click;
+//      bars and input fields take their pointer/text input;
+//   3. start() of components that have not started, then every update() in scene order;
+//   4. timed sequences resume (one-frame waits, elapsed waits, conditions that now hold);
+//   5. objects destroyed during the frame are removed with their sequences; a requested
+//      scene load happens;
+//   6. the renderer draws.
+#include "App.h"
+#include "Audio.h"
+#include "Device.h"
+#include "EventQueue.h"
+#include "Input.h"
+#include "Random.h"
+#include "Resources.h"
+#include "SceneObject.h"
+#include "Services.h"
+#include "SoundBank.h"
+#include "Time.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+class Camera;
+class Collider;
+namespace detail { class Scheduler; }
+
+// Result of a point query.
+struct Hit {
+    ObjectRef object;
+    ComponentRef<Collider> collider;
+    std::string tag;
+};
+
+class World {
+public:
+    using SceneBuilder = std::function<void(World&)>;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- devices (set by the backend; may be left null)
+    void setDevices(const Devices& d);
+    const Devices& devices() const { return devices_; }
+    const FontMetrics& fonts() const;
+
+    // --- engine services
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    Resources& resources() { return resources_; }
+    SoundBank& sounds() { return sounds_; }
+    Audio& audio() { return audio_; }
+    App& app() { return app_; }
+    Services& services() { return services_; }
+    EventQueue& events() { return events_; }
+    void setAssetsDir(const std::string& dir);
+
+    // --- scenes
+    // The first registered scene is the first scene (the one the game starts with).
+    void registerScene(const std::string& name, SceneBuilder builder);
+    bool hasScene(const std::string& name) const;
+    const std::string& firstScene() const { return firstScene_; }
+    std::vector<std::string> sceneNames() const;
+    // Loads at the end of the current frame (or of the next frame when called between frames).
+    void loadScene(const std::string& name);
+    // Loads at once: drops every object not kept across loads, builds the scene, wakes it.
+    // For start-up and tests; never call it from inside a frame.
+    bool loadSceneNow(const std::string& name);
+    const std::string& activeScene() const { return activeScene_; }
+
+    // --- objects
+    // A new root object of the active scene (or under `parent`). Builders use it.
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // Finds across loaded scenes. "A/B/C": an object named A, then children B, C. Active
+    // objects are preferred over hidden ones; objects pending destruction are skipped.
+    SceneObject* find(std::string_view nameOrPath) const;
+    ObjectRef findRef(std::string_view nameOrPath) const { return ObjectRef(find(nameOrPath)); }
+    SceneObject* findWithTag(std::string_view tag) const;     // active preferred
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag, bool includeInactive = false) const;
+    template <class T> T* findComponent(bool includeInactive = false) const;
+    // Deep copy of a template (children, components and their values) as the last child of
+    // `parent` (a root of the active scene when parent is empty). References inside the
+    // template are remapped to the copy. The copy keeps the template's own active flag.
+    SceneObject* instantiate(ObjectRef templ, ObjectRef parent = {});
+    // Removed at the end of the frame; every handle reads as gone from then on.
+    void destroy(ObjectRef obj);
+    // The object (moved to the root) survives scene loads.
+    void keepAcrossLoads(ObjectRef obj);
+    std::vector<SceneObject*> roots() const;
+    // Calls fn for every object in scene order (pre-order, roots in creation order).
+    void forEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive = true) const;
+
+    // --- hits
+    // Topmost (by drawing order) enabled collider of a visible world object at the point.
+    std::optional<Hit> pointQuery(Vec2 worldPoint) const;
+    std::vector<Hit> pointQueryAll(Vec2 worldPoint) const;     // topmost first
+    Camera* mainCamera() const;
+    Vec2 screenToWorld(Vec2 screen) const;     // through the main camera (default camera if none)
+    Vec2 worldToScreen(Vec2 world) const;
+    static Vec2 screenToCanvas(Vec2 screen);   // reference pixels, origin centre, y up
+    static Vec2 canvasToScreen(Vec2 canvas);
+    // Draw key used for "topmost": larger draws later.
+    struct DrawKey { int layer; int order; int64_t treeIndex; auto operator<=>(const DrawKey&) const = default; };
+    DrawKey drawKey(const SceneObject& obj) const;
+
+    // --- the frame
+    void step();                          // one frame with the clock's duration (1/60 without a clock)
+    void step(float seconds);             // one frame of the given duration
+    bool insideFrame() const { return inFrame_; }
+
+    detail::Scheduler& scheduler() { return *scheduler_; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    void wake(SceneObject& obj);          // awake + onEnable for what became active
+    void sleep(SceneObject& obj);         // onDisable for what became inactive
+    void activeChanged(SceneObject& obj, bool wasActiveInHierarchy);
+    void componentAdded(Component& c);
+    void componentEnabledChanged(Component& c, bool wasActiveAndEnabled);
+    void removeDestroyed();
+    void doLoad(const std::string& name);
+    void uiPhase();
+    void removeObject(SceneObject& obj);
+    void destroyComponents(SceneObject& obj);
+    std::vector<std::shared_ptr<SceneObject>>& siblingsOf(SceneObject& obj);
+
+    Devices devices_;
+    EstimatedFontMetrics estimatedFonts_;
+    Time time_;
+    Input input_;
+    Random random_;
+    Resources resources_;
+    SoundBank sounds_;
+    Audio audio_;
+    App app_;
+    Services services_;
+    EventQueue events_;
+    std::unique_ptr<detail::Scheduler> scheduler_;
+
+    std::vector<std::shared_ptr<SceneObject>> roots_;
+    std::map<std::string, SceneBuilder> scenes_;
+    std::vector<std::string> sceneOrder_;
+    std::string firstScene_;
+    std::string activeScene_;
+    std::string pendingLoad_;
+    bool loadRequested_ = false;
+    bool inFrame_ = false;
+    int building_ = 0;                    // >0 while a scene or clone is built: wakes wait
+    std::vector<ObjectRef> pendingWake_;
+    bool destroyRequested_ = false;
+
+    // UI press tracking
+    ObjectRef pressedButton_;
+    ObjectRef draggedBar_;
+    ObjectRef focusedField_;
+};
+
+template <class T>
+T* World::findComponent(bool includeInactive) const {
+    T* found = nullptr;
+    forEachObject([&](SceneObject& o) {
+        if (!found && !o.pendingDestroy() && (includeInactive || o.activeInHierarchy())) found = o.getComponent<T>();
+    });
+    return found;
+}
+
+}  // namespace plat

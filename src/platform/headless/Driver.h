@@ -1,0 +1,38 @@
+#pragma once
+// The automation driver: runs a script of commands on a headless world.
+//   frames N | seconds S | press X Y | move X Y | release | press-tag TAG | move-tag TAG
+//   tap-tag TAG | wait-tag TAG S | click NAME | key back | dump | # comment
+// press/move take world coordinates. A script error names its line; runScript returns 2 for
+// it and 0 otherwise. The "dump" line is one JSON object of the DumpRegistry's sections.
+#include "../Json.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace plat {
+
+class World;
+class HeadlessBackend;
+
+class Driver {
+public:
+    Driver(World& world, HeadlessBackend& backend);
+
+    static constexpr int kOk = 0;
+    static constexpr int kScriptError = 2;
+
+    // Runs every line; dumps go to `out`, errors to `err`. Stops at the first error.
+    int runScript(std::istream& script, std::ostream& out, std::ostream& err);
+    int runScriptText(const std::string& text, std::ostream& out, std::ostream& err);
+    // One command; on error returns false and sets `error` (without the line number).
+    bool runCommand(const std::string& line, std::ostream& out, std::string& error);
+
+    // Sections the driver registers itself: "scene" and "frame".
+    static void registerBuiltInSections();
+
+private:
+    World& world_;
+    HeadlessBackend& backend_;
+};
+
+}  // namespace plat
