@@ -24,7 +24,7 @@ public:
         a2_ = g * a1_;
         a3_ = g * a2_;
     }
-    // Returns low and band outputs (band scaled to unity gain at the centre).
+    // Returns low and band outputs (band scaled to a gain of 1 at its centre).
     void run(double in, double& low, double& band) {
         const double v3 = in - ic2_;
         const double v1 = a1_ * ic1_ + a2_ * v3;
