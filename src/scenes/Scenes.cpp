@@ -1,6 +1,8 @@
 // Placeholder until the game's scenes land: one small scene so the driver has something to run.
 #include "Scenes.h"
 
+#include "GameSceneContext.h"
+
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
@@ -20,4 +22,5 @@ void registerScenes(plat::World& world) {
         auto& label = canvas.createChild("Label");
         label.addComponent<plat::Text>("catcounter", 60.f);
     });
+    world.registerScene("GameScene", buildGameScene);
 }

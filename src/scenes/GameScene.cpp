@@ -1,0 +1,29 @@
+// Builds "GameScene": the shared roots first, then each area of the game in turn. Components
+// wake only after the whole scene is built, so a later area may still fill in fields of an
+// earlier area's components.
+#include "GameSceneContext.h"
+#include "LongLived.h"
+
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/World.h"
+
+void buildGameScene(plat::World& world) {
+    addLongLivedObjects(world);
+
+    GameSceneContext ctx(world);
+    auto& camera = world.createObject("Main Camera");
+    camera.addComponent<plat::Camera>();
+    ctx.mainCamera = camera.ref();
+
+    ctx.gameManager = world.createObject("GameManager").ref();
+
+    auto& canvas = world.createObject("Canvas");
+    canvas.addComponent<plat::Canvas>();
+    ctx.mainCanvas = canvas.ref();
+
+    buildPlayArea(ctx);
+    buildGuestArea(ctx);
+    buildMenus(ctx);
+    buildShellUi(ctx);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// "GameScene" is built by several builder files, one per area of the game (play area, guests,
+// menus, shell). They share the handles that more than one of them needs through this context.
+// Add a field when another builder needs one of your objects; never remove one.
+#include "platform/SceneObject.h"
+
+namespace plat { class World; }
+
+struct GameSceneContext {
+    explicit GameSceneContext(plat::World& w) : world(w) {}
+    plat::World& world;
+
+    // Created by buildGameScene() before any area builder runs.
+    plat::ObjectRef mainCamera;     // "Main Camera": the camera (and CameraShake)
+    plat::ObjectRef gameManager;    // "GameManager": the play components live here
+    plat::ObjectRef mainCanvas;     // the main screen canvas (heads-up texts, buttons, panels)
+
+    // Filled by the area builders as they create shared objects.
+    plat::ObjectRef bgmSlider;      // the sound manager's three volume bars (placed in options)
+    plat::ObjectRef uiSlider;
+    plat::ObjectRef seSlider;
+    plat::ObjectRef gameOverPopup;  // the game-over dialog (the banner shows with it)
+    plat::ObjectRef tutorial;       // the tutorial overlay (pages and controls added by menus)
+};
+
+// The area builders, called in this order by buildGameScene().
+void buildPlayArea(GameSceneContext& ctx);    // GameScenePlay.cpp: cans, counter, texts, dialogs
+void buildGuestArea(GameSceneContext& ctx);   // GameSceneGuests.cpp: cats, queue, paw, treats, sound
+void buildMenus(GameSceneContext& ctx);       // GameSceneMenus.cpp: menu bar, panels, map, tutorial
+void buildShellUi(GameSceneContext& ctx);     // GameSceneShell.cpp: options, quit, ads, services
+
+// Builds the whole of "GameScene".
+void buildGameScene(plat::World& world);

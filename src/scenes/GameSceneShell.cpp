@@ -1,0 +1,4 @@
+#include "GameSceneContext.h"
+
+void buildShellUi(GameSceneContext&) {
+}
