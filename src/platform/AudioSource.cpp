@@ -11,7 +11,7 @@ AudioSource::AudioSource(const AudioSource& o)
     : Component(o), clip(o.clip), playOnAwake(o.playOnAwake), volume_(o.volume_), loop_(o.loop_) {}
 
 void AudioSource::awake() {
-    id_ = world().audio().newSourceId();
+    if (!id_) id_ = world().audio().newSourceId();
     if (playOnAwake && !clip.empty()) play();
 }
 

@@ -15,7 +15,7 @@ class Clock {
 public:
     virtual ~Clock() = default;
     // Seconds the coming frame lasts (headless: exactly 1/60).
-    virtual float nextFrameSeconds(int targetFrameRate) = 0;
+    virtual double nextFrameSeconds(int targetFrameRate) = 0;
 };
 
 class InputSource {

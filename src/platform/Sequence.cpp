@@ -30,7 +30,8 @@ std::coroutine_handle<> Sequence::await_suspend(Handle outer) noexcept {
 std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
     auto& p = h.promise();
-    if (p.continuation) {
+    // A stopped sequence does not go on into the sequence that awaited this one.
+    if (p.continuation && !(p.task && p.task->stopped)) {
         if (p.task) p.task->leaf = p.continuation;
         return p.continuation;
     }

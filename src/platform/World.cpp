@@ -71,6 +71,12 @@ bool World::loadSceneNow(const std::string& name) {
         logError("no scene named " + name);
         return false;
     }
+    if (inFrame_) {
+        // Objects that running code still uses must live to the end of the frame.
+        logWarning("loadSceneNow inside a frame: " + name + " loads at the end of the frame");
+        loadScene(name);
+        return true;
+    }
     doLoad(name);
     return true;
 }
@@ -364,6 +370,10 @@ int canvasLayer(const SceneObject& o) {
 }
 }  // namespace
 
+World::DrawKey World::drawKey(const SceneObject& obj, int64_t treeIndex) const {
+    return DrawKey{canvasLayer(obj), obj.drawingOrder(), treeIndex};
+}
+
 World::DrawKey World::drawKey(const SceneObject& obj) const {
     int64_t index = 0, found = -1;
     forEachObject([&](SceneObject& o) {
@@ -485,11 +495,11 @@ void World::uiPhase() {
 // ---------------------------------------------------------------- the frame
 
 void World::step() {
-    const float dt = devices_.clock ? devices_.clock->nextFrameSeconds(time_.targetFrameRate()) : 1.f / 60.f;
+    const double dt = devices_.clock ? devices_.clock->nextFrameSeconds(time_.targetFrameRate()) : 1.0 / 60.0;
     step(dt);
 }
 
-void World::step(float seconds) {
+void World::step(double seconds) {
     inFrame_ = true;
     time_.beginFrame(seconds);
     events_.drain();

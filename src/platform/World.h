@@ -117,10 +117,12 @@ public:
     // Draw key used for "topmost": larger draws later.
     struct DrawKey { int layer; int order; int64_t treeIndex; auto operator<=>(const DrawKey&) const = default; };
     DrawKey drawKey(const SceneObject& obj) const;
+    // The same with the object's pre-order index already known (a walk over every object).
+    DrawKey drawKey(const SceneObject& obj, int64_t treeIndex) const;
 
     // --- the frame
     void step();                          // one frame with the clock's duration (1/60 without a clock)
-    void step(float seconds);             // one frame of the given duration
+    void step(double seconds);            // one frame of the given duration
     bool insideFrame() const { return inFrame_; }
 
     detail::Scheduler& scheduler() { return *scheduler_; }

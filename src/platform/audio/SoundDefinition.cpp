@@ -54,6 +54,18 @@ double ClipDef::contentSeconds() const {
     return end;
 }
 
+double ClipDef::soundingSeconds() const {
+    double total = 0.0;
+    for (const VoiceDef& v : voices) total += v.repeat * (v.dur + v.release);
+    const double secondsPerBeat = 60.0 / tempo;
+    for (const TrackDef& t : tracks) {
+        for (const NoteEvent& n : t.notes) {
+            total += n.beats * secondsPerBeat * t.instrument.gate + t.instrument.release;
+        }
+    }
+    return total;
+}
+
 // ---------------------------------------------------------------- notes
 
 double noteFrequency(std::string_view name) {
@@ -339,6 +351,12 @@ void finishClip(ClipBuilder& b, ParseResult& result, const std::string& fileName
             throw ParseError{buf};
         }
         if (seconds <= 0.0) throw ParseError{"clip has no sound (no voice, no notes, no length)"};
+        if (b.clip.soundingSeconds() > limits::maxSoundingSeconds) {
+            char buf[140];
+            std::snprintf(buf, sizeof buf, "%.0f s of sound in all, more than %.0f s to render",
+                          b.clip.soundingSeconds(), limits::maxSoundingSeconds);
+            throw ParseError{buf};
+        }
         result.clips.push_back(std::move(b.clip));
     } catch (const ParseError& e) {
         result.errors.push_back(where + ": clip '" + b.clip.name + "': " + e.message);

@@ -13,6 +13,9 @@ namespace plat::synth {
 // minute-long render or a huge allocation at start-up.
 namespace limits {
 inline constexpr double maxClipSeconds = 60.0;
+// Seconds of all the clip's sounds added up (a chord of four counts four times):
+// bounds the render time even when long voices repeat or wrap around a short loop.
+inline constexpr double maxSoundingSeconds = 1200.0;
 inline constexpr int maxVoicesPerClip = 64;
 inline constexpr int maxTracksPerClip = 12;
 inline constexpr int maxTokensPerClip = 8192;   // notes, rests and pattern uses together
@@ -99,6 +102,8 @@ struct ClipDef {
 
     // Seconds of the content: the fixed length, else the last voice or note end.
     double contentSeconds() const;
+    // Every voice repeat and every note, held time plus release, added up.
+    double soundingSeconds() const;
 };
 
 struct ParseResult {

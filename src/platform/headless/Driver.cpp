@@ -48,8 +48,7 @@ std::optional<Vec2> tagCentre(World& w, const std::string& tag) {
         if (o.pendingDestroy() || o.tag() != tag || !o.activeInHierarchy()) return;
         for (auto* c : o.getComponents<Collider>()) {
             if (!c->enabled()) continue;
-            World::DrawKey k = w.drawKey(o);
-            k.treeIndex = my;
+            const World::DrawKey k = w.drawKey(o, my);
             if (!best || bestKey < k) {
                 best = c->worldCenter();
                 bestKey = k;

@@ -114,7 +114,7 @@ size_t HeadlessBackend::audioCount(const std::string& op, const std::string& cli
     return n;
 }
 
-float HeadlessBackend::nextFrameSeconds(int) { return kFrameSeconds; }
+double HeadlessBackend::nextFrameSeconds(int) { return kFrameSeconds; }
 
 InputState HeadlessBackend::poll() {
     if (queued_.empty()) {

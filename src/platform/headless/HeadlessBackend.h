@@ -39,7 +39,7 @@ public:
     HeadlessBackend(const HeadlessBackend&) = delete;
     HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
-    static constexpr float kFrameSeconds = 1.f / 60.f;
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
 
     // --- running
     void runFrames(int n);
@@ -69,7 +69,7 @@ public:
     size_t audioCount(const std::string& op, const std::string& clip = {}) const;
 
     // --- device interfaces
-    float nextFrameSeconds(int targetFrameRate) override;
+    double nextFrameSeconds(int targetFrameRate) override;
     InputState poll() override;
     void draw(World& world) override;
     void apply(const AudioOp& op) override;

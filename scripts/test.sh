@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the normal and the ASan+UBSan build, and runs every test
+# in both. Exit status 0 only when both pass.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+bash scripts/install-deps.sh
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+cmake -S . -B build/default -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/default -j"$jobs"
+(cd build/default && ctest --output-on-failure -j"$jobs")
+
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCATCOUNTER_SANITIZE=ON
+cmake --build build/asan -j"$jobs"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+(cd build/asan && ctest --output-on-failure -j"$jobs")
+echo "All tests passed in both builds."

@@ -1,0 +1,11 @@
+#include "Collider.h"
+#include "SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat {
+
+Vec2 Collider::worldCenter() const { return object().localToWorld(offset); }
+
+}  // namespace plat

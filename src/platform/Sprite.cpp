@@ -1,0 +1,11 @@
+#include "Sprite.h"
+#include "World.h"
+
+namespace plat {
+
+void Sprite::setPicture(const std::string& path) {
+    if (attached()) picture = world().resources().picture(path);
+    else picture = Picture{path, {}, {}};
+}
+
+}  // namespace plat

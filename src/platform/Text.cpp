@@ -1,0 +1,16 @@
+#include "Text.h"
+#include "World.h"
+
+namespace plat {
+
+float Text::preferredWidth() const {
+    const FontMetrics& m = attached() ? world().fonts() : static_cast<const FontMetrics&>(EstimatedFontMetrics{});
+    return m.measure(text, fontSize).x;
+}
+
+float Text::preferredHeight() const {
+    const FontMetrics& m = attached() ? world().fonts() : static_cast<const FontMetrics&>(EstimatedFontMetrics{});
+    return m.measure(text, fontSize).y;
+}
+
+}  // namespace plat
