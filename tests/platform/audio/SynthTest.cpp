@@ -273,6 +273,8 @@ const BadDefinition badDefinitions[] = {
     {"too long", "clip x\nlength 120\nvoice dur=0.1\n", "outside"},
     {"content longer than a minute", "clip x\nvoice at=59 dur=5\n", "longer than"},
     {"repeat out of bounds", "clip x\nvoice repeat=1000\n", "outside"},
+    {"long voices repeated around a short loop",
+     "clip x\nloop\nlength 1\nvoice dur=30 repeat=64 every=0.01\n", "more than 1200 s to render"},
     {"too many voices", "clip x\n" + repeatLines("voice dur=0.1\n", 65), "more than 64 voices"},
     {"too many tracks", "clip x\n" + repeatLines("track\nnotes C4\n", 13), "more than 12 tracks"},
     {"too many formants", "clip x\nvoice formant=500 formant=900 formant=2000 formant=3000\n",
