@@ -1,0 +1,45 @@
+#include "shell/GameManager.h"
+
+#include "platform/World.h"
+#include "state/Option.h"
+
+plat::ComponentRef<GameManager> GameManager::gameManager;
+
+Option& GameManager::options() {
+    // Stand-in until the profile store's live options record is wired in.
+    static Option record;
+    return record;
+}
+
+void GameManager::awake() {
+    if (!gameManager) {
+        world().keepAcrossLoads(object().ref());
+        gameManager = plat::ComponentRef<GameManager>(this);
+    } else if (gameManager.get() != this) {
+        world().destroy(object().ref());
+    }
+}
+
+void GameManager::start() {
+    const Option& o = options();
+    vibrate = o.vib;
+    uiGuide = o.uiGuide;
+}
+
+void GameManager::update() {}
+
+void GameManager::setOptionPanel() {}
+void GameManager::ConfirmCoupon() {}
+void GameManager::setCouponCloseButton() {}
+
+void GameManager::vibOnOff(bool on) {
+    vibrate = on;
+    options().vib = on;
+}
+
+void GameManager::UIGOnOff(bool state) {
+    uiGuide = state;
+    options().uiGuide = state;
+}
+
+void GameManager::QuitButton() {}

@@ -1,0 +1,47 @@
+#pragma once
+// The play scene's options component: vibration and touch-guide switches, the coupon box, and
+// leaving the game through the back key's quit pop-up. One live instance, kept across scene loads;
+// the paw hit reads `vibrate` through `GameManager::gameManager`.
+#include "platform/Component.h"
+#include "platform/SceneObject.h"
+
+namespace plat {
+class Button;
+class InputField;
+}
+class Option;
+
+class GameManager : public plat::Component {
+    PLAT_COMPONENT(GameManager)
+public:
+    // The single live instance (empty until the first one wakes, and again once it is gone).
+    static plat::ComponentRef<GameManager> gameManager;
+
+    plat::ObjectRef optionPopup;
+    plat::ObjectRef OptionButton;
+    plat::ComponentRef<plat::InputField> couponInput;
+    plat::ComponentRef<plat::Button> couponConfirmButton;
+    plat::ComponentRef<plat::Button> couponCloseButton;
+    bool vibrate = true;
+    plat::ObjectRef vibOn;
+    plat::ObjectRef vibOff;
+    bool uiGuide = true;
+    plat::ObjectRef uiGuideOn;
+    plat::ObjectRef uiGuideOff;
+    plat::ObjectRef QuitPopup;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    void setOptionPanel();
+    void ConfirmCoupon();
+    void setCouponCloseButton();
+    void vibOnOff(bool on);
+    void UIGOnOff(bool state);
+    void QuitButton();
+
+private:
+    // The live options record of the profile store.
+    static Option& options();
+};
