@@ -66,7 +66,9 @@ TEST_P(WaitTiming, ResumesOnFirstFrameWhoseTimeReachesTheEnd) {
     EXPECT_DOUBLE_EQ(c.times[0], 0.0);
     EXPECT_EQ(c.frames[1], wc.expectedFrame);
     EXPECT_GE(c.times[1] + 1e-9, wc.seconds);
-    if (wc.expectedFrame > 1) EXPECT_LT(c.times[1] - 1.0 / 60.0, wc.seconds) << "resumed a frame late";
+    if (wc.expectedFrame > 1) {
+        EXPECT_LT(c.times[1] - 1.0 / 60.0, wc.seconds) << "resumed a frame late";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seconds, WaitTiming,
