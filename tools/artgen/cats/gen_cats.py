@@ -40,7 +40,7 @@ def neutral_boxes():
     return sorted(out)
 
 
-PORTRAIT_PARTS = {"tail_art", "body_art", "ear_l", "ear_r", "head", "eye_l", "eye_r", "brow_l", "brow_r", "mouth"}
+PORTRAIT_PARTS = {"body_art", "ear_l", "ear_r", "head", "eye_l", "eye_r", "brow_l", "brow_r", "mouth"}
 
 
 def portrait(texts):

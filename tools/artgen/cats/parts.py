@@ -352,7 +352,7 @@ def draw_head(c):
         cloud_patch(sv, cx - 60, cy + 8, 9, c["fur2"])
     if "moon" in m:
         my = cy - ry + 28
-        sv.path(f"M{cx + 2},{my - 19} A19,19 0 1,0 {cx + 2},{my + 19} A14,16 0 1,1 {cx + 2},{my - 19} Z",
+        sv.path(f"M{cx + 2},{my - 19} A19,19 0 0,0 {cx + 2},{my + 19} A11,19 0 0,1 {cx + 2},{my - 19} Z",
                 fill="#fff1a8", stroke="#e3c65a", stroke_width=2)
     if "glossy" in m or "buttons" in m:
         pass
@@ -528,9 +528,9 @@ def draw_brow(c, right):
         sv.ellipse(17 if not right else 25, 8, 5, 2.2, fill="#ffffff", opacity=0.6, transform=f"rotate({a} 21 10)")
     else:
         ol = outline_of(c["fur"])
-        for dx in (-5, 5):
-            x = 21 + dx
-            sv.line(x, 14, x + dx * 0.6, 6, stroke=ol, stroke_width=2, stroke_linecap="round", opacity=0.4)
+        # the whisker dots above a cat's eyes
+        for dx, dy in ((-6, 11), (0, 8), (6, 11)):
+            sv.circle(21 + dx, dy, 1.6, fill=ol, opacity=0.4)
     return sv
 
 

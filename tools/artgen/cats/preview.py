@@ -83,7 +83,7 @@ def pose(bones, anim, t, skin, assets, prefix):
 def main():
     assets, out, skel, skins, moments = sys.argv[1:6]
     cols = int(sys.argv[6]) if len(sys.argv) > 6 else 5
-    bones, anims = load(os.path.join(assets, "Skeletons", skel))
+    rigs = [load(os.path.join(assets, "Skeletons", sk)) for sk in skel.split("+")]
     cells = [(s, m) for m in moments.split(",") for s in skins.split(",")]
     cw, ch = 3.0, 4.2
     scale = 80
@@ -94,7 +94,8 @@ def main():
         name, t = mom.split("@")
         gx = (i % cols) * cw * scale + cw * scale / 2
         gy = (i // cols) * ch * scale + (ch - 0.6) * scale
-        inner = pose(bones, anims.get(name), float(t), skin, assets, f"c{i}")
+        inner = "".join(pose(bones, anims.get(name, anims.get("idle")), float(t), skin, assets, f"c{i}r{j}")
+                        for j, (bones, anims) in enumerate(rigs))
         body.append(f'<g transform="translate({gx},{gy}) scale({scale})">'
                     f'<rect x="-1.45" y="-0.05" width="2.9" height="0.5" fill="#b07a4f"/>{inner}</g>')
     allb = "".join(body)

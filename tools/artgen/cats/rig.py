@@ -224,10 +224,10 @@ def cat_animations():
 # ---------------------------------------------------------------- emotion ----
 EMO_BONES = [
     ("root", None, 0, 0, None, 0),
-    ("heart_a", "root", -0.75, 3.15, ("heart", 0.5, 0.45), 0),
-    ("heart_b", "root", 0.80, 3.35, ("heart", 0.42, 0.38), 1),
-    ("heart_c", "root", 0.05, 3.55, ("heart", 0.36, 0.32), 2),
-    ("question", "root", 0.90, 3.30, ("question", 0.5, 0.7), 3),
+    ("heart_a", "root", -0.85, 2.95, ("heart", 0.6, 0.54), 0),
+    ("heart_b", "root", 0.88, 3.10, ("heart", 0.5, 0.45), 1),
+    ("heart_c", "root", 0.02, 3.35, ("heart", 0.42, 0.38), 2),
+    ("question", "root", 0.90, 3.30, ("question", 0.55, 0.77), 3),
     ("anger", "root", 0.70, 2.72, ("anger", 0.6, 0.6), 4),
 ]
 EMO_MARKS = ["heart_a", "heart_b", "heart_c", "question", "anger"]
@@ -237,7 +237,7 @@ def heart_keys(d, phase):
     def at(u):
         a = min(1.0, u / 0.15) if u < 0.15 else (1.0 if u < 0.7 else max(0.0, (1 - u) / 0.3))
         s = 0.6 + 0.4 * min(1.0, u / 0.15)
-        return dict(dx=0.08 * math.sin(2 * math.pi * u), dy=0.6 * u, sx=s, sy=s, a=a)
+        return dict(dx=0.08 * math.sin(2 * math.pi * u), dy=0.5 * u, sx=s, sy=s, a=a)
     ks = []
     tw = (1 - phase) % 1 * d   # time at which this heart restarts at the bottom
     times = sorted(set([round(i * d / 12, 4) for i in range(13)] + ([round(tw - 0.01, 4), round(tw, 4)] if 0 < tw < d else [])))
