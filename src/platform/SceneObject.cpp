@@ -117,6 +117,12 @@ float SceneObject::worldRotation() const {
     return r;
 }
 
+float SceneObject::worldAlpha() const {
+    float a = 1.f;
+    for (const SceneObject* o = this; o; o = o->parent_) a *= o->alpha_;
+    return a;
+}
+
 int SceneObject::drawingOrder() const {
     for (const SceneObject* o = this; o; o = o->parent_)
         if (o->hasDrawOrder_) return o->drawOrder_;

@@ -97,6 +97,7 @@ public:
     // Group opacity 0..1, multiplied down the tree (the animator's alpha channel drives it).
     float alpha() const { return alpha_; }
     void setAlpha(float a) { alpha_ = a; }
+    float worldAlpha() const;   // this and every ancestor's alpha multiplied
 
     // Drawing order: higher draws on top and wins hits. Without an explicit order an object
     // uses its parent's; ties go to tree order (later in the tree draws on top).

@@ -401,6 +401,20 @@ std::vector<Hit> World::pointQueryAll(Vec2 p) const {
     return out;
 }
 
+std::vector<SceneObject*> World::drawList() const {
+    std::vector<std::pair<DrawKey, SceneObject*>> items;
+    int64_t index = 0;
+    forEachObject([&](SceneObject& o) {
+        const int64_t my = index++;
+        if (!o.pendingDestroy() && o.activeInHierarchy()) items.push_back({DrawKey{canvasLayer(o), o.drawingOrder(), my}, &o});
+    }, false);
+    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<SceneObject*> out;
+    out.reserve(items.size());
+    for (auto& [k, o] : items) out.push_back(o);
+    return out;
+}
+
 std::optional<Hit> World::pointQuery(Vec2 p) const {
     auto all = pointQueryAll(p);
     if (all.empty()) return std::nullopt;

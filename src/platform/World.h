@@ -109,6 +109,9 @@ public:
     // Topmost (by drawing order) enabled collider of a visible world object at the point.
     std::optional<Hit> pointQuery(Vec2 worldPoint) const;
     std::vector<Hit> pointQueryAll(Vec2 worldPoint) const;     // topmost first
+    // Every visible object (active in the hierarchy, not pending destruction) in the order a
+    // renderer draws them: world objects, then canvases; by drawing order; ties in tree order.
+    std::vector<SceneObject*> drawList() const;
     Camera* mainCamera() const;
     Vec2 screenToWorld(Vec2 screen) const;     // through the main camera (default camera if none)
     Vec2 worldToScreen(Vec2 world) const;

@@ -36,8 +36,8 @@ protected:
             auto& ok = panel.createChild("Ok Button");
             ok.setLocalPosition({100, -200});
             ok.addComponent<plat::Button>().addClickHandler([this] { ++clicks; });
-            auto& p = w.createObject("Recorder").addComponent<Probe>();
-            p.onUpdate = [&w](Probe& self) {
+            auto& p = w.createObject("Recorder").addComponent<EngineProbe>();
+            p.onUpdate = [&w](EngineProbe& self) {
                 if (w.input().pointerDown()) {
                     auto hit = w.pointQuery(w.screenToWorld(w.input().pointerPosition()));
                     self.value = hit && hit->tag == "CanRing" ? 1 : -1;
@@ -54,7 +54,7 @@ protected:
         if (err) *err = e.str();
         return rc;
     }
-    int recorded() { return world.find("Recorder")->getComponent<Probe>()->value; }
+    int recorded() { return world.find("Recorder")->getComponent<EngineProbe>()->value; }
 };
 
 TEST_F(DriverTest, FramesSecondsAndDump) {
@@ -88,7 +88,7 @@ TEST_F(DriverTest, ClickAndBackKey) {
 TEST_F(DriverTest, WaitTagAdvancesUntilTheColliderShows) {
     int64_t shownAt = -1;
     auto* late = world.find("Late");
-    world.find("Recorder")->addComponent<Probe>().onUpdate = [&](Probe&) {
+    world.find("Recorder")->addComponent<EngineProbe>().onUpdate = [&](EngineProbe&) {
         if (world.time().frameCount() == 20) {
             late->setActive(true);
             shownAt = 20;

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-class Probe : public plat::Component {
-    PLAT_COMPONENT(Probe)
+class EngineProbe : public plat::Component {
+    PLAT_COMPONENT(EngineProbe)
 public:
-    std::function<void(Probe&)> onAwake, onStart, onUpdate, onEnableFn, onDisableFn, onDestroyFn;
+    std::function<void(EngineProbe&)> onAwake, onStart, onUpdate, onEnableFn, onDisableFn, onDestroyFn;
     std::vector<std::string>* journal = nullptr;   // "awake Name", "start Name", ...
     int value = 0;
     plat::ObjectRef target;

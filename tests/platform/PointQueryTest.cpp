@@ -3,6 +3,7 @@
 
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
+#include "platform/Canvas.h"
 #include "platform/CircleCollider.h"
 #include "platform/PolygonCollider.h"
 
@@ -88,6 +89,20 @@ TEST_F(PointQueryTest, ScreenPointsGoThroughTheCamera) {
     EXPECT_NEAR(w.x, 10.5f, 1e-5);
     EXPECT_NEAR(w.y, 0.5f, 1e-5);
     EXPECT_EQ(tagAt(w), "Tri");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PointQueryTest, DrawListPutsCanvasOverWorldAndFollowsDrawingOrder) {
+    auto& canvas = world.createObject("Canvas");
+    canvas.addComponent<plat::Canvas>();
+    canvas.createChild("Label");
+    world.find("Tri")->setActive(false);
+    std::vector<std::string> names;
+    for (auto* o : world.drawList()) names.push_back(o->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Main Camera", "Body", "Ring", "Canvas", "Label"}));
 }
 
 }  // namespace

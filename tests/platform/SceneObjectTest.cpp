@@ -11,12 +11,12 @@ TEST_F(EngineTest, LifecycleRunsWakeEnableStartUpdateInOrder) {
     Journal j;
     scene("S", [&](plat::World& w) {
         auto& a = w.createObject("A");
-        a.addComponent<Probe>().journal = &j;
+        a.addComponent<EngineProbe>().journal = &j;
         auto& hidden = a.createChild("Hidden");
         hidden.setActive(false);
-        hidden.addComponent<Probe>().journal = &j;
+        hidden.addComponent<EngineProbe>().journal = &j;
         // During the build the other objects already exist for awake to find.
-        a.getComponent<Probe>()->onAwake = [&](Probe&) { j.push_back(w.find("B") ? "B found" : "B missing"); };
+        a.getComponent<EngineProbe>()->onAwake = [&](EngineProbe&) { j.push_back(w.find("B") ? "B found" : "B missing"); };
         w.createObject("B");
     });
     EXPECT_EQ(j, (Journal{"awake A", "B found", "enable A"}));
@@ -39,8 +39,8 @@ TEST_F(EngineTest, LifecycleRunsWakeEnableStartUpdateInOrder) {
 
 TEST_F(EngineTest, DisabledComponentGetsNoUpdateButKeepsItsObjectActive) {
     Journal j;
-    scene("S", [&](plat::World& w) { w.createObject("A").addComponent<Probe>().journal = &j; });
-    auto* p = object("A").getComponent<Probe>();
+    scene("S", [&](plat::World& w) { w.createObject("A").addComponent<EngineProbe>().journal = &j; });
+    auto* p = object("A").getComponent<EngineProbe>();
     p->setEnabled(false);
     j.clear();
     backend.runFrames(2);
@@ -86,11 +86,11 @@ TEST_F(EngineTest, CloneCopiesChildrenComponentsValuesAndRemapsInnerReferences) 
         t.setDrawingOrder(3);
         auto& label = t.createChild("Label");
         label.addComponent<plat::Text>("안녕", 30.f);
-        auto& p = t.addComponent<Probe>();
+        auto& p = t.addComponent<EngineProbe>();
         p.value = 42;
         p.target = label.ref();               // points inside the template
         auto& outside = w.createObject("Outside");
-        t.child("Label")->addComponent<Probe>().target = outside.ref();   // points outside
+        t.child("Label")->addComponent<EngineProbe>().target = outside.ref();   // points outside
         w.createObject("Queue");
     });
     plat::SceneObject* templ = world.find("Holder/Template");
@@ -108,11 +108,11 @@ TEST_F(EngineTest, CloneCopiesChildrenComponentsValuesAndRemapsInnerReferences) 
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text, "안녕");
     EXPECT_FLOAT_EQ(text->fontSize, 30.f);
-    auto* probe = copy->getComponent<Probe>();
+    auto* probe = copy->getComponent<EngineProbe>();
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->value, 42);
     EXPECT_EQ(probe->target.get(), copy->child("Label")) << "inner reference points at the copy's own part";
-    EXPECT_EQ(copy->child("Label")->getComponent<Probe>()->target.get(), world.find("Outside"));
+    EXPECT_EQ(copy->child("Label")->getComponent<EngineProbe>()->target.get(), world.find("Outside"));
     // Changing the copy leaves the template alone.
     text->text = "changed";
     EXPECT_EQ(templ->child("Label")->getComponent<plat::Text>()->text, "안녕");
@@ -126,11 +126,11 @@ TEST_F(EngineTest, DestroyedSubtreeCallsOnDestroyAndHandlesReadGone) {
     Journal j;
     scene("S", [&](plat::World& w) {
         auto& a = w.createObject("A");
-        a.addComponent<Probe>().journal = &j;
-        a.createChild("Kid").addComponent<Probe>().journal = &j;
+        a.addComponent<EngineProbe>().journal = &j;
+        a.createChild("Kid").addComponent<EngineProbe>().journal = &j;
     });
     plat::ObjectRef kid = world.findRef("A/Kid");
-    plat::ComponentRef<Probe> kidProbe(kid->getComponent<Probe>());
+    plat::ComponentRef<EngineProbe> kidProbe(kid->getComponent<EngineProbe>());
     j.clear();
     world.destroy(world.findRef("A"));
     EXPECT_TRUE(kid) << "still there until the end of the frame";
@@ -147,11 +147,11 @@ TEST_F(EngineTest, SceneLoadKeepsSurvivorsAndDropsTheRest) {
     Journal j;
     world.registerScene("Title", [&](plat::World& w) {
         auto& store = w.createObject("Store");
-        auto& p = store.addComponent<Probe>();
+        auto& p = store.addComponent<EngineProbe>();
         p.journal = &j;
-        p.onAwake = [&w](Probe& self) { w.keepAcrossLoads(self.object().ref()); };
+        p.onAwake = [&w](EngineProbe& self) { w.keepAcrossLoads(self.object().ref()); };
         w.createObject("TitleOnly").createChild("Child");
-        w.createObject("Holder").createChild("KeptChild").addComponent<Probe>().onAwake = [&w](Probe& self) {
+        w.createObject("Holder").createChild("KeptChild").addComponent<EngineProbe>().onAwake = [&w](EngineProbe& self) {
             w.keepAcrossLoads(self.object().ref());   // moves to the root to survive
         };
     });
@@ -178,9 +178,9 @@ TEST_F(EngineTest, DuplicateDestroyedInAwakeNeverStarts) {
     Journal j;
     world.registerScene("S", [&](plat::World& w) {
         auto& o = w.createObject("Single");
-        auto& p = o.addComponent<Probe>();
+        auto& p = o.addComponent<EngineProbe>();
         p.journal = &j;
-        p.onAwake = [&w](Probe& self) {
+        p.onAwake = [&w](EngineProbe& self) {
             if (w.findAllWithTag("Single", true).size() > 1) w.destroy(self.object().ref());
             else w.keepAcrossLoads(self.object().ref());
         };

@@ -29,15 +29,15 @@ plat::Sequence loopForever(int* counter) {
 
 class SequenceTest : public EngineTest {
 protected:
-    Probe* a = nullptr;
-    Probe* b = nullptr;
+    EngineProbe* a = nullptr;
+    EngineProbe* b = nullptr;
     void SetUp() override {
         scene("S", [](plat::World& w) {
-            w.createObject("A").addComponent<Probe>();
-            w.createObject("B").addComponent<Probe>();
+            w.createObject("A").addComponent<EngineProbe>();
+            w.createObject("B").addComponent<EngineProbe>();
         });
-        a = object("A").getComponent<Probe>();
-        b = object("B").getComponent<Probe>();
+        a = object("A").getComponent<EngineProbe>();
+        b = object("B").getComponent<EngineProbe>();
     }
 };
 
@@ -59,7 +59,7 @@ class WaitTiming : public SequenceTest, public ::testing::WithParamInterface<Wai
 TEST_P(WaitTiming, ResumesOnFirstFrameWhoseTimeReachesTheEnd) {
     const WaitCase wc = GetParam();
     Clock c;
-    a->onStart = [&](Probe& p) { p.startSequence(waitThenMark(&world, wc.seconds, &c)); };
+    a->onStart = [&](EngineProbe& p) { p.startSequence(waitThenMark(&world, wc.seconds, &c)); };
     backend.runFrames(static_cast<int>(wc.expectedFrame) + 5);
     ASSERT_EQ(c.times.size(), 2u);
     EXPECT_EQ(c.frames[0], 0);
@@ -142,7 +142,7 @@ struct OwnerCase {
 };
 class Ownership : public SequenceTest, public ::testing::WithParamInterface<OwnerCase> {};
 
-plat::Sequence bsOperation(Probe* self, int* counter) {
+plat::Sequence bsOperation(EngineProbe* self, int* counter) {
     for (;;) {
         ++self->value;
         ++*counter;
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Stoppers, Ownership, ::testing::Values(OwnerCase{"A", f
 
 // The game-over case: a sequence stops every sequence of its own component, then starts
 // another one and goes on to its next wait. Must be clean under the sanitizers.
-plat::Sequence gameOver(Probe* self, int* afterStop, int* fresh, int* neverAgain) {
+plat::Sequence gameOver(EngineProbe* self, int* afterStop, int* fresh, int* neverAgain) {
     co_await plat::wait(0.1);
     self->stopAllSequences();
     ++*afterStop;                       // the rest of this step still runs
@@ -186,7 +186,7 @@ TEST_F(SequenceTest, SequenceStoppingAllOfItsOwnComponentIsSafe) {
     EXPECT_EQ(a->runningSequenceCount(), 1u);
 }
 
-plat::Sequence stopSelf(Probe* self, plat::SequenceHandle* mine, int* after) {
+plat::Sequence stopSelf(EngineProbe* self, plat::SequenceHandle* mine, int* after) {
     co_await plat::nextFrame();
     self->stopSequence(*mine);
     co_await plat::nextFrame();
@@ -251,7 +251,7 @@ TEST_F(SequenceTest, DestroyedObjectReadsAsGoneAfterTheFrame) {
     a->startSequence(watch(cat.ref(), &seen));          // seen[0]: before any frame
     bool refAliveInFrame = false;
     plat::ObjectRef held = cat.ref();
-    a->onUpdate = [&](Probe&) {
+    a->onUpdate = [&](EngineProbe&) {
         if (world.time().frameCount() == 1) {
             world.destroy(held);
             refAliveInFrame = static_cast<bool>(held);
