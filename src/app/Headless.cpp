@@ -1,5 +1,7 @@
 #include "Headless.h"
 
+#include "DesktopServices.h"
+
 #include "platform/World.h"
 #include "platform/headless/Driver.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -12,6 +14,7 @@ bool prepareWorld(plat::World& world, const CommandLine& cl, std::ostream& err) 
     if (!cl.assetsDir.empty()) world.setAssetsDir(cl.assetsDir);
     if (!cl.dataDir.empty()) world.app().setDataDir(cl.dataDir);
     if (cl.seed) world.random().setSeed(*cl.seed);
+    installDesktopServices(world);
     registerScenes(world);
     if (world.firstScene().empty()) {
         err << "no scenes are registered\n";

@@ -1,7 +1,9 @@
 #include "CommandLine.h"
 #include "Desktop.h"
 #include "Headless.h"
+#include "Settings.h"
 #include "platform/App.h"
+#include "platform/Resources.h"
 
 #include <iostream>
 
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
         std::cout << "catcounter " << plat::App::version() << '\n';
         return 0;
     }
+    Settings::load(cl->assetsDir.empty() ? plat::Resources::defaultAssetsDir() : cl->assetsDir).install();
     if (cl->headless) return runHeadless(*cl, std::cout, std::cerr);
 #if defined(CATCOUNTER_HAVE_SDL)
     return runDesktop(*cl);

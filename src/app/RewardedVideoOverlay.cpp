@@ -1,0 +1,88 @@
+#include "RewardedVideoOverlay.h"
+
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+
+#include <cmath>
+
+namespace {
+// Above every canvas of the game.
+constexpr int kVideoSortingOrder = 1000;
+}
+
+RewardedVideoOverlay& RewardedVideoOverlay::create(plat::World& world, float seconds) {
+    auto& root = world.createObject("RewardedVideo");
+    root.addComponent<plat::Canvas>().sortingOrder = kVideoSortingOrder;
+
+    auto& cover = root.createChild("Cover");
+    cover.setSize(1080, 1920);
+    cover.addComponent<plat::Image>().color = {0.08f, 0.06f, 0.12f, 0.96f};   // takes every press
+
+    auto& title = root.createChild("Title");
+    title.setLocalPosition({0, 200});
+    title.setSize(900, 120);
+    auto& titleText = title.addComponent<plat::Text>("광고 영상", 72.f);
+    titleText.color = {1, 1, 1, 1};
+
+    auto& count = root.createChild("Countdown");
+    count.setLocalPosition({0, 0});
+    count.setSize(900, 120);
+    auto& countText = count.addComponent<plat::Text>("", 56.f);
+    countText.color = {1, 0.9f, 0.6f, 1};
+
+    auto& close = root.createChild("AdCloseButton");
+    close.setLocalPosition({380, 820});
+    close.setSize(260, 110);
+    close.addComponent<plat::Image>().color = {1, 1, 1, 0.25f};
+    auto& label = close.createChild("Text");
+    label.setSize(260, 110);
+    auto& labelText = label.addComponent<plat::Text>("건너뛰기", 44.f);
+    labelText.color = {1, 1, 1, 1};
+
+    auto& overlay = root.addComponent<RewardedVideoOverlay>();
+    overlay.seconds = seconds;
+    overlay.countdown = plat::ComponentRef<plat::Text>(&countText);
+    overlay.closeLabel = plat::ComponentRef<plat::Text>(&labelText);
+    auto ref = plat::ComponentRef<RewardedVideoOverlay>(&overlay);
+    close.addComponent<plat::Button>().addSceneHandler([ref] {
+        if (auto* o = ref.get()) o->close();
+    });
+    world.keepAcrossLoads(root.ref());
+    overlay.showRemaining();
+    return overlay;
+}
+
+void RewardedVideoOverlay::showRemaining() {
+    if (auto* t = countdown.get()) {
+        const int left = static_cast<int>(std::ceil(std::max(0.f, seconds - elapsed_)));
+        t->text = watched_ ? "영상을 끝까지 보았어요!" : std::to_string(left) + "초 남음";
+    }
+    if (auto* l = closeLabel.get()) l->text = watched_ ? "닫기" : "건너뛰기";
+}
+
+void RewardedVideoOverlay::update() {
+    if (closed_) return;
+    // The video has the screen: the game under it sees no pointer while it plays.
+    plat::InputState in = world().input().state();
+    in.pointerDown = in.pointerHeld = in.pointerUp = false;
+    world().input().set(in);
+
+    if (!watched_) {
+        elapsed_ += world().time().deltaTime();
+        if (elapsed_ >= seconds) {
+            watched_ = true;
+            if (onWatched) onWatched();
+        }
+    }
+    showRemaining();
+}
+
+void RewardedVideoOverlay::close() {
+    if (closed_) return;
+    closed_ = true;
+    if (onClose) onClose();
+    world().destroy(object().ref());
+}

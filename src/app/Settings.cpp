@@ -1,0 +1,239 @@
+#include "Settings.h"
+
+#include "platform/Log.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Kind {
+    Coupon,    // 20 upper-case letters, secret
+    Id,        // an identifier: printable, no spaces, secret
+    Seconds,   // a positive number of seconds
+    Flag,      // true/false
+};
+
+struct Entry {
+    const char* section;
+    const char* key;
+    Kind kind;
+    std::function<void(Settings&, const std::string&)> setText;
+    std::function<void(Settings&, float)> setNumber;
+    std::function<void(Settings&, bool)> setFlag;
+};
+
+Entry text(const char* section, const char* key, Kind kind, std::string GameSettings::*field) {
+    return {section, key, kind, [field](Settings& s, const std::string& v) { s.game.*field = v; }, {}, {}};
+}
+
+const std::vector<Entry>& entries() {
+    static const std::vector<Entry> table = {
+        text("coupon", "code", Kind::Coupon, &GameSettings::couponCode),
+        text("ads", "application_id", Kind::Id, &GameSettings::adsApplicationId),
+        text("ads", "rewarded_unit_id", Kind::Id, &GameSettings::rewardedAdUnitId),
+        text("ads", "banner_unit_id", Kind::Id, &GameSettings::bannerAdUnitId),
+        {"ads", "cool_time", Kind::Seconds, {}, [](Settings& s, float v) { s.game.coolTime = v; }, {}},
+        {"ads", "fail_to_load", Kind::Flag, {}, {}, [](Settings& s, bool v) { s.desktop.adsFailToLoad = v; }},
+        {"ads", "video_seconds", Kind::Seconds, {}, [](Settings& s, float v) { s.desktop.adVideoSeconds = v; }, {}},
+        text("game_services", "leaderboard_id", Kind::Id, &GameSettings::leaderboardId),
+        text("game_services", "achievement_id", Kind::Id, &GameSettings::achievementId),
+        text("game_services", "achievement_2_id", Kind::Id, &GameSettings::achievement2Id),
+        {"game_services", "sign_in_fails", Kind::Flag, {}, {}, [](Settings& s, bool v) { s.desktop.signInFails = v; }},
+    };
+    return table;
+}
+
+std::string trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string envName(const Entry& e) { return upper("CATCOUNTER_" + std::string(e.section) + "_" + e.key); }
+
+// The longest a setting's value may be; anything longer is a mistake, not an identifier.
+constexpr size_t kMaxValueLength = 256;
+// The longest cool-down or video that still makes sense (one day).
+constexpr float kMaxSeconds = 86400.f;
+
+bool validCoupon(const std::string& v) {
+    if (v.size() != 20) return false;
+    for (char c : v)
+        if (c < 'A' || c > 'Z') return false;
+    return true;
+}
+
+bool validId(const std::string& v) {
+    if (v.empty() || v.size() > kMaxValueLength) return false;
+    for (char c : v)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
+    return true;
+}
+
+bool parseSeconds(const std::string& v, float& out) {
+    float f = 0.f;
+    const char* b = v.data();
+    const char* e = v.data() + v.size();
+    auto [p, ec] = std::from_chars(b, e, f);
+    if (ec != std::errc() || p != e || !std::isfinite(f) || f <= 0.f || f > kMaxSeconds) return false;
+    out = f;
+    return true;
+}
+
+bool parseFlag(const std::string& v, bool& out) {
+    const std::string l = lower(v);
+    if (l == "true" || l == "yes" || l == "on" || l == "1") { out = true; return true; }
+    if (l == "false" || l == "no" || l == "off" || l == "0") { out = false; return true; }
+    return false;
+}
+
+const Entry* findEntry(const std::string& section, const std::string& key) {
+    for (const auto& e : entries())
+        if (section == e.section && key == e.key) return &e;
+    return nullptr;
+}
+
+// Applies one value; on a bad value logs why (never the value of a secret) and changes nothing.
+void applyValue(Settings& s, const Entry& e, const std::string& value, const std::string& where) {
+    const std::string name = std::string(e.section) + "." + e.key;
+    switch (e.kind) {
+        case Kind::Coupon:
+            if (validCoupon(value)) e.setText(s, value);
+            else plat::logWarning("settings: " + where + ": " + name + " must be 20 upper-case letters A to Z; the previous code is kept");
+            return;
+        case Kind::Id:
+            if (validId(value)) e.setText(s, value);
+            else plat::logWarning("settings: " + where + ": " + name + " must be 1 to 256 printable characters without spaces; the previous value is kept");
+            return;
+        case Kind::Seconds: {
+            float f = 0.f;
+            if (parseSeconds(value, f)) e.setNumber(s, f);
+            else plat::logWarning("settings: " + where + ": " + name + " must be a number of seconds above 0 and at most 86400, not \"" +
+                                  value.substr(0, 40) + "\"; the previous value is kept");
+            return;
+        }
+        case Kind::Flag: {
+            bool b = false;
+            if (parseFlag(value, b)) e.setFlag(s, b);
+            else plat::logWarning("settings: " + where + ": " + name + " must be true or false, not \"" + value.substr(0, 40) +
+                                  "\"; the previous value is kept");
+            return;
+        }
+    }
+}
+
+DesktopServiceSettings& installedDesktop() {
+    static DesktopServiceSettings d;
+    return d;
+}
+
+}  // namespace
+
+void Settings::applyText(std::string_view textIn, const std::string& source) {
+    std::string section;
+    size_t lineNo = 0;
+    size_t pos = 0;
+    while (pos <= textIn.size()) {
+        size_t nl = textIn.find('\n', pos);
+        if (nl == std::string_view::npos) nl = textIn.size();
+        const std::string line = trim(textIn.substr(pos, nl - pos));
+        pos = nl + 1;
+        ++lineNo;
+        const std::string where = source + ":" + std::to_string(lineNo);
+        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        if (line.front() == '[') {
+            if (line.back() != ']') {
+                plat::logWarning("settings: " + where + ": a section header must end with ']'; lines up to the next section are ignored");
+                section = "?";
+                continue;
+            }
+            section = lower(trim(std::string_view(line).substr(1, line.size() - 2)));
+            bool known = false;
+            for (const auto& e : entries()) known = known || section == e.section;
+            if (!known) plat::logWarning("settings: " + where + ": unknown section [" + section.substr(0, 40) + "]; its lines are ignored");
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) {
+            plat::logWarning("settings: " + where + ": expected key = value; the line is ignored");
+            continue;
+        }
+        const std::string key = lower(trim(std::string_view(line).substr(0, eq)));
+        std::string value = trim(std::string_view(line).substr(eq + 1));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        const Entry* e = findEntry(section, key);
+        if (!e) {
+            if (section != "?")
+                plat::logWarning("settings: " + where + ": unknown setting " + (section.empty() ? "" : section + ".") +
+                                 key.substr(0, 40) + "; the line is ignored");
+            continue;
+        }
+        applyValue(*this, *e, value, where);
+    }
+}
+
+bool Settings::applyFile(const std::string& path, bool required) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        if (required) plat::logWarning("settings: " + path + " is missing; the built-in defaults are used");
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buf;
+    if (in) buf << in.rdbuf();
+    if (!in || in.bad()) {
+        plat::logWarning("settings: cannot read " + path + "; its settings are not applied");
+        return false;
+    }
+    applyText(buf.str(), path);
+    return true;
+}
+
+void Settings::applyEnvironment(const std::function<const char*(const char*)>& lookup) {
+    for (const auto& e : entries()) {
+        const std::string name = envName(e);
+        const char* v = lookup ? lookup(name.c_str()) : std::getenv(name.c_str());
+        if (v) applyValue(*this, e, trim(v), "environment " + name);
+    }
+}
+
+std::string Settings::userFilePath() {
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return (fs::path(x) / "catcounter" / "settings.ini").string();
+    if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".config" / "catcounter" / "settings.ini").string();
+    return {};
+}
+
+Settings Settings::load(const std::string& assetsDir) {
+    Settings s;
+    s.applyFile((fs::path(assetsDir) / "settings.ini").string(), /*required=*/true);
+    if (const std::string user = userFilePath(); !user.empty()) s.applyFile(user, /*required=*/false);
+    s.applyEnvironment();
+    return s;
+}
+
+void Settings::install() const {
+    GameSettings::current() = game;
+    installedDesktop() = desktop;
+}
+
+const DesktopServiceSettings& Settings::desktopServices() { return installedDesktop(); }

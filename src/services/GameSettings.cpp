@@ -1,0 +1,6 @@
+#include "services/GameSettings.h"
+
+GameSettings& GameSettings::current() {
+    static GameSettings settings;
+    return settings;
+}
