@@ -155,10 +155,10 @@ public:
     const nrbf::ClassNode& record(const Value& v, const std::string& className,
                                   const std::string& what) const {
         const nrbf::ClassNode* c = g_.classAt(v);
-        if (!c) throw ShapeError(what + " is not a " + className + " record");
+        if (!c) throw ShapeError(what + " is not a record of class " + className);
         const std::string& name = g_.classOf(*c).name;
         if (name != className)
-            throw ShapeError(what + " is a " + quoted(name) + ", not a " + className);
+            throw ShapeError(what + " is of class " + quoted(name) + ", not " + className);
         return *c;
     }
 
@@ -174,7 +174,7 @@ public:
         const auto* p = std::get_if<nrbf::Primitive>(&member(c, name));
         if (!p || p->type != type)
             throw ShapeError("member " + quoted(name) + " of " + g_.classOf(c).name +
-                             " is not a " + nrbf::primitiveName(type));
+                             " is not of type " + nrbf::primitiveName(type));
         return *p;
     }
     int int32(const nrbf::ClassNode& c, const std::string& name) const {

@@ -1,0 +1,45 @@
+#include "quests/QuestManager.h"
+
+#include "platform/DumpRegistry.h"
+#include "platform/World.h"
+#include "quests/QuestTable.h"
+#include "state/SaveCodec.h"
+#include "state/StateJson.h"
+
+// ---- Table and progress store ---------------------------------------------------------------
+
+void QuestManager::awake() {
+    if (!instance) {
+        instance = this;
+    } else if (instance.get() != this) {
+        world().destroy(object().ref());
+    }
+    world().keepAcrossLoads(object().ref());
+    if (instance.get() == this)
+        plat::DumpRegistry::add("quests", [](plat::World&) {
+            return instance ? state::questsJson(instance->questList) : plat::Json();
+        });
+}
+
+void QuestManager::start() {
+    if (instance.get() != this) return;   // a duplicate waiting for its destruction
+    questDataList = quests::buildQuestTable();
+    questList.clear();
+    for (size_t i = 0; i < questDataList.size(); ++i) questList.emplace_back();
+    Load();
+    Save();
+}
+
+void QuestManager::Load() {
+    auto loaded =
+        state::loadSaveFile(world().app().dataPath(state::kQuestFile), state::decodeQuests);
+    if (!loaded) return;
+    for (size_t i = 0; i < questList.size() && i < loaded->size(); ++i)
+        questList[i].Load((*loaded)[i]);
+}
+
+void QuestManager::Save() {
+    writer_.write(world().app().dataPath(state::kQuestFile), state::encodeQuests(questList));
+}
+
+// ---- Quest list and claims ------------------------------------------------------------------

@@ -1,0 +1,71 @@
+#include "state/PlayerData.h"
+
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+#include "state/CatRoster.h"
+#include "state/SaveCodec.h"
+#include "state/StateDump.h"
+
+void PlayerData::awake() {
+    if (!instance) {
+        instance = this;
+    } else if (instance.get() != this) {
+        // A copy from a later scene: the first store stays the only one.
+        world().destroy(object().ref());
+        world().time().setTargetFrameRate(60);
+        return;
+    }
+    world().keepAcrossLoads(object().ref());
+    world().time().setTargetFrameRate(60);
+    state::registerProfileDump();
+}
+
+void PlayerData::start() {
+    // A duplicate is destroyed at the end of the frame it woke in; it must not build the roster
+    // a second time before that.
+    if (instance.get() != this) return;
+    catData = state::buildCatRoster();
+    cats.clear();
+    for (size_t i = 0; i < catData.size(); ++i) cats.emplace_back();
+    Load();
+    Save();
+}
+
+void PlayerData::Load() {
+    plat::App& app = world().app();
+    if (auto loaded = state::loadSaveFile(app.dataPath(state::kPlayerFile), state::decodePlayer)) {
+        Player& p = *loaded;
+        state::FlagList coupon = p.coupon;
+        // The coupon check reads entry 0 and later coupons entries 1 and 2: a shorter list from
+        // an older file gets the missing entries as not redeemed.
+        while (coupon.size() < 3) coupon.add(false);
+        player.Load(p.Gold, p.Dia, p.getTotalGold(), p.getTotalDia(), p.Life, p.maxLife, p.exp,
+                    p.awareness, p.achRate, p.resetGameFlag, p.stage, p.catNum, p.maxCatNum,
+                    p.curCan, p.totalCan, p.bestCan, p.newPlayer, p.failCan, p.brokenheart,
+                    p.tablecloth, p.curMap, p.curDay, p.tutorial, std::move(coupon));
+    }
+    if (auto loaded = state::loadSaveFile(app.dataPath(state::kOptionFile), state::decodeOption)) {
+        const Option& o = *loaded;
+        option.Load(o.bgmVol, o.seVol, o.uiseVol, o.vib, o.uiGuide);
+    }
+    if (auto loaded = state::loadSaveFile(app.dataPath(state::kCatsFile), state::decodeCats)) {
+        // Paired by roster index; a shorter file (an older, smaller roster) leaves the rest at
+        // their defaults, and entries beyond the roster are ignored.
+        for (size_t i = 0; i < cats.size() && i < loaded->size(); ++i) cats[i].Load((*loaded)[i]);
+    }
+}
+
+void PlayerData::Save() {
+    plat::App& app = world().app();
+    writer_.write(app.dataPath(state::kPlayerFile), state::encodePlayer(player));
+    writer_.write(app.dataPath(state::kOptionFile), state::encodeOption(option));
+    writer_.write(app.dataPath(state::kCatsFile), state::encodeCats(cats));
+}
+
+void PlayerData::resetStorage() {
+    instance.reset();
+    player = Player{};
+    catData.clear();
+    cats.clear();
+    option = Option{};
+}
