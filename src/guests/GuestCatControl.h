@@ -1,0 +1,109 @@
+#pragma once
+// The guest cats at the counter: the queue of visiting cats, their reactions and friendship,
+// the cat's paw that reaches for the can, and the toy and treat buttons.
+//
+// The queue: a stage's cats walk in from the right, up to five stand in the slots (slot 0, the
+// front, is being served), the rest wait at the entry point; served cats walk out to the left and
+// the gaps close one cat after another. `getoutcat` tells the stage flow and the treats when the
+// queue has settled. Movements are per-frame steps scaled by the frame time, not fixed tweens.
+//
+// The paw: after a random pause it comes down over the counter, hovers, wiggles for three
+// seconds and withdraws while the cat takes the can, unless the toy sends it away first. The
+// approach, the wiggle and the withdrawal are three timed sequences on this component, started
+// and stopped by name; they share the paw object and the two paw flags.
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/SceneObject.h"
+#include "platform/Sequence.h"
+
+#include <string>
+#include <vector>
+
+class MainGameControl;
+
+class GuestCatControl : public plat::Component {
+    PLAT_COMPONENT(GuestCatControl)
+public:
+    // Cat number (roster index) of every queue cat, front first; entry i is child i of CatListObj.
+    std::vector<int> catNumber;
+    // Holder of the cat templates: child k is the template of cat number k.
+    plat::ObjectRef guestPref;
+    // The templates, collected from guestPref's children in child order.
+    std::vector<plat::ObjectRef> guestListObj;
+    // Where new queue cats are attached (the queue container itself).
+    plat::ObjectRef CatListObjTrans;
+    // The queue container: its children are the queue's cats, child 0 the front cat.
+    plat::ObjectRef CatListObj;
+
+private:
+    float GuestCatPosY = -55.f;   // height of the queue line inside the container
+
+public:
+    // The queue has settled: no cat is being brought in or sent out.
+    bool getoutcat = false;
+    // The paw: child k is the variant for cats whose footNum is k, each with a child 0 that is
+    // shown while the variant reaches for the can.
+    plat::ObjectRef catFootObj;
+
+private:
+    bool catFootFlag = false;     // the paw has started to withdraw; ends the wiggle
+
+public:
+    bool catFootAppearFlag = false;   // the paw wiggles over the counter: the toy works, a hit hurts
+
+    // Queue places, local to the queue container (reference pixels).
+    static constexpr float kEntryX = 864.f;
+    static constexpr float kExitX = -864.f;
+    static constexpr int kSlots = 5;
+    static float slotX(int k) { return 216.f * static_cast<float>(k) - 442.f; }
+    // Paw places, world units.
+    static constexpr plat::Vec2 kPawRest{0.f, 15.f};
+    static constexpr plat::Vec2 kPawOverCounter{0.f, 1.f};
+
+    void start() override;
+
+    // --- the queue
+    void settingGuestList();
+    plat::Sequence settingGuest(int curCat, int totalCatNum);
+    plat::Sequence settingPosition(int num, plat::ObjectRef obj);
+    plat::Sequence distroyGuest(int num);
+    void PlayGuestAni(int num, std::string aniName, bool loop, float delay);
+    void changeCatExp(int exp, int num);
+    void changeAwa(int exp);
+    void resetGame();
+
+    // --- the paw
+    plat::Sequence AppearCatFoot();
+    void startAppearCatFoot();
+    void stopAppearCatFoot();
+    plat::Sequence moveCatFoot();
+    void startMoveCatFoot();
+    void stopMoveCatFoot();
+    plat::Sequence DisappearCatFoot();
+    void startDisappearCatFoot();
+    void stopDisappearCatFoot();
+
+    // --- the toy and the treats (button handlers)
+    void catItemToyButton();
+    void catItemNyanChuhrButton();
+    void catItemNyanChuhrButton2();
+    void catItemDiaChuhrButton();
+
+    // Read access for tests and the automation dump.
+    bool pawWithdrawing() const { return catFootFlag; }
+
+private:
+    // The queue's cats in order, leaving out those already destroyed this frame.
+    std::vector<plat::SceneObject*> queueCats() const;
+    // Draws a visiting cat, clones its template as the last queue cat and shows it.
+    plat::ObjectRef bringCatIn();
+    void placeAt(plat::SceneObject& cat, float x) const;
+    // The paw variant of the front cat, or nullptr without a front cat or a known variant.
+    plat::SceneObject* frontPawVariant() const;
+    void movePawToward(plat::Vec2 target);
+    MainGameControl* playController() const;
+    // Spends one of the item and writes the new count on the button; at 0 the button goes off.
+    void spendItem(const char* itemName, const char* buttonName);
+    void giveTreat(int cats, const char* itemName, const char* buttonName, const char* animation);
+    void enableButtonIfHeld(const char* buttonName, int possession);
+};
