@@ -18,6 +18,7 @@ HeadlessBackend::HeadlessBackend(World& world, bool echoLog) : world_(world), ec
     world_.setDevices(d);
     previousSink_ = Log::setSink([this](LogLevel level, std::string_view m) {
         logs.push_back({level, std::string(m)});
+        trim(logs);
         if (echo_) std::cerr << "[" << logLevelName(level) << "] " << m << '\n';
     });
 }
@@ -132,6 +133,7 @@ void HeadlessBackend::draw(World&) { ++framesDrawn; }
 
 void HeadlessBackend::apply(const AudioOp& op) {
     audio.push_back({audioOpName(op.kind), op.sourceName, op.clip, op.volume, op.loop, world_.time().frameCount()});
+    trim(audio);
 }
 
 void HeadlessBackend::vibrate() { ++vibrations; }

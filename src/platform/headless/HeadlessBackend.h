@@ -64,6 +64,8 @@ public:
     int vibrations = 0;
     std::vector<LogRecord> logs;
     int64_t framesDrawn = 0;
+    // Long soak runs keep memory bounded: past this many entries the older half of a record goes.
+    size_t recordLimit = 200000;
     void clearRecords();
     bool logged(const std::string& substring) const;
     size_t audioCount(const std::string& op, const std::string& clip = {}) const;
@@ -85,6 +87,9 @@ private:
     bool held_ = false;
     Vec2 pos_{};
     InputState& nextFrameInput();
+    template <class V> void trim(V& v) {
+        if (recordLimit && v.size() > recordLimit) v.erase(v.begin(), v.begin() + static_cast<long>(v.size() / 2));
+    }
     std::string pendingText_;
 };
 
