@@ -1,6 +1,8 @@
 // Scene objects: lifecycle order, active state, find, clone, destroy and scene loads.
 #include "EngineFixture.h"
 
+#include "platform/Button.h"
+#include "platform/Canvas.h"
 #include "platform/Text.h"
 
 namespace {
@@ -210,6 +212,39 @@ TEST_F(EngineTest, WorldPositionFollowsParentsAndCanvasIsInPixels) {
     EXPECT_EQ(plat::World::screenToCanvas({0, 0}), (plat::Vec2{-540, 960}));
     EXPECT_EQ(world.screenToWorld({540 + 96, 960 - 192}), (plat::Vec2{1, 2}));
     EXPECT_EQ(world.worldToScreen({0, 10}), (plat::Vec2{540, 0}));
+}
+
+}  // namespace
+
+
+namespace {
+
+plat::Sequence noteEachFrame(std::vector<std::string>* j) {
+    for (;;) {
+        co_await plat::nextFrame();
+        j->push_back("sequence");
+    }
+}
+
+TEST_F(EngineTest, OneFrameRunsButtonsThenStartAndUpdatesThenSequencesThenRemovals) {
+    Journal j;
+    scene("S", [&](plat::World& w) {
+        auto& canvas = w.createObject("Canvas");
+        canvas.addComponent<plat::Canvas>();
+        canvas.createChild("B").addComponent<plat::Button>().addClickHandler([&j] { j.push_back("click"); });
+        auto& a = w.createObject("A");
+        a.addComponent<EngineProbe>().journal = &j;
+    });
+    auto* p = world.find("A")->getComponent<EngineProbe>();
+    p->startSequence(noteEachFrame(&j));
+    p->onDestroyFn = [&j](EngineProbe&) { j.push_back("removed"); };
+    backend.press(plat::World::canvasToScreen({0, 0}));
+    backend.runFrames(1);
+    j.clear();
+    backend.release();
+    p->onUpdate = [this](EngineProbe& self) { world.destroy(self.object().ref()); };
+    backend.runFrames(1);
+    EXPECT_EQ(j, (Journal{"click", "update A", "sequence", "disable A", "destroy A", "removed"}));
 }
 
 }  // namespace
