@@ -1,15 +1,11 @@
 #include "shell/GameManager.h"
 
 #include "platform/World.h"
-#include "state/Option.h"
+#include "state/PlayerData.h"
 
 plat::ComponentRef<GameManager> GameManager::gameManager;
 
-Option& GameManager::options() {
-    // Stand-in until the profile store's live options record is wired in.
-    static Option record;
-    return record;
-}
+Option& GameManager::options() { return PlayerData::getOption(); }
 
 void GameManager::awake() {
     if (!gameManager) {

@@ -1,0 +1,34 @@
+#include "services/BannerAds.h"
+
+#include "platform/Log.h"
+#include "platform/World.h"
+
+void BannerAds::start() {
+    check1 = true;
+    world().services().ads().initialize(applicationId);
+    RequestBanner();
+}
+
+void BannerAds::RequestBanner() {
+    auto& ads = world().services().ads();
+    if (bannerView != 0) ads.destroyBanner(bannerView);
+    // Width 0: the full width of the screen.
+    bannerView = ads.createBanner(bannerAdUnitId, plat::BannerSize{0.f, 150.f}, plat::BannerPosition::Bottom);
+    ads.loadBanner(bannerView);
+    plat::logInfo("ads: banner requested");
+}
+
+void BannerAds::update() {
+    auto* popup = GameOverPopup.get();
+    if (popup && popup->activeSelf() && check1) {
+        check1 = false;
+        world().services().ads().showBanner(bannerView);
+        showing_ = true;
+    }
+}
+
+void BannerAds::onDisable() {
+    if (bannerView != 0) world().services().ads().hideBanner(bannerView);
+    showing_ = false;
+    check1 = true;
+}

@@ -1,0 +1,52 @@
+#include "services/GameServices.h"
+
+#include "platform/World.h"
+#include "services/ServiceIds.h"
+
+plat::ComponentRef<GameServices> GameServices::gameServices;
+
+void GameServices::awake() {
+    if (gameServices && gameServices.get() != this) {
+        world().destroy(object().ref());
+        return;
+    }
+    world().keepAcrossLoads(object().ref());
+    gameServices = plat::ComponentRef<GameServices>(this);
+
+    auto& client = world().services().gameServices();
+    client.initialize();
+    client.enableDebugLog(true);
+    client.activate();
+    nAchievement = 0;
+    isNew = true;
+}
+
+void GameServices::start() {
+    if (gameServices.get() == this) doAutoLogin();
+}
+
+void GameServices::doAutoLogin() {
+    auto& client = world().services().gameServices();
+    if (bWaitingForAuth || client.isAuthenticated()) return;
+    bWaitingForAuth = true;
+    auto self = plat::ComponentRef<GameServices>(this);
+    client.authenticate([self](bool ok) {
+        if (auto* s = self.get()) s->AuthenticateCallback(ok);
+    });
+}
+
+void GameServices::AuthenticateCallback(bool) {}
+
+void GameServices::reportAchievement(const std::string& id) {
+    reportedAchievements.push_back(id);
+    auto self = plat::ComponentRef<GameServices>(this);
+    world().services().gameServices().reportProgress(id, 100.0, [self](bool ok) {
+        if (auto* s = self.get(); s && ok) s->nAchievement += 1;
+    });
+}
+
+void GameServices::LostTinlarkBut() { reportAchievement(ServiceIds::achievement_2()); }
+
+void GameServices::WelecomeToCatWorldBut() { reportAchievement(ServiceIds::achievement()); }
+
+void GameServices::UpdateAchievement() {}

@@ -1,0 +1,34 @@
+#pragma once
+// Start-up of the online game-services client, the automatic sign-in and the two achievement
+// reports. Lives from the first scene that holds it to the end of the run.
+#include "platform/Component.h"
+
+#include <string>
+#include <vector>
+
+class GameServices : public plat::Component {
+    PLAT_COMPONENT(GameServices)
+public:
+    // The surviving copy. Every scene carries one; a later copy removes itself, so the client is
+    // set up and signed in once per run.
+    static plat::ComponentRef<GameServices> gameServices;
+
+    int nAchievement = 0;
+    bool isNew = false;
+    bool bWaitingForAuth = false;
+
+    // Achievement identifiers reported during this run, in order (for the dump).
+    std::vector<std::string> reportedAchievements;
+
+    void awake() override;
+    void start() override;
+
+    void doAutoLogin();
+    void AuthenticateCallback(bool sucess);
+    void LostTinlarkBut();
+    void WelecomeToCatWorldBut();
+    void UpdateAchievement();
+
+private:
+    void reportAchievement(const std::string& id);
+};

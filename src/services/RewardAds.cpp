@@ -1,0 +1,106 @@
+#include "services/RewardAds.h"
+
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+#include "state/ItemData.h"
+#include "state/PlayerData.h"
+
+#include <algorithm>
+
+void RewardAds::start() {
+    if (auto* tv = world().findWithTag(kTvTag)) {
+        watchAD = tv->ref();
+        tvImg = tv->getComponentRef<plat::Image>();
+    }
+    check1 = true;
+    check2 = false;
+
+    auto& ads = world().services().ads();
+    ads.initialize(applicationId);
+    auto self = plat::ComponentRef<RewardAds>(this);
+    plat::RewardedVideoEvents ev;
+    ev.onLoaded = [self] { if (auto* s = self.get()) s->HandleRewardBasedVideoLoaded(); };
+    ev.onFailedToLoad = [self](const std::string& m) { if (auto* s = self.get()) s->HandleRewardBasedVideoFailedToLoad(m); };
+    ev.onOpening = [self] { if (auto* s = self.get()) s->HandleRewardBasedVideoOpened(); };
+    ev.onStarted = [self] { if (auto* s = self.get()) s->HandleRewardBasedVideoStarted(); };
+    ev.onClosed = [self] { if (auto* s = self.get()) s->HandleRewardBasedVideoClosed(); };
+    ev.onRewarded = [self](const std::string& t, double a) { if (auto* s = self.get()) s->HandleRewardBasedVideoRewarded(t, a); };
+    ev.onLeavingApplication = [self] { if (auto* s = self.get()) s->HandleRewardBasedVideoLeftApplication(); };
+    ads.setRewardedEvents(std::move(ev));
+    RequestRewardBasedVideo();
+}
+
+void RewardAds::RequestRewardBasedVideo() { world().services().ads().loadRewarded(rewardedAdUnitId); }
+
+void RewardAds::ShowRewardAD_Click() {
+    auto& ads = world().services().ads();
+    if (ads.isRewardedLoaded()) ads.showRewarded();
+}
+
+void RewardAds::ChanegeTV() {
+    if (check1 && !check2) {
+        check1 = false;
+        check2 = true;
+        if (auto* img = tvImg.get()) img->setPicture(kTvAsleep);
+    } else if (!check1 && check2) {
+        check1 = true;
+        check2 = false;
+        if (auto* img = tvImg.get()) img->setPicture(kTvOn);
+    }
+}
+
+void RewardAds::HandleRewardBasedVideoLoaded() { plat::logInfo("ads: rewarded video loaded"); }
+
+void RewardAds::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
+    plat::logInfo("ads: rewarded video failed to load: " + message);
+}
+
+void RewardAds::HandleRewardBasedVideoOpened() { plat::logInfo("ads: rewarded video opening"); }
+
+void RewardAds::HandleRewardBasedVideoStarted() {
+    plat::logInfo("ads: rewarded video started");
+    world().audio().pauseAll();
+}
+
+void RewardAds::HandleRewardBasedVideoClosed() {
+    plat::logInfo("ads: rewarded video closed");
+    world().audio().resumeAll();
+    RequestRewardBasedVideo();
+}
+
+int RewardAds::unlockedPayoutSum() {
+    const auto& types = ItemData::getCanTypeData();
+    const auto& progress = ItemData::getCanData();
+    int sum = 0;
+    for (size_t i = 0; i < types.size() && i < progress.size(); ++i) {
+        if (!progress[i].openFlag) continue;
+        const auto& gold = types[i].levelGold;
+        if (gold.empty()) continue;
+        // A level outside 1..10 (a damaged save) pays as the nearest real level.
+        const int level = std::clamp(progress[i].curLevel, 1, static_cast<int>(gold.size()));
+        sum += gold[static_cast<size_t>(level - 1)];
+    }
+    return sum;
+}
+
+void RewardAds::HandleRewardBasedVideoRewarded(const std::string&, double) {
+    const int s = unlockedPayoutSum();
+    const int r = world().random().rangeExclusive(0, 3);
+    if (auto* popup = checkPopup.get()) popup->setActive(true);
+    auto* text = rewardText.get();
+    Player& player = PlayerData::getPlayer();
+    if (r == 2) {
+        if (text) text->text = std::to_string(2 * s) + "냥을 줄게!";
+        player.Gold += 2 * s;
+    } else if (r == 1) {
+        if (text) text->text = "다이아 2 개를 줄게!";
+        player.Dia += 2;
+    } else {
+        if (text) text->text = "다이아 1 개를 얻었다!";
+        player.Dia += 1;
+    }
+}
+
+void RewardAds::HandleRewardBasedVideoLeftApplication() { plat::logInfo("ads: rewarded video left the application"); }

@@ -1,0 +1,54 @@
+#include "services/RewardCoolTime.h"
+
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+
+#include <charconv>
+
+std::string RewardCoolTime::shortest(float value) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    if (ec != std::errc()) return "0";
+    std::string s(buf, end);
+    return s == "-0" ? "0" : s;
+}
+
+void RewardCoolTime::start() {
+    if (auto* f = adButFilter.get()) f->setFillAmount(0.f);
+}
+
+void RewardCoolTime::UseSkill() {
+    if (!canShowAD) {
+        plat::logInfo(kRefusal);
+        return;
+    }
+    if (auto* f = adButFilter.get()) f->setFillAmount(1.f);
+    startSequence(Cooltime(), "Cooltime");
+    currentCoolTime = coolTime;
+    if (auto* t = coolTimeCounter.get()) t->text = shortest(coolTime);
+    startSequence(CoolTimeCounter(), "CoolTimeCounter");
+    canShowAD = false;
+}
+
+plat::Sequence RewardCoolTime::Cooltime() {
+    for (;;) {
+        auto* f = adButFilter.get();
+        if (f && f->fillAmount() > 0.f) {
+            f->setFillAmount(f->fillAmount() - world().time().smoothDeltaTime() / coolTime);
+            co_await plat::nextFrame();
+        } else {
+            canShowAD = true;
+            co_return;
+        }
+    }
+}
+
+plat::Sequence RewardCoolTime::CoolTimeCounter() {
+    while (currentCoolTime > 0.f) {
+        co_await plat::wait(1.0);
+        currentCoolTime -= 1.f;
+        if (auto* t = coolTimeCounter.get()) t->text = shortest(currentCoolTime);
+    }
+}

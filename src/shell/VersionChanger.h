@@ -1,0 +1,13 @@
+#pragma once
+// Writes the application's version into its label when the scene starts.
+#include "platform/Component.h"
+
+namespace plat { class Text; }
+
+class VersionChanger : public plat::Component {
+    PLAT_COMPONENT(VersionChanger)
+public:
+    plat::ComponentRef<plat::Text> versionText;
+
+    void start() override;
+};
