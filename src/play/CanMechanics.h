@@ -1,0 +1,31 @@
+#pragma once
+// The five opening gestures of the cans, as press, hold and release rules that the play loop of
+// MainGameControl calls with the collider under the pointer. Each rule returns true when it has
+// settled the serving (an outcome started) and the play loop must end.
+//
+//   touch  - tap the ring ("CanRing")
+//   slice  - press on the ring, slide to "SliceEndPoint", let go there (elsewhere loses)
+//   drag   - pass "DragPoint1" to "DragPoint10" in order, then let go (some but not all loses)
+//   gauge  - tap "CanBody" ten times
+//   pinata - tap "PinataBound" until the bar is full, before the countdown reaches 1 s
+#include <string>
+
+class MainGameControl;
+
+class CanMechanics {
+public:
+    // `tag` is the tag of the collider under the pointer; empty when nothing was hit.
+    static bool press(MainGameControl& c, const std::string& tag);
+    static void hold(MainGameControl& c, bool hitSomething, const std::string& tag);
+    static bool release(MainGameControl& c);
+
+private:
+    static bool pressTouch(MainGameControl& c, const std::string& tag);
+    static void pressSlice(MainGameControl& c, const std::string& tag);
+    static bool pressGauge(MainGameControl& c, const std::string& tag);
+    static bool pressPinata(MainGameControl& c, const std::string& tag);
+    static void holdSlice(MainGameControl& c, const std::string& tag);
+    static void holdDrag(MainGameControl& c, bool hitSomething, const std::string& tag);
+    static bool releaseSlice(MainGameControl& c);
+    static bool releaseDrag(MainGameControl& c);
+};

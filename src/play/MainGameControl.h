@@ -1,0 +1,117 @@
+#pragma once
+// The can play controller: runs one serving at a time for the cat at the front of the queue. It
+// sets the can up, reads the pointer every frame and hands presses, holds and releases to the
+// can's opening gesture (CanMechanics) and to the paw check, and settles the serving as won, lost,
+// fed by a treat or stolen. It also keeps the hearts, gold and diamond texts, the game-over dialog
+// and the per-frame save of the three stores. Lives on "GameManager".
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/SceneObject.h"
+#include "platform/Sequence.h"
+
+#include <array>
+
+namespace plat {
+class Camera;
+class Text;
+class Bar;
+}
+class GuestCatControl;
+class MainGameManager;
+class SoundManager;
+
+class MainGameControl : public plat::Component {
+    PLAT_COMPONENT(MainGameControl)
+public:
+    // Can types, in the order the save files number them.
+    enum GameNum { touch = 1, slice = 2, drag = 3, gauge = 4, pinata = 5 };
+
+    plat::ComponentRef<plat::Camera> mainCamera;
+    plat::ComponentRef<plat::Text> LifeText;
+    plat::ComponentRef<plat::Text> GoldText;
+    plat::ComponentRef<plat::Text> DiaText;
+    plat::ObjectRef GameOverPopup;
+    plat::ComponentRef<plat::Text> totalText;
+    plat::ObjectRef AdButton;               // the continue button; child 0 carries its label
+    int curGame = 0;                        // can type being served, 0 between servings
+    plat::ObjectRef canObject;              // holder of the can displays, with the can animator
+    plat::ObjectRef can1;
+    plat::ObjectRef canGauge;
+    plat::ObjectRef slider;                 // progress bar shared by the gauge and the pinata
+    plat::ObjectRef gaugeCanOpenImg;        // crack pieces of the gauge lid
+    plat::ObjectRef sliceImg;
+    bool sliceStartFlag = false;
+    bool sliceEndFlag = false;
+    plat::ObjectRef SliceCanRing;
+    plat::ObjectRef sliceCanOpenImg;        // child 0 start mark, child 2 end mark
+    plat::ObjectRef dragImg;
+    std::array<bool, 10> dragFlag{};
+    plat::ObjectRef dragCanOpenImg;         // children 0-9: one mark per drag point
+    plat::ObjectRef CanPinata;
+    float pinataDTime = 0.f;
+    float pinataTime = 7.f;
+    plat::ComponentRef<plat::Text> timeText;
+    bool pinataTimeFlag = false;
+    plat::ObjectRef succImg;
+    bool successFlag = false;
+    plat::ObjectRef failImg;
+    bool catFootFlag = false;               // the paw was already hit in this approach
+    plat::ObjectRef attack;
+    bool stealCanFlag = false;
+    bool chuhrFlag = false;                 // a treat may be given now
+    bool loopTiming = false;
+
+    void start() override;
+    void update() override;
+    void remapReferences(const plat::CloneMap& m) override;
+
+    // --- a serving
+    plat::Sequence gameSetting(int gameNum);
+    plat::Sequence loop();
+    void startLoop();
+    void stopLoop();
+    plat::Sequence PinataSetting();
+
+    // --- outcomes
+    plat::Sequence Success();
+    plat::Sequence Failure(int num);
+    plat::Sequence ChuhrSuccess(int num);   // started by a treat button, on GuestCatControl
+
+    // --- the paw
+    plat::Sequence StealCan();
+    void startStealCan();
+    void stopStealCan();
+    plat::Sequence Attack();
+
+    // --- game over and restart from scratch (play side)
+    void GameOver();
+    void resetGame();
+
+    void setLifeText();
+    void setUIG();
+    void ContinueGame();
+    plat::Sequence startChuhr();
+
+    // The five can displays, in type order.
+    std::array<plat::SceneObject*, 5> canDisplays() const;
+    // The sibling components on "GameManager" and the sound manager (null when absent).
+    GuestCatControl* guests() const;
+    MainGameManager* manager() const;
+    static SoundManager* sound();
+    plat::Bar* bar() const;
+
+    // Starts an outcome on this component (the gesture rules call these).
+    void startSuccess();
+    void startFailure();
+
+private:
+    friend class CanMechanics;
+    plat::SequenceHandle loopHandle_;
+    bool loopRunning() const { return sequenceRunning(loopHandle_); }
+    plat::Vec2 pointerWorld() const;
+    void pawCheck(bool hitCatFoot, float worldY);
+    void hideGaugeAndTimer();
+    void hideTouchGuides();
+    void hideOverlayChildren();
+    void endPaw();
+};

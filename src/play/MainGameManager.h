@@ -1,0 +1,75 @@
+#pragma once
+// The stage flow of a run: restores the stage position from the profile when the play scene
+// starts, announces each stage, asks the guest queue for its cats and deals one serving at a time
+// to the play controller with a can type drawn among the unlocked ones. Also owns the stage side
+// of the game-over restarts and the tutorial's operations. Lives on "GameManager".
+#include "platform/Component.h"
+#include "platform/SceneObject.h"
+#include "platform/Sequence.h"
+
+namespace plat {
+class Text;
+class Button;
+}
+class MainGameControl;
+class GuestCatControl;
+
+class MainGameManager : public plat::Component {
+    PLAT_COMPONENT(MainGameManager)
+public:
+    // Can types, in the order the save files number them.
+    enum GameNum { touch = 1, slice = 2, drag = 3, gauge = 4, pinata = 5 };
+
+    bool gameClear = false;                 // the previous serving is over
+    plat::ObjectRef canObj;                 // the can holder, with its animator
+    int curStage = 0;
+    bool stageComplete = false;
+    int totalCatNum = 7;
+    int curCatNum = 0;
+    plat::ComponentRef<plat::Text> stageText;
+    plat::ComponentRef<plat::Text> catNumText;
+    plat::ComponentRef<plat::Text> StageNumText;
+    plat::ObjectRef GameOverPopup;
+    plat::ObjectRef tutorial;               // pages at children 0-18, and "SkipPopup"
+    plat::ComponentRef<plat::Button> ttbutton;
+    plat::ComponentRef<plat::Button> startButton;
+    plat::ObjectRef rePopup;                // play is held while it shows; its "CloseButton" resumes
+    plat::ComponentRef<MainGameControl> gameControl;
+
+    static constexpr int kTutorialPages = 19;
+
+    void start() override;
+    void update() override;
+    void remapReferences(const plat::CloneMap& m) override;
+
+    plat::Sequence setting();
+    void startSetting();
+    plat::Sequence loop();
+    void startLoop();
+    void stopLoop();
+    void setGameClear(bool flag, int stage);
+
+    // Game over: continue (replay this stage) and restart from scratch (stage side).
+    void restartGame();
+    void resetGame();
+
+    // Tutorial.
+    void setTutorial();
+    void skipTuto();
+    void rewardTutorial();
+    void nextPage();
+    void startPressed();
+
+    // Cats in stage n.
+    static int stageSize(int stage) { return 2 * stage + 1; }
+
+private:
+    plat::SequenceHandle loopHandle_;
+    GuestCatControl* guests() const;
+    MainGameControl* control() const;
+    int drawCanType();
+    void announceStage();
+    void writePosition();
+    void holdPlay();
+    void hideCan();
+};
