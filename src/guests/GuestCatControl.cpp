@@ -1,0 +1,415 @@
+#include "guests/GuestCatControl.h"
+
+#include "platform/Button.h"
+#include "platform/Log.h"
+#include "platform/SkeletonAnimation.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+#include "play/MainGameControl.h"
+#include "shell/SoundManager.h"
+#include "state/ItemData.h"
+#include "state/PlayerData.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr int kMaxCatExp = 2000;
+constexpr int kMaxAwareness = 2000000;
+
+// The step of a frame-time-scaled approach: a fraction of the remaining way, never past it.
+plat::Vec2 approach(plat::Vec2 from, plat::Vec2 to, float factor) {
+    return plat::lerp(from, to, std::clamp(factor, 0.f, 1.f));
+}
+
+SoundManager* sound() { return SoundManager::soundManager.get(); }
+
+Items* inventoryItem(const char* name) {
+    for (Items& it : ItemData::getInventoryItem())
+        if (it.name && *it.name == name) return &it;
+    return nullptr;
+}
+
+void saveProfile() {
+    if (auto* store = PlayerData::instance.get()) store->Save();
+}
+
+int clampToInt(int64_t v, int64_t lo, int64_t hi) { return static_cast<int>(std::clamp(v, lo, hi)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Scene start
+
+void GuestCatControl::start() {
+    catNumber.clear();
+    catFootFlag = false;
+    guestListObj.clear();
+    settingGuestList();
+
+    // The buttons start switched off in the scene; here they are only ever switched on.
+    const auto& inventory = ItemData::getInventoryItem();
+    if (!inventory.empty()) enableButtonIfHeld("ItemButton", inventory[0].possession);
+    if (const Items* it = inventoryItem("GoldChuhr")) enableButtonIfHeld("ItemButton2", it->possession);
+    if (const Items* it = inventoryItem("GoldChuhr2")) enableButtonIfHeld("ItemButton3", it->possession);
+}
+
+void GuestCatControl::settingGuestList() {
+    plat::SceneObject* holder = guestPref.get();
+    if (!holder) return;
+    for (size_t i = 0; i < holder->childCount(); ++i) guestListObj.push_back(plat::ObjectRef(holder->child(i)));
+}
+
+void GuestCatControl::enableButtonIfHeld(const char* buttonName, int possession) {
+    if (possession <= 0) return;
+    if (plat::SceneObject* obj = world().find(buttonName))
+        if (auto* b = obj->getComponent<plat::Button>()) b->interactable = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The queue
+
+std::vector<plat::SceneObject*> GuestCatControl::queueCats() const {
+    std::vector<plat::SceneObject*> out;
+    if (plat::SceneObject* q = CatListObj.get()) {
+        out.reserve(q->childCount());
+        for (size_t i = 0; i < q->childCount(); ++i)
+            if (plat::SceneObject* c = q->child(i); c && !c->pendingDestroy()) out.push_back(c);
+    }
+    return out;
+}
+
+void GuestCatControl::placeAt(plat::SceneObject& cat, float x) const {
+    cat.setLocalPosition({x, GuestCatPosY});
+}
+
+plat::ObjectRef GuestCatControl::bringCatIn() {
+    const int templates = guestPref ? static_cast<int>(guestPref->childCount()) : 0;
+    // Every visit is an independent, uniform draw: any cat at any stage, repeats allowed.
+    const int n = world().random().rangeExclusive(0, templates);
+    if (n < 0 || static_cast<size_t>(n) >= guestListObj.size() || !guestListObj[static_cast<size_t>(n)]) {
+        plat::logOnce(plat::LogLevel::Warning, "guests:no-template", "no guest cat template to bring in");
+        return {};
+    }
+    plat::SceneObject* cat = world().instantiate(guestListObj[static_cast<size_t>(n)], CatListObjTrans);
+    if (!cat) return {};
+    catNumber.push_back(n);
+    cat->setActive(true);
+    cat->setLocalScale(1.f);
+    if (plat::SceneObject* body = cat->child(0)) body->setDrawingOrder(3);
+    if (plat::SceneObject* overlay = cat->child(1)) overlay->setDrawingOrder(4);
+    return cat->ref();
+}
+
+plat::Sequence GuestCatControl::settingGuest(int curCat, int totalCatNum) {
+    getoutcat = false;
+    const int toCome = totalCatNum - curCat;
+    for (int i = 0; i != kSlots && i < toCome; ++i) {
+        plat::ObjectRef cat = bringCatIn();
+        if (cat) startSequence(settingPosition(i, cat));
+        co_await plat::wait(0.3);
+    }
+    getoutcat = true;
+    co_await plat::nextFrame();
+}
+
+plat::Sequence GuestCatControl::settingPosition(int num, plat::ObjectRef obj) {
+    getoutcat = false;
+    if (plat::SceneObject* cat = obj.get()) placeAt(*cat, kEntryX);
+    if (num > kSlots - 1) co_return;   // waits at the entry point for a free slot
+    const plat::Vec2 target{slotX(num), GuestCatPosY};
+    for (int step = 0; step < 100; ++step) {
+        plat::SceneObject* cat = obj.get();
+        if (!cat) co_return;
+        cat->setLocalPosition(approach(cat->localPosition(), target, world().time().deltaTime() * 7.f));
+        co_await plat::wait(0.0001);
+    }
+}
+
+plat::Sequence GuestCatControl::distroyGuest(int num) {
+    getoutcat = false;
+    const plat::Vec2 exitPoint{kExitX, GuestCatPosY};
+
+    for (int i = 0; i < num; ++i) {
+        const auto cats = queueCats();
+        if (cats.empty()) continue;
+        plat::ObjectRef leaving = cats.front()->ref();
+        for (;;) {
+            plat::SceneObject* cat = leaving.get();
+            if (!cat) break;
+            cat->setLocalPosition(approach(cat->localPosition(), exitPoint, world().time().deltaTime() * 10.f));
+            co_await plat::wait(0.0001);
+            cat = leaving.get();
+            if (!cat || cat->localPosition().x < exitPoint.x + 1.f) break;
+        }
+        world().destroy(leaving);
+        if (!catNumber.empty()) catNumber.erase(catNumber.begin());
+        // One frame, so that the destroyed cat has left the queue.
+        co_await plat::wait(0.001);
+    }
+
+    // Refill from the stage's cats not yet shown. The profile still counts the cats served
+    // before the serving that just ended; the stage flow updates it afterwards.
+    const Player& p = PlayerData::getPlayer();
+    const int64_t refill = static_cast<int64_t>(p.maxCatNum) - p.catNum - kSlots;
+    for (int64_t i = 0; i < refill; ++i) {
+        if (queueCats().size() > static_cast<size_t>(kSlots - 1)) break;
+        plat::ObjectRef cat = bringCatIn();
+        if (plat::SceneObject* c = cat.get()) placeAt(*c, kEntryX);
+    }
+
+    // Close the gaps, one cat after another; a cat already in its slot takes one step.
+    for (int k = 0; k != kSlots; ++k) {
+        const auto cats = queueCats();
+        if (static_cast<size_t>(k) >= cats.size()) break;
+        plat::ObjectRef moving = cats[static_cast<size_t>(k)]->ref();
+        const plat::Vec2 target{slotX(k), GuestCatPosY};
+        for (;;) {
+            plat::SceneObject* cat = moving.get();
+            if (!cat) break;
+            cat->setLocalPosition(approach(cat->localPosition(), target, world().time().deltaTime() * 13.f));
+            co_await plat::wait(0.0001);
+            cat = moving.get();
+            if (!cat || cat->localPosition().x < target.x + 1.f) break;
+        }
+    }
+    const auto cats = queueCats();
+    for (size_t k = kSlots; k < cats.size(); ++k) placeAt(*cats[k], kEntryX);
+
+    getoutcat = true;
+    co_await plat::nextFrame();
+}
+
+void GuestCatControl::PlayGuestAni(int num, std::string aniName, bool loop, float delay) {
+    // Reactions that open with a short lead-in before their loop.
+    struct TwoPart { const char* name; const char* first; const char* then; };
+    static constexpr TwoPart kTwoPart[] = {
+        {"sad", "sad00", "sad01"},
+        {"curiosity01", "curiosity00", "curiosity01"},
+        {"eat00", "eat00-00", "eat00-01"},
+        {"eat01", "eat01-00", "eat01-01"},
+        {"eat02", "eat02-00", "eat02-01"},
+    };
+    const bool withOverlay = aniName == "happy" || aniName == "curiosity01" || aniName == "angry";
+
+    const auto cats = queueCats();
+    for (int i = 0; i < num && static_cast<size_t>(i) < cats.size(); ++i) {
+        plat::SceneObject* cat = cats[static_cast<size_t>(i)];
+        if (plat::SceneObject* body = cat->child(0))
+            if (auto* anim = body->getComponent<plat::SkeletonAnimation>()) {
+                const TwoPart* two = nullptr;
+                for (const auto& t : kTwoPart)
+                    if (aniName == t.name) two = &t;
+                if (two) {
+                    anim->state().setAnimation(0, two->first, false);
+                    anim->state().addAnimation(0, two->then, loop, 0.f);
+                } else {
+                    anim->state().addAnimation(0, aniName, loop, delay);
+                }
+            }
+        if (plat::SceneObject* overlay = cat->child(1)) {
+            overlay->setActive(withOverlay);
+            if (withOverlay)
+                if (auto* anim = overlay->getComponent<plat::SkeletonAnimation>())
+                    anim->state().addAnimation(0, aniName, loop, delay);
+        }
+    }
+}
+
+void GuestCatControl::changeCatExp(int exp, int num) {
+    auto& cats = PlayerData::getCats();
+    for (int i = 0; i < num && static_cast<size_t>(i) < catNumber.size(); ++i) {
+        const int n = catNumber[static_cast<size_t>(i)];
+        if (n < 0 || static_cast<size_t>(n) >= cats.size()) continue;
+        Cats& c = cats[static_cast<size_t>(n)];
+        c.exp = clampToInt(static_cast<int64_t>(c.exp) + exp, 0, kMaxCatExp);
+    }
+    const size_t templates = guestPref ? guestPref->childCount() : 0;
+    int64_t total = 0;
+    for (size_t i = 0; i < templates && i < cats.size(); ++i) total += cats[i].exp;
+    PlayerData::getPlayer().exp =
+        clampToInt(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    saveProfile();
+}
+
+void GuestCatControl::changeAwa(int exp) {
+    Player& p = PlayerData::getPlayer();
+    p.awareness = clampToInt(static_cast<int64_t>(p.awareness) + exp, 0, kMaxAwareness);
+    saveProfile();
+}
+
+void GuestCatControl::resetGame() {
+    for (plat::SceneObject* cat : queueCats()) world().destroy(cat->ref());
+    catNumber.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The paw
+
+plat::SceneObject* GuestCatControl::frontPawVariant() const {
+    plat::SceneObject* paw = catFootObj.get();
+    if (!paw || catNumber.empty()) return nullptr;
+    for (const CatData& cat : PlayerData::getCatData())
+        if (cat.getNo() == catNumber.front())
+            return cat.footNum >= 0 ? paw->child(static_cast<size_t>(cat.footNum)) : nullptr;
+    return nullptr;
+}
+
+void GuestCatControl::movePawToward(plat::Vec2 target) {
+    plat::SceneObject* paw = catFootObj.get();
+    if (!paw) return;
+    const plat::Vec2 pos = paw->worldPosition();
+    const plat::Vec2 d = target - pos;
+    const float len = d.length();
+    paw->setWorldPosition(len <= 1.f ? target : pos + d / len);
+}
+
+MainGameControl* GuestCatControl::playController() const {
+    plat::SceneObject* gm = world().find("GameManager");
+    return gm ? gm->getComponent<MainGameControl>() : nullptr;
+}
+
+plat::Sequence GuestCatControl::AppearCatFoot() {
+    if (plat::SceneObject* paw = catFootObj.get()) {
+        if (plat::SceneObject* first = paw->child(0)) first->setActive(true);
+        paw->setWorldPosition(kPawRest);
+    }
+    catFootFlag = false;
+
+    co_await plat::until([this] { return !catNumber.empty(); });
+
+    if (plat::SceneObject* paw = catFootObj.get()) {
+        for (size_t i = 0; i < paw->childCount(); ++i) paw->child(i)->setActive(false);
+        if (plat::SceneObject* variant = frontPawVariant()) {
+            variant->setActive(true);
+            if (plat::SceneObject* part = variant->child(0)) part->setActive(true);
+        }
+    }
+
+    co_await plat::wait(world().random().rangeInclusive(5, 10));
+
+    if (auto* s = sound()) {
+        s->secat_voice2();
+        s->pausebgmIdle();
+        s->bgmCat_Hudle();
+    }
+    PlayGuestAni(1, "curiosity01", true, 0.f);
+
+    for (;;) {
+        movePawToward(kPawOverCounter);
+        plat::SceneObject* paw = catFootObj.get();
+        if (!paw || paw->worldPosition().y < 2.f) {
+            co_await plat::wait(1.0);
+            break;
+        }
+        co_await plat::wait(0.01);
+    }
+
+    catFootAppearFlag = true;
+    startMoveCatFoot();
+    co_await plat::wait(3.0);
+
+    stopMoveCatFoot();
+    startDisappearCatFoot();
+    if (MainGameControl* control = playController()) control->startStealCan();
+    PlayGuestAni(1, "idle", true, 0.f);
+    co_await plat::nextFrame();
+}
+
+void GuestCatControl::startAppearCatFoot() { startSequence(AppearCatFoot(), "AppearCatFoot"); }
+void GuestCatControl::stopAppearCatFoot() { stopSequences("AppearCatFoot"); }
+
+plat::Sequence GuestCatControl::moveCatFoot() {
+    catFootAppearFlag = true;
+    plat::Random& rnd = world().random();
+    // The first target may not reach as low as the later ones.
+    plat::Vec2 target{rnd.rangeFloat(-1.f, 2.f), rnd.rangeFloat(-1.f, 3.f)};
+    int steps = rnd.rangeInclusive(1, 9);
+    int count = 0;
+    while (!catFootFlag) {
+        movePawToward(target);
+        ++count;
+        if (count != steps) {
+            co_await plat::wait(0.001);
+            continue;
+        }
+        target = {rnd.rangeFloat(-1.f, 2.f), rnd.rangeFloat(-2.f, 3.f)};
+        count = 0;
+        steps = rnd.rangeInclusive(1, 9);
+    }
+}
+
+void GuestCatControl::startMoveCatFoot() { startSequence(moveCatFoot(), "moveCatFoot"); }
+void GuestCatControl::stopMoveCatFoot() { stopSequences("moveCatFoot"); }
+
+plat::Sequence GuestCatControl::DisappearCatFoot() {
+    if (auto* s = sound()) {
+        s->stopUISound2();
+        s->unpausebgmIdle();
+    }
+    if (plat::SceneObject* variant = frontPawVariant())
+        if (plat::SceneObject* part = variant->child(0)) part->setActive(false);
+    catFootFlag = true;
+    catFootAppearFlag = false;
+
+    for (;;) {
+        movePawToward(kPawRest);
+        plat::SceneObject* paw = catFootObj.get();
+        if (!paw) co_return;
+        if (paw->worldPosition().y > 14.f) {
+            if (plat::SceneObject* first = paw->child(0)) first->setActive(true);
+            co_return;
+        }
+        co_await plat::wait(0.01);
+    }
+}
+
+void GuestCatControl::startDisappearCatFoot() { startSequence(DisappearCatFoot(), "DisappearCatFoot"); }
+void GuestCatControl::stopDisappearCatFoot() { stopSequences("DisappearCatFoot"); }
+
+// ---------------------------------------------------------------------------------------------
+// The toy and the treats
+
+void GuestCatControl::spendItem(const char* itemName, const char* buttonName) {
+    Items* item = inventoryItem(itemName);
+    if (!item) return;
+    item->possession -= 1;
+    plat::SceneObject* button = world().find(buttonName);
+    if (!button) return;
+    if (plat::SceneObject* label = button->child("Text"))
+        if (auto* t = label->getComponent<plat::Text>()) t->text = std::to_string(item->possession);
+    if (item->possession <= 0)
+        if (auto* b = button->getComponent<plat::Button>()) b->interactable = false;
+}
+
+void GuestCatControl::catItemToyButton() {
+    if (!catFootAppearFlag) return;
+    catFootAppearFlag = false;
+    if (auto* s = sound()) s->UIcat_toy();
+    spendItem("catToy", "ItemButton");
+    // The approach ends before the cat could take the can; the serving goes on.
+    stopAppearCatFoot();
+    stopMoveCatFoot();
+    startDisappearCatFoot();
+    PlayGuestAni(1, "happy", false, 0.f);
+    PlayGuestAni(1, "idle", true, 1.f);
+}
+
+void GuestCatControl::giveTreat(int cats, const char* itemName, const char* buttonName, const char* animation) {
+    MainGameControl* control = playController();
+    if (!control || !control->chuhrFlag || !getoutcat) return;
+    if (auto* s = sound()) s->secat_voice1();
+    PlayGuestAni(cats, animation, true, 0.f);
+    control->chuhrFlag = false;
+    // Runs on this component, so a game over that stops the play controller's sequences does
+    // not cut a treat short.
+    startSequence(control->ChuhrSuccess(cats));
+    spendItem(itemName, buttonName);
+    catFootAppearFlag = false;
+}
+
+void GuestCatControl::catItemNyanChuhrButton() { giveTreat(1, "GoldChuhr", "ItemButton2", "eat00"); }
+void GuestCatControl::catItemNyanChuhrButton2() { giveTreat(3, "GoldChuhr2", "ItemButton3", "eat01"); }
+void GuestCatControl::catItemDiaChuhrButton() { giveTreat(5, "GreatChuhr", "ItemButtonDiaCh", "eat02"); }
