@@ -20,7 +20,13 @@ struct GameSceneContext {
     plat::ObjectRef uiSlider;
     plat::ObjectRef seSlider;
     plat::ObjectRef gameOverPopup;  // the game-over dialog (the banner shows with it)
-    plat::ObjectRef tutorial;       // the tutorial overlay (pages and controls added by menus)
+    plat::ObjectRef tutorial;       // the tutorial overlay (pages and controls added by menus):
+                                    // the play builder creates it with its 19 empty pages at
+                                    // children 0-18 ("Page00".."Page18", hidden) followed by
+                                    // "SkipPopup"; fill those pages rather than adding new ones,
+                                    // since the code turns pages by child index
+    plat::ObjectRef counter;        // the counter in front of the cats (world, drawing order 5;
+                                    // the cats are 3 and 4, the can 7): the tablecloth goes on it
 };
 
 // The area builders, called in this order by buildGameScene().

@@ -1,7 +1,13 @@
 #include "LongLived.h"
 
 #include "platform/World.h"
+#include "quests/QuestManager.h"
+#include "state/ItemData.h"
+#include "state/PlayerData.h"
 
-void addLongLivedObjects(plat::World&) {
+void addLongLivedObjects(plat::World& world) {
     // Filled in as the stores and single-instance components land.
+    world.createObject("PlayerData").addComponent<PlayerData>();
+    world.createObject("ItemData").addComponent<ItemData>();
+    world.createObject("QuestManager").addComponent<QuestManager>();
 }

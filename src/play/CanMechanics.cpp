@@ -1,0 +1,167 @@
+#include "play/CanMechanics.h"
+
+#include "play/MainGameControl.h"
+#include "platform/Bar.h"
+#include "platform/World.h"
+#include "shell/SoundManager.h"
+
+namespace {
+
+void show(plat::SceneObject* obj, bool on) {
+    if (obj) obj->setActive(on);
+}
+
+plat::SceneObject* childOf(const plat::ObjectRef& parent, size_t index) {
+    plat::SceneObject* p = parent.get();
+    return p ? p->child(index) : nullptr;
+}
+
+// A random variant of the tap sound, shared by the gauge and the pinata.
+void tapSound(MainGameControl& c) {
+    const int variant = c.world().random().rangeInclusive(0, 2);
+    if (SoundManager* s = MainGameControl::sound()) s->UIcan_gauge(variant);
+}
+
+}  // namespace
+
+bool CanMechanics::press(MainGameControl& c, const std::string& tag) {
+    switch (c.curGame) {
+        case MainGameControl::touch: return pressTouch(c, tag);
+        case MainGameControl::slice: pressSlice(c, tag); return false;
+        case MainGameControl::gauge: return pressGauge(c, tag);
+        case MainGameControl::pinata: return pressPinata(c, tag);
+        default: return false;   // drag has no press rule; 0 is between servings
+    }
+}
+
+void CanMechanics::hold(MainGameControl& c, bool hitSomething, const std::string& tag) {
+    switch (c.curGame) {
+        case MainGameControl::slice: holdSlice(c, tag); break;
+        case MainGameControl::drag: holdDrag(c, hitSomething, tag); break;
+        default: break;
+    }
+}
+
+bool CanMechanics::release(MainGameControl& c) {
+    switch (c.curGame) {
+        case MainGameControl::slice: return releaseSlice(c);
+        case MainGameControl::drag: return releaseDrag(c);
+        default: return false;
+    }
+}
+
+// --- touch
+
+bool CanMechanics::pressTouch(MainGameControl& c, const std::string& tag) {
+    if (tag != "CanRing") return false;
+    if (SoundManager* s = MainGameControl::sound()) s->UIcan_touch2();
+    c.startSuccess();
+    return true;
+}
+
+// --- slice
+
+void CanMechanics::pressSlice(MainGameControl& c, const std::string& tag) {
+    if (tag != "CanRing") return;
+    if (SoundManager* s = MainGameControl::sound()) s->UIcan_slice();
+    c.sliceStartFlag = true;
+    show(childOf(c.sliceCanOpenImg, 0), true);
+}
+
+void CanMechanics::holdSlice(MainGameControl& c, const std::string& tag) {
+    if (tag == "SliceEndPoint") {
+        if (SoundManager* s = MainGameControl::sound()) s->UIcan_slice();
+        // The end mark lights only for a slice that began on the ring; once lit it stays.
+        show(childOf(c.sliceCanOpenImg, 2), c.sliceStartFlag);
+        c.sliceEndFlag = true;
+    } else {
+        c.sliceEndFlag = false;
+    }
+}
+
+bool CanMechanics::releaseSlice(MainGameControl& c) {
+    if (!c.sliceStartFlag) return false;   // the press missed the ring: try again
+    const bool won = c.sliceEndFlag;
+    c.sliceStartFlag = false;
+    c.sliceEndFlag = false;
+    if (won) c.startSuccess();
+    else c.startFailure();
+    return true;
+}
+
+// --- drag
+
+void CanMechanics::holdDrag(MainGameControl& c, bool hitSomething, const std::string& tag) {
+    if (!hitSomething) return;
+    if (SoundManager* s = MainGameControl::sound()) s->UIcan_drag();
+    for (int k = 1; k <= 10; ++k) {
+        if (tag != "DragPoint" + std::to_string(k)) continue;
+        // A point counts only once the one before it has been reached.
+        if (k == 1 || c.dragFlag[k - 2]) {
+            c.dragFlag[k - 1] = true;
+            show(childOf(c.dragCanOpenImg, k - 1), true);
+        }
+    }
+}
+
+bool CanMechanics::releaseDrag(MainGameControl& c) {
+    if (SoundManager* s = MainGameControl::sound()) s->stopUISound();
+    bool any = false, all = true;
+    for (bool f : c.dragFlag) {
+        any = any || f;
+        all = all && f;
+    }
+    if (!any) return false;   // the can was touched but the drag never began
+    if (all) {
+        c.startSuccess();
+    } else {
+        c.dragFlag.fill(false);
+        c.startFailure();
+    }
+    return true;
+}
+
+// --- gauge
+
+bool CanMechanics::pressGauge(MainGameControl& c, const std::string& tag) {
+    if (tag != "CanBody") return false;
+    tapSound(c);
+    plat::Bar* bar = c.bar();
+    if (bar) bar->setValue(bar->value() + 1.f);
+    if (plat::SceneObject* cracks = c.gaugeCanOpenImg.get()) {
+        const int pieces = static_cast<int>(cracks->childCount());
+        bool anyHidden = false;
+        for (int i = 0; i < pieces; ++i) anyHidden = anyHidden || !cracks->child(i)->activeSelf();
+        // With every piece already shown there is nothing left to reveal (the scene has more
+        // pieces than taps, so this only guards a scene built otherwise).
+        if (anyHidden) {
+            plat::SceneObject* piece = nullptr;
+            do piece = cracks->child(c.world().random().rangeExclusive(0, pieces));
+            while (piece->activeSelf());
+            piece->setActive(true);
+        }
+    }
+    if (bar && bar->value() >= bar->maxValue()) {
+        show(c.slider.get(), false);
+        c.startSuccess();
+        return true;
+    }
+    return false;
+}
+
+// --- pinata
+
+bool CanMechanics::pressPinata(MainGameControl& c, const std::string& tag) {
+    if (tag != "PinataBound") return false;
+    tapSound(c);
+    plat::Bar* bar = c.bar();
+    if (!bar) return false;
+    bar->setValue(bar->value() + 1.f);
+    if (bar->value() >= bar->maxValue()) {
+        show(c.slider.get(), false);
+        c.stopSequences("PinataSetting");
+        c.startSuccess();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,546 @@
+#include "play/MainGameControl.h"
+
+#include "guests/GuestCatControl.h"
+#include "play/CameraShake.h"
+#include "play/CanMechanics.h"
+#include "play/MainGameManager.h"
+#include "play/PlayStores.h"
+#include "platform/Animator.h"
+#include "platform/Bar.h"
+#include "platform/Camera.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+#include "shell/GameManager.h"
+#include "shell/SoundManager.h"
+#include "state/CanData.h"
+#include "state/CanTypeData.h"
+#include "state/Option.h"
+#include "state/Player.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+void show(plat::SceneObject* obj, bool on) {
+    if (obj) obj->setActive(on);
+}
+void show(const plat::ObjectRef& obj, bool on) { show(obj.get(), on); }
+
+void setText(const plat::ComponentRef<plat::Text>& t, std::string s) {
+    if (plat::Text* text = t.get()) text->text = std::move(s);
+}
+
+void hideChildren(const plat::ObjectRef& parent) {
+    if (plat::SceneObject* p = parent.get())
+        for (size_t i = 0; i < p->childCount(); ++i) p->child(i)->setActive(false);
+}
+
+void playState(const plat::ObjectRef& obj, const char* state) {
+    if (plat::SceneObject* o = obj.get())
+        if (auto* anim = o->getComponent<plat::Animator>()) anim->play(state);
+}
+
+}  // namespace
+
+// --- lookups
+
+std::array<plat::SceneObject*, 5> MainGameControl::canDisplays() const {
+    return {can1.get(), sliceImg.get(), dragImg.get(), canGauge.get(), CanPinata.get()};
+}
+
+GuestCatControl* MainGameControl::guests() const {
+    plat::SceneObject* gm = world().find("GameManager");
+    return gm ? gm->getComponent<GuestCatControl>() : nullptr;
+}
+
+MainGameManager* MainGameControl::manager() const {
+    plat::SceneObject* gm = world().find("GameManager");
+    return gm ? gm->getComponent<MainGameManager>() : nullptr;
+}
+
+SoundManager* MainGameControl::sound() { return SoundManager::soundManager.get(); }
+
+plat::Bar* MainGameControl::bar() const {
+    plat::SceneObject* s = slider.get();
+    return s ? s->getComponent<plat::Bar>() : nullptr;
+}
+
+void MainGameControl::remapReferences(const plat::CloneMap& m) {
+    m.remap(mainCamera);
+    m.remap(LifeText);
+    m.remap(GoldText);
+    m.remap(DiaText);
+    m.remap(GameOverPopup);
+    m.remap(totalText);
+    m.remap(AdButton);
+    m.remap(canObject);
+    m.remap(can1);
+    m.remap(canGauge);
+    m.remap(slider);
+    m.remap(gaugeCanOpenImg);
+    m.remap(sliceImg);
+    m.remap(SliceCanRing);
+    m.remap(sliceCanOpenImg);
+    m.remap(dragImg);
+    m.remap(dragCanOpenImg);
+    m.remap(CanPinata);
+    m.remap(timeText);
+    m.remap(succImg);
+    m.remap(failImg);
+    m.remap(attack);
+}
+
+// --- scene start and every frame
+
+void MainGameControl::start() {
+    setLifeText();
+    const Player& p = play::player();
+    setText(GoldText, std::to_string(p.Gold) + "냥");
+    setText(DiaText, std::to_string(p.Dia));
+    loopTiming = true;
+    if (p.Life <= 0) GameOver();
+}
+
+void MainGameControl::update() {
+    const Player& p = play::player();
+    setText(GoldText, std::to_string(p.Gold) + "냥");
+    setText(DiaText, std::to_string(p.Dia));
+
+    plat::SceneObject* popup = GameOverPopup.get();
+    if (popup && popup->activeInHierarchy() && p.Life >= 0) {
+        loopTiming = false;
+        if (MainGameManager* m = manager()) m->stopLoop();
+        stopLoop();
+        if (GuestCatControl* g = guests()) g->stopAppearCatFoot();
+    }
+
+    play::saveProfile();
+    play::saveItems();
+    play::saveQuests();
+}
+
+// --- a serving
+
+plat::Sequence MainGameControl::gameSetting(int gameNum) {
+    loopTiming = true;
+    curGame = gameNum;
+
+    for (plat::SceneObject* d : canDisplays()) {
+        show(d, false);
+        if (d) show(d->child("OpenCan"), false);
+    }
+    show(SliceCanRing, false);
+    show(slider, false);
+    if (plat::Text* t = timeText.get()) show(&t->object(), false);
+    show(attack, false);
+    show(succImg, false);
+    show(failImg, false);
+
+    stealCanFlag = false;
+    chuhrFlag = false;
+    successFlag = false;
+
+    hideOverlayChildren();
+    playState(canObject, "CanAppear");
+
+    plat::Bar* b = bar();
+    switch (gameNum) {
+        case touch:
+            show(can1, true);
+            break;
+        case slice:
+            show(SliceCanRing, true);
+            show(sliceImg, true);
+            sliceStartFlag = false;
+            sliceEndFlag = false;
+            break;
+        case drag:
+            show(dragImg, true);
+            dragFlag.fill(false);
+            break;
+        case gauge:
+            show(canGauge, true);
+            show(slider, true);
+            if (b) {
+                b->setMinValue(0.f);
+                b->setMaxValue(10.f);
+                b->setValue(0.f);
+            }
+            break;
+        case pinata:
+            show(CanPinata, true);
+            if (b) {
+                b->setMinValue(0.f);
+                b->setValue(0.f);
+                b->setMaxValue(static_cast<float>(world().random().rangeInclusive(20, 40)));
+                b->setValue(0.f);
+            }
+            pinataDTime = pinataTime;
+            setText(timeText, std::to_string(static_cast<int>(pinataTime)));
+            pinataTimeFlag = true;
+            startSequence(PinataSetting(), "PinataSetting");
+            break;
+        default:
+            break;
+    }
+
+    GuestCatControl* g = guests();
+    if (loopTiming && g && g->getoutcat) {
+        setUIG();
+        loopHandle_ = startSequence(loop(), "loop");
+        catFootFlag = false;
+        g->startAppearCatFoot();
+    }
+    co_return;
+}
+
+plat::Sequence MainGameControl::loop() {
+    loopTiming = true;
+    co_await plat::wait(0.5);
+    for (;;) {
+        chuhrFlag = true;
+        const plat::Input& in = world().input();
+        if (in.pointerDown()) {
+            const auto hit = world().pointQuery(pointerWorld());
+            if (CanMechanics::press(*this, hit ? hit->tag : std::string{})) co_return;
+            if (!loopRunning()) co_return;
+        }
+        if (in.pointerHeld() && !in.pointerUp()) {
+            const plat::Vec2 at = pointerWorld();
+            const auto hit = world().pointQuery(at);
+            pawCheck(hit && hit->tag == "CatFoot", at.y);
+            // The paw hit can end the run; nothing more happens in this serving then.
+            if (!loopRunning()) co_return;
+            CanMechanics::hold(*this, hit.has_value(), hit ? hit->tag : std::string{});
+        } else if (in.pointerUp()) {
+            if (CanMechanics::release(*this)) co_return;
+        }
+        co_await plat::nextFrame();
+    }
+}
+
+plat::Vec2 MainGameControl::pointerWorld() const {
+    const plat::Vec2 screen = world().input().pointerPosition();
+    if (plat::Camera* cam = mainCamera.get()) return cam->screenToWorld(screen);
+    return world().screenToWorld(screen);
+}
+
+void MainGameControl::startLoop() {
+    loopHandle_ = startSequence(loop(), "loop");
+    loopTiming = true;
+}
+
+void MainGameControl::stopLoop() {
+    stopSequences("loop");
+    loopTiming = false;
+}
+
+plat::Sequence MainGameControl::PinataSetting() {
+    co_await plat::wait(1.0);
+    if (plat::Text* t = timeText.get()) show(&t->object(), true);
+    show(slider, true);
+    for (;;) {
+        pinataDTime -= world().time().deltaTime();
+        setText(timeText, std::to_string(static_cast<int>(pinataDTime)));
+        // While play is held the countdown stands still here.
+        co_await plat::until([this] { return pinataTimeFlag; });
+        if (pinataDTime <= 1.f) {
+            startFailure();
+            co_return;
+        }
+        co_await plat::nextFrame();
+    }
+}
+
+void MainGameControl::startSuccess() { startSequence(Success(), "Success"); }
+void MainGameControl::startFailure() { startSequence(Failure(0), "Failure"); }
+
+// --- outcomes
+
+void MainGameControl::hideGaugeAndTimer() {
+    show(slider, false);
+    if (plat::Text* t = timeText.get()) show(&t->object(), false);
+}
+
+void MainGameControl::hideTouchGuides() {
+    for (plat::SceneObject* d : canDisplays())
+        if (d) show(d->child("TouchUI"), false);
+}
+
+void MainGameControl::hideOverlayChildren() {
+    hideChildren(gaugeCanOpenImg);
+    hideChildren(sliceCanOpenImg);
+    hideChildren(dragCanOpenImg);
+}
+
+void MainGameControl::endPaw() {
+    if (GuestCatControl* g = guests()) {
+        g->stopAppearCatFoot();
+        g->stopMoveCatFoot();
+        g->startDisappearCatFoot();
+    }
+}
+
+plat::Sequence MainGameControl::Success() {
+    stopLoop();
+    stopSequences("PinataSetting");
+    hideGaugeAndTimer();
+    loopTiming = false;
+    successFlag = true;
+    chuhrFlag = false;
+    if (stealCanFlag) {
+        co_await plat::nextFrame();
+        co_return;
+    }
+
+    if (SoundManager* s = sound()) {
+        s->UIcan_open();
+        s->seCat_Meow();
+    }
+    for (plat::SceneObject* d : canDisplays()) {
+        if (!d) continue;
+        show(d->child("OpenCan"), true);
+        show(d->child("TouchUI"), false);
+    }
+    hideOverlayChildren();
+
+    if (GuestCatControl* g = guests()) {
+        g->PlayGuestAni(1, "happy", true, 0.f);
+        g->changeCatExp(world().random().rangeInclusive(1, 2), 1);
+        g->changeAwa(1);
+    }
+
+    Player& p = play::player();
+    p.Gold += play::payout(curGame);
+    p.totalCan += 1;
+    if (SoundManager* s = sound()) s->UIget_coin();
+    curGame = 0;
+    p.curCan += 1;
+
+    endPaw();
+    play::saveProfile();
+    play::saveItems();
+
+    co_await plat::wait(1.0);
+    playState(canObject, "CanDisappear");
+    co_await plat::wait(1.0);
+    if (GuestCatControl* g = guests()) startSequence(g->distroyGuest(1), "distroyGuest");
+    co_await plat::wait(1.5);
+    if (MainGameManager* m = manager()) m->setGameClear(true, 1);
+}
+
+plat::Sequence MainGameControl::Failure(int /*num*/) {
+    curGame = 0;
+    stopLoop();
+    stopSequences("PinataSetting");
+    hideGaugeAndTimer();
+    chuhrFlag = false;
+    loopTiming = false;
+    if (SoundManager* s = sound()) {
+        s->UIcan_fail();
+        s->seCat_Angry();
+    }
+    hideTouchGuides();
+    if (stealCanFlag) co_return;
+
+    show(failImg, true);
+    Player& p = play::player();
+    p.Life -= 1;
+    if (p.Life <= 0) p.Life = 0;
+    setLifeText();
+    p.failCan += 1;
+    GuestCatControl* g = guests();
+    if (g) g->changeAwa(-1);
+
+    endPaw();
+    if (g) g->PlayGuestAni(1, "angry", true, 0.f);
+
+    co_await plat::wait(2.5);
+    if (play::player().Life <= 0) {
+        play::player().brokenheart += 1;
+        GameOver();
+        co_return;   // the failure picture stays up behind the dialog
+    }
+    playState(canObject, "CanDisappear");
+    if (GuestCatControl* gc = guests()) startSequence(gc->distroyGuest(1), "distroyGuest");
+    co_await plat::wait(1.5);
+    show(failImg, false);
+    if (MainGameManager* m = manager()) m->setGameClear(true, 1);
+}
+
+plat::Sequence MainGameControl::ChuhrSuccess(int num) {
+    stopLoop();
+    stopSequences("PinataSetting");
+    hideGaugeAndTimer();
+    loopTiming = false;
+    successFlag = true;
+    chuhrFlag = false;
+    if (stealCanFlag) co_return;
+
+    for (plat::SceneObject* d : canDisplays()) {
+        if (!d) continue;
+        show(d->child("OpenCan"), false);
+        show(d->child("TouchUI"), false);
+    }
+    if (GuestCatControl* g = guests()) g->changeAwa(1);
+    curGame = 0;
+    play::player().curCan += num;
+    endPaw();
+
+    co_await plat::wait(1.0);
+    playState(canObject, "CanDisappear");
+    co_await plat::wait(1.0);
+    // The walk-out belongs to the play controller, like every other one.
+    if (GuestCatControl* g = guests()) startSequence(g->distroyGuest(num), "distroyGuest");
+    co_await plat::until([this] {
+        GuestCatControl* g = guests();
+        return !g || g->getoutcat;
+    });
+    if (MainGameManager* m = manager()) m->setGameClear(true, num);
+}
+
+// --- the paw
+
+void MainGameControl::startStealCan() { startSequence(StealCan(), "StealCan"); }
+void MainGameControl::stopStealCan() { stopSequences("StealCan"); }
+
+plat::Sequence MainGameControl::StealCan() {
+    if (successFlag) {
+        co_await plat::nextFrame();
+        co_return;
+    }
+    stopSequences("loop");
+    chuhrFlag = false;
+    loopTiming = false;
+    stopSequences("PinataSetting");
+    hideGaugeAndTimer();
+    stealCanFlag = true;
+    Player& p = play::player();
+    p.Life -= 1;
+    if (p.Life <= 0) p.Life = 0;
+    setLifeText();
+    p.failCan += 1;
+    if (GuestCatControl* g = guests()) g->changeAwa(-1);
+    hideTouchGuides();
+    playState(canObject, "CanDisappear");
+    if (GuestCatControl* g = guests()) startSequence(g->distroyGuest(1), "distroyGuest");
+
+    co_await plat::wait(1.5);
+    if (play::player().Life <= 0) {
+        GameOver();   // a stolen can ends the run without counting a broken heart
+        co_return;
+    }
+    if (MainGameManager* m = manager()) m->setGameClear(true, 1);
+}
+
+plat::Sequence MainGameControl::Attack() {
+    show(attack, true);
+    co_await plat::wait(1.0);
+    show(attack, false);
+}
+
+void MainGameControl::pawCheck(bool hitCatFoot, float worldY) {
+    GuestCatControl* g = guests();
+    if (!hitCatFoot || !(worldY > -8.f && worldY < 3.9f) || catFootFlag || stealCanFlag || !g ||
+        !g->catFootAppearFlag)
+        return;
+
+    if (SoundManager* s = sound()) s->seCat_Sad();
+    if (GameManager* gm = GameManager::gameManager.get(); gm && gm->vibrate) world().app().vibrate();
+
+    startSequence(Attack(), "Attack");
+    if (plat::SceneObject* cam = world().find("Main Camera"))
+        if (auto* shake = cam->getComponent<CameraShake>()) startSequence(shake->Shake(1.f, 0.5f), "Shake");
+
+    g->stopAppearCatFoot();
+    stopStealCan();
+    g->PlayGuestAni(1, "sad", true, 0.f);
+    catFootFlag = true;
+
+    Player& p = play::player();
+    p.Life -= 1;
+    if (p.Life < 1) p.Life = 0;
+    setLifeText();
+    g->changeAwa(-1);
+    g->startDisappearCatFoot();
+    if (p.Life < 1) {
+        p.brokenheart += 1;
+        GameOver();
+    }
+}
+
+// --- game over
+
+void MainGameControl::GameOver() {
+    stopAllSequences();
+    if (MainGameManager* m = manager()) m->stopLoop();
+
+    hideGaugeAndTimer();
+    plat::SceneObject* popup = GameOverPopup.get();
+    plat::SceneObject* back = popup ? popup->child("Back") : nullptr;
+    if (back) show(back->child("Dialog"), false);
+
+    if (SoundManager* s = sound()) s->UIcat_gameover();
+
+    Player& p = play::player();
+    const bool record = p.curCan > p.bestCan;
+    if (record) p.bestCan = p.curCan;
+    if (back) show(back->child("New"), record);
+
+    if (back)
+        if (plat::SceneObject* n = back->child("StageNumText"))
+            if (auto* t = n->getComponent<plat::Text>()) t->text = std::to_string(p.stage);
+
+    setText(totalText, "캔 딴 횟수 " + std::to_string(p.curCan) + "개\n총 " + std::to_string(p.Gold) + "냥");
+
+    if (plat::SceneObject* ad = AdButton.get())
+        if (plat::SceneObject* label = ad->child(size_t{0}))
+            if (auto* t = label->getComponent<plat::Text>())
+                t->text = p.resetGameFlag ? "이어서하기\n다이아 50개" : "이어서하기\n500냥";
+
+    stopLoop();
+    stopAllSequences();
+    show(popup, true);
+}
+
+void MainGameControl::resetGame() {
+    show(attack, false);
+    loopTiming = true;
+    Player& p = play::player();
+    p.Life = 5;
+    p.maxLife = 5;
+    setLifeText();
+    p.Gold = 3000;
+    p.curCan = 0;
+    auto& cans = play::canData();
+    const size_t types = std::min(play::canTypes().size(), cans.size());
+    for (size_t i = 0; i < types; ++i) cans[i].curLevel = 1;
+    show(succImg, false);
+    show(failImg, false);
+}
+
+// --- texts, guides, resuming
+
+void MainGameControl::setLifeText() {
+    const Player& p = play::player();
+    setText(LifeText, "♥ " + std::to_string(p.Life) + " / " + std::to_string(p.maxLife));
+}
+
+void MainGameControl::setUIG() {
+    const bool on = play::option().uiGuide;
+    for (plat::SceneObject* d : canDisplays())
+        if (d) show(d->child("TouchUI"), on);
+}
+
+void MainGameControl::ContinueGame() {
+    pinataTimeFlag = true;
+    startLoop();
+    catFootFlag = false;
+    if (GuestCatControl* g = guests()) g->startAppearCatFoot();
+}
+
+plat::Sequence MainGameControl::startChuhr() {
+    co_await plat::wait(2.0);
+    chuhrFlag = true;
+}

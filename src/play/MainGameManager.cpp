@@ -1,0 +1,312 @@
+#include "play/MainGameManager.h"
+
+#include "guests/GuestCatControl.h"
+#include "play/MainGameControl.h"
+#include "play/MapManager.h"
+#include "play/PlayStores.h"
+#include "platform/Animator.h"
+#include "platform/Button.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+#include "shell/SoundManager.h"
+#include "state/CanData.h"
+#include "state/Player.h"
+
+#include <string>
+
+namespace {
+
+void show(plat::SceneObject* obj, bool on) {
+    if (obj) obj->setActive(on);
+}
+
+bool visible(const plat::ObjectRef& obj) {
+    const plat::SceneObject* o = obj.get();
+    return o && o->activeInHierarchy();
+}
+
+void setText(const plat::ComponentRef<plat::Text>& t, std::string s) {
+    if (plat::Text* text = t.get()) text->text = std::move(s);
+}
+
+MapManager* mapManager(plat::World& w) {
+    plat::SceneObject* gm = w.find("GameManager");
+    return gm ? gm->getComponent<MapManager>() : nullptr;
+}
+
+}  // namespace
+
+void MainGameManager::remapReferences(const plat::CloneMap& m) {
+    m.remap(canObj);
+    m.remap(stageText);
+    m.remap(catNumText);
+    m.remap(StageNumText);
+    m.remap(GameOverPopup);
+    m.remap(tutorial);
+    m.remap(ttbutton);
+    m.remap(startButton);
+    m.remap(rePopup);
+    m.remap(gameControl);
+}
+
+GuestCatControl* MainGameManager::guests() const {
+    plat::SceneObject* gm = world().find("GameManager");
+    return gm ? gm->getComponent<GuestCatControl>() : nullptr;
+}
+
+MainGameControl* MainGameManager::control() const {
+    if (MainGameControl* c = gameControl.get()) return c;
+    plat::SceneObject* gm = world().find("GameManager");
+    return gm ? gm->getComponent<MainGameControl>() : nullptr;
+}
+
+void MainGameManager::hideCan() {
+    if (plat::SceneObject* can = canObj.get()) {
+        can->setActive(false);
+        if (auto* anim = can->getComponent<plat::Animator>()) anim->play("CanWait");
+    }
+}
+
+// --- scene start and every frame
+
+void MainGameManager::start() {
+    gameClear = false;
+    hideCan();
+    stageComplete = true;
+
+    if (plat::SceneObject* gm = world().find("GameManager"))
+        gameControl = plat::ComponentRef<MainGameControl>(gm->getComponent<MainGameControl>());
+
+    const Player& p = play::player();
+    curStage = p.stage;
+    curCatNum = p.catNum;
+    totalCatNum = p.maxCatNum;
+
+    if (p.newPlayer) {
+        show(tutorial.get(), true);
+        if (plat::SceneObject* t = tutorial.get()) show(t->child("SkipPopup"), true);
+    } else {
+        show(tutorial.get(), false);
+        if (p.Life > 0) startSetting();
+    }
+
+    if (plat::SceneObject* popup = rePopup.get())
+        if (plat::SceneObject* close = popup->child("CloseButton"))
+            if (auto* button = close->getComponent<plat::Button>()) {
+                button->removeProgramHandlers();
+                button->addClickHandler([ctrl = gameControl] {
+                    if (MainGameControl* c = ctrl.get()) c->ContinueGame();
+                });
+            }
+}
+
+void MainGameManager::update() {
+    if (visible(rePopup) || visible(tutorial)) holdPlay();
+}
+
+void MainGameManager::holdPlay() {
+    if (MainGameControl* c = control()) {
+        c->loopTiming = false;
+        c->stopLoop();
+    }
+    if (GuestCatControl* g = guests()) g->stopAppearCatFoot();
+    if (MainGameControl* c = control()) c->pinataTimeFlag = false;
+}
+
+// --- stages
+
+void MainGameManager::writePosition() {
+    Player& p = play::player();
+    p.stage = curStage;
+    p.catNum = curCatNum;
+    p.maxCatNum = totalCatNum;
+}
+
+void MainGameManager::announceStage() {
+    setText(stageText, "STAGE " + std::to_string(curStage));
+    stageComplete = false;
+    gameClear = true;
+    show(canObj.get(), true);
+    setText(StageNumText, std::to_string(curStage));
+}
+
+plat::Sequence MainGameManager::setting() {
+    co_await plat::wait(0.5);
+    announceStage();
+    writePosition();
+    if (GuestCatControl* g = guests()) startSequence(g->settingGuest(curCatNum, totalCatNum), "settingGuest");
+    co_await plat::wait(2.0);
+    startLoop();
+}
+
+void MainGameManager::startSetting() { startSequence(setting(), "setting"); }
+
+plat::Sequence MainGameManager::loop() {
+    for (;;) {
+        if (stageComplete) {
+            co_await plat::wait(0.5);
+            curStage += 1;
+            totalCatNum = stageSize(curStage);
+            curCatNum = 0;
+            setText(catNumText, "");
+            announceStage();
+            // The time of day moves on at stages 4, 7, 10, ...
+            if (curStage % 3 == 1 && curStage != 1)
+                if (MapManager* map = mapManager(world())) map->changeBg(1);
+            writePosition();
+            if (GuestCatControl* g = guests())
+                startSequence(g->settingGuest(curCatNum, totalCatNum), "settingGuest");
+        }
+        GuestCatControl* g = guests();
+        if (gameClear && g && g->getoutcat) {
+            if (curCatNum < totalCatNum) {
+                setText(catNumText, std::to_string(curCatNum) + "/" + std::to_string(totalCatNum));
+                const int type = drawCanType();
+                gameClear = false;
+                if (MainGameControl* c = control()) c->startSequence(c->gameSetting(type), "gameSetting");
+            } else {
+                stageComplete = true;
+            }
+        }
+        co_await plat::nextFrame();
+    }
+}
+
+int MainGameManager::drawCanType() {
+    const auto& cans = play::canData();
+    // Touch is always unlocked, so the draw ends; an empty table (never built) falls back to it.
+    bool anyOpen = false;
+    for (const CanData& c : cans) anyOpen = anyOpen || c.openFlag;
+    if (!anyOpen) return touch;
+    for (;;) {
+        const int n = world().random().rangeInclusive(1, 5);
+        if (n <= static_cast<int>(cans.size()) && cans[n - 1].openFlag) return n;
+    }
+}
+
+void MainGameManager::startLoop() { loopHandle_ = startSequence(loop(), "loop"); }
+
+void MainGameManager::stopLoop() { stopSequence(loopHandle_); }
+
+void MainGameManager::setGameClear(bool flag, int stage) {
+    gameClear = flag;
+    curCatNum += stage;
+    writePosition();
+}
+
+// --- game over
+
+void MainGameManager::restartGame() {
+    Player& p = play::player();
+    MainGameControl* c = control();
+    if (p.resetGameFlag) {
+        if (p.Dia < 50) return;
+        if (SoundManager* s = SoundManager::soundManager.get()) s->UIstore_upgrade();
+        p.Dia -= 50;
+    } else {
+        if (p.Gold < 500) return;
+        if (SoundManager* s = SoundManager::soundManager.get()) s->UIstore_upgrade();
+        p.Gold -= 500;
+        p.Life = p.maxLife;
+        if (c) c->setLifeText();
+    }
+    show(GameOverPopup.get(), false);
+    if (GuestCatControl* g = guests()) g->resetGame();
+    p.resetGameFlag = true;
+
+    gameClear = false;
+    hideCan();
+    curCatNum = 0;
+    stageComplete = true;
+    curStage -= 1;
+
+    if (MapManager* map = mapManager(world())) map->resetDay();
+    startLoop();
+}
+
+void MainGameManager::resetGame() {
+    gameClear = false;
+    hideCan();
+    stageComplete = true;
+    play::player().resetGameFlag = false;
+    curStage = 0;
+    curCatNum = 0;
+    if (MapManager* map = mapManager(world())) map->resetDay();
+    startLoop();
+}
+
+// --- tutorial
+
+void MainGameManager::skipTuto() {
+    Player& p = play::player();
+    p.newPlayer = false;
+    p.tutorial = false;
+    show(tutorial.get(), false);
+    if (p.Life > 0) startSetting();
+}
+
+void MainGameManager::setTutorial() {
+    if (MainGameControl* c = control()) {
+        c->loopTiming = false;
+        c->stopLoop();
+    }
+    if (GuestCatControl* g = guests()) g->stopAppearCatFoot();
+
+    if (plat::SceneObject* t = tutorial.get()) {
+        // A tutorial left on a later page (the start button hides only the last one) would
+        // otherwise stay drawn over page 0.
+        for (int i = 1; i < kTutorialPages; ++i) show(t->child(static_cast<size_t>(i)), false);
+        show(t->child(size_t{0}), true);
+    }
+
+    if (plat::Button* b = startButton.get()) {
+        show(&b->object(), true);
+        b->removeProgramHandlers();
+        b->addClickHandler([self = plat::ComponentRef<MainGameManager>(this)] {
+            if (MainGameManager* m = self.get()) m->startPressed();
+        });
+    }
+    if (plat::Button* b = ttbutton.get()) {
+        show(&b->object(), true);
+        b->removeProgramHandlers();
+        b->addClickHandler([self = plat::ComponentRef<MainGameManager>(this)] {
+            if (MainGameManager* m = self.get()) m->nextPage();
+        });
+    }
+}
+
+void MainGameManager::nextPage() {
+    if (SoundManager* s = SoundManager::soundManager.get()) s->UIbut_click();
+    plat::SceneObject* t = tutorial.get();
+    if (!t) return;
+    for (int i = 0; i <= kTutorialPages - 2; ++i) {
+        plat::SceneObject* page = t->child(static_cast<size_t>(i));
+        if (!page || !page->activeSelf()) continue;
+        page->setActive(false);
+        show(t->child(static_cast<size_t>(i + 1)), true);
+        if (i == kTutorialPages - 2)
+            if (plat::Button* b = ttbutton.get()) show(&b->object(), false);
+        return;
+    }
+}
+
+void MainGameManager::startPressed() {
+    Player& p = play::player();
+    if (p.newPlayer) {
+        p.newPlayer = false;
+        startSetting();
+    } else if (MainGameControl* c = control()) {
+        c->ContinueGame();
+    }
+    rewardTutorial();
+}
+
+void MainGameManager::rewardTutorial() {
+    if (plat::SceneObject* t = tutorial.get()) show(t->child(size_t{kTutorialPages - 1}), false);
+    Player& p = play::player();
+    if (!p.tutorial) {
+        p.Gold += 3000;
+        p.Dia += 20;
+        p.tutorial = true;
+    }
+}
