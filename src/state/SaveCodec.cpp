@@ -146,7 +146,10 @@ struct ShapeError : std::runtime_error {
 
 class Shape {
 public:
-    explicit Shape(const nrbf::Graph& g) : g_(g) {}
+    // `inputSize` bounds what the records may copy out of the graph: a string shared by
+    // reference is copied into every record that names it, so a small file that shares one long
+    // string many times would otherwise ask for far more memory than it holds.
+    Shape(const nrbf::Graph& g, size_t inputSize) : g_(g), stringBudget_(64 * inputSize + 65536) {}
 
     const nrbf::ClassNode& root(const std::string& className) const {
         return record(nrbf::Value{nrbf::Ref{g_.root}}, className, "the root object");
@@ -193,6 +196,9 @@ public:
         if (!s)
             throw ShapeError("member " + quoted(name) + " of " + g_.classOf(c).name +
                              " is not a string");
+        if (s->value.size() > stringBudget_)
+            throw ShapeError("strings are shared by more records than the file can account for");
+        stringBudget_ -= s->value.size();
         return s->value;
     }
 
@@ -264,6 +270,7 @@ public:
 
 private:
     const nrbf::Graph& g_;
+    mutable size_t stringBudget_;
 
     static std::string quoted(const std::string& s) { return "\"" + s + "\""; }
     static std::string count(int32_t n) { return std::to_string(n) + " entries"; }
@@ -282,7 +289,7 @@ Decoded<T> decodeWith(ByteView bytes, Build build) {
     nrbf::DecodeResult r = nrbf::decode(bytes);
     if (!r.graph) return {std::nullopt, r.error};
     try {
-        return {build(Shape(*r.graph), *r.graph), {}};
+        return {build(Shape(*r.graph, bytes.size()), *r.graph), {}};
     } catch (const ShapeError& e) {
         return {std::nullopt, e.what()};
     }

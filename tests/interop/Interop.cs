@@ -16,9 +16,6 @@ public static class Interop
     static readonly string[] InventoryNames = {
         "catToy", "GoldChuhr", "GoldChuhr2", "GreatChuhr", "Tablecloth0", "Tablecloth1", "Tablecloth2",
         "map1", "map2", "map3", "map4", "map5", "map6" };
-    static readonly string[] InventoryTypes = {
-        "item", "item", "item", "item", "tablecloth", "tablecloth", "tablecloth",
-        "map", "map", "map", "map", "map", "map" };
 
     static Items[] FirstStartInventory()
     {

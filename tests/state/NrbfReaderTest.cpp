@@ -377,6 +377,35 @@ TEST(NrbfReader, RefusesListsThatDoNotAddUp) {
     EXPECT_NE(d.error.find("not a list of CanData"), std::string::npos) << d.error;
 }
 
+TEST(NrbfReader, AStringSharedByTooManyRecordsIsRefused) {
+    // One long name referenced by thousands of records: each record would get its own copy.
+    auto stream = [](int records, size_t length) {
+        Stream s;
+        s.header(1).library(2);
+        s.recordList(1, "Items", 2).ref(3).i32(records).i32(records);
+        s.classArray(3, records, "Items", 2);
+        for (int k = 0; k < records; ++k) s.ref(10 + k);
+        for (int k = 0; k < records; ++k) {
+            if (k == 0) {
+                s.u8(5).i32(10).lps("Items").names({"name", "type", "possession"});
+                s.u8(1).u8(1).u8(0).u8(8).i32(2);
+                s.string(5, std::string(length, 'x'));
+            } else {
+                s.u8(1).i32(10 + k).i32(10).ref(5);
+            }
+            s.null().i32(k);
+        }
+        s.end();
+        return s.bytes;
+    };
+    auto many = state::decodeItems(stream(2000, 3000));
+    EXPECT_FALSE(many);
+    EXPECT_NE(many.error.find("shared by more records"), std::string::npos) << many.error;
+    auto few = state::decodeItems(stream(13, 3000));
+    ASSERT_TRUE(few) << few.error;
+    EXPECT_EQ((*few.value)[12].name->size(), 3000u);
+}
+
 TEST(NrbfReader, EveryTruncationAndByteDamageIsHandled) {
     // Whatever the damage, the reader returns: a value or an error, never a crash or overread
     // (the sanitizer build watches the second).
