@@ -4,10 +4,12 @@
 #include "quests/QuestManager.h"
 #include "state/ItemData.h"
 #include "state/PlayerData.h"
+#include "services/GameServices.h"
 
 void addLongLivedObjects(plat::World& world) {
     // Filled in as the stores and single-instance components land.
     world.createObject("PlayerData").addComponent<PlayerData>();
     world.createObject("ItemData").addComponent<ItemData>();
     world.createObject("QuestManager").addComponent<QuestManager>();
+    world.createObject("GameServices").addComponent<GameServices>();
 }

@@ -1,0 +1,143 @@
+// From the title through the intro story: the start button's two roads, the nineteen steps with
+// the answer yes, the answer no and its way out, the version label and the permission requests.
+#include "ShellScene.h"
+
+#include "shell/IntroScript.h"
+#include "shell/RequestPermissionScript.h"
+
+using shelltest::ShellScene;
+
+namespace {
+
+IntroScript& intro(ShellScene& s) {
+    auto* o = s.find("IntroManager");
+    EXPECT_NE(o, nullptr);
+    return *o->getComponent<IntroScript>();
+}
+
+// Runs until the scene load the last press asked for has happened.
+void settle(ShellScene& s) { s.backend.runFrames(2); }
+
+}  // namespace
+
+TEST(ShellTitle, StartButtonTakesEachPlayerTheirWay) {
+    struct Case {
+        bool newPlayer;
+        const char* scene;
+    };
+    for (const Case& c : {Case{true, "TinlarkNIntro"}, Case{false, "GameScene"}}) {
+        ShellScene s(std::string("title-") + c.scene);
+        s.load();
+        ASSERT_EQ(s.world.activeScene(), s.world.firstScene());
+        ASSERT_TRUE(s.shown("Canvas/StartButton"));
+        ShellScene::player().newPlayer = c.newPlayer;   // the stores have started and loaded
+        s.click("Canvas/StartButton");
+        settle(s);
+        EXPECT_EQ(s.world.activeScene(), c.scene) << "newPlayer " << c.newPlayer;
+    }
+}
+
+TEST(ShellTitle, VersionLabelIsTheVersionAndNothingElse) {
+    ShellScene s("version");
+    s.load();
+    EXPECT_EQ(s.text("Canvas/VersionText"), std::string("Version : ") + plat::App::version());
+}
+
+TEST(ShellTitle, OnlyMissingPermissionsAreRequested) {
+    const auto& all = RequestPermissionScript::kPermissions;
+    ShellScene s("permissions");
+    s.permissions->granted[all[1]] = true;   // storage read granted earlier
+    s.load();
+    EXPECT_EQ(s.permissions->requests, (std::vector<std::string>{all[0], all[2]}));
+    // Both asked at once, without waiting for the first answer.
+    EXPECT_EQ(s.permissions->pendingCount(), 2u);
+
+    ShellScene again("permissions-granted");
+    for (const char* p : all) again.permissions->granted[p] = true;
+    again.load();
+    EXPECT_TRUE(again.permissions->requests.empty());
+}
+
+TEST(ShellIntro, StartShowsOnlyTheFirstLineAndTheNextButton) {
+    ShellScene s("intro-start");
+    s.load("TinlarkNIntro");
+    IntroScript& i = intro(s);
+    EXPECT_EQ(i.ButtonNum, 0);
+    EXPECT_EQ(i.DeathNum, 0);
+    EXPECT_TRUE(s.shown("Canvas/NextButton"));
+    EXPECT_TRUE(s.shown("Canvas/Text001_00"));
+    for (const char* hidden : {"Question", "GoAwayHuman", "DeathBtn", "QuitButton", "SleepHuman", "CatBulloon001",
+                               "Text001_01", "Frame002", "Cat002_00", "Cat002_01", "Text002", "Can_003", "Frame003",
+                               "Frame003_05", "Frame004", "Cat004_04", "Cat005_05", "Frame005_07", "Human006",
+                               "TextLine006"})
+        EXPECT_FALSE(s.shown(std::string("Canvas/") + hidden)) << hidden;
+}
+
+TEST(ShellIntro, YesLeadsThroughEveryStepIntoThePlayScene) {
+    ShellScene s("intro-yes");
+    s.load("TinlarkNIntro");
+    // What each press of the next button brings onto the screen.
+    const char* const shownAfter[] = {"SleepHuman", "CatBulloon001", "Text001_01", "Frame002",
+                                      "Cat002_00",  "Cat002_01",     "Text002",    "Question"};
+    for (int press = 0; press < 8; ++press) {
+        s.click("Canvas/NextButton");
+        EXPECT_EQ(intro(s).ButtonNum, press + 1);
+        EXPECT_TRUE(s.shown(std::string("Canvas/") + shownAfter[press])) << "press " << press + 1;
+    }
+    EXPECT_FALSE(s.shown("Canvas/SleepHuman"));   // the first frame went at step 4
+    EXPECT_FALSE(s.shown("Canvas/NextButton"));   // the question takes its place
+
+    s.click("Canvas/Question/YesButton");
+    EXPECT_EQ(intro(s).ButtonNum, 10);
+    EXPECT_FALSE(s.shown("Canvas/Question"));
+    EXPECT_FALSE(s.shown("Canvas/Frame002"));
+    EXPECT_TRUE(s.shown("Canvas/NextButton"));
+    EXPECT_TRUE(s.shown("Canvas/Can_003"));
+
+    const char* const laterShown[] = {"Frame003", "Frame003_05", "Frame004", "Cat004_04",
+                                      "Cat005_05", "Frame005_07", "Human006", "TextLine006"};
+    for (int press = 0; press < 8; ++press) {
+        s.click("Canvas/NextButton");
+        EXPECT_TRUE(s.shown(std::string("Canvas/") + laterShown[press])) << "step " << 11 + press;
+        EXPECT_EQ(s.world.activeScene(), "TinlarkNIntro");
+    }
+    EXPECT_FALSE(s.shown("Canvas/Cat005_05"));
+    s.click("Canvas/NextButton");   // the ninth press after the answer: step 19
+    settle(s);
+    EXPECT_EQ(s.world.activeScene(), "GameScene");
+}
+
+TEST(ShellIntro, NoEndsTheStoryAndItsButtonQuits) {
+    {
+        ShellScene s("intro-no");
+        s.load("TinlarkNIntro");
+        s.clickTimes("Canvas/NextButton", 8);
+        s.click("Canvas/Question/NoButton");
+        IntroScript& i = intro(s);
+        EXPECT_EQ(i.ButtonNum, 9);
+        EXPECT_FALSE(s.shown("Canvas/Question"));
+        EXPECT_FALSE(s.shown("Canvas/Frame002"));
+        EXPECT_FALSE(s.shown("Canvas/Text002"));
+        EXPECT_FALSE(s.shown("Canvas/NextButton"));
+        EXPECT_TRUE(s.shown("Canvas/GoAwayHuman"));
+        EXPECT_TRUE(s.shown("Canvas/DeathBtn"));
+        const std::string storyEnding = i.GetoutHear->text;
+        EXPECT_NE(storyEnding, IntroScript::kNoAnswerEnding);
+
+        s.click("Canvas/DeathBtn");
+        EXPECT_EQ(i.GetoutHear->text, "우리 게임을 즐길 자격이 없다!");
+        EXPECT_FALSE(s.shown("Canvas/DeathBtn"));
+        EXPECT_TRUE(s.shown("Canvas/QuitButton"));
+        EXPECT_FALSE(s.world.app().quitRequested());
+
+        s.click("Canvas/QuitButton");
+        EXPECT_TRUE(s.world.app().quitRequested());
+        EXPECT_EQ(s.world.activeScene(), "TinlarkNIntro");
+    }
+    // The next start of the application: still a new player, so the intro again.
+    ShellScene restart("intro-no", /*keepData=*/true);
+    restart.load();
+    restart.click("Canvas/StartButton");
+    settle(restart);
+    EXPECT_EQ(restart.world.activeScene(), "TinlarkNIntro");
+}
