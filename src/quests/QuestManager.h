@@ -2,6 +2,7 @@
 // The quest store: the quest table and the player's progress records, one per table entry at
 // the same position, kept in "/QuestInfo.dat". A single instance on a scene object that
 // survives scene loads.
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
@@ -32,9 +33,29 @@ public:
     // Writes all records to "/QuestInfo.dat".
     void Save();
 
-    // ---- Quest list and claims --------------------------------------------------------------
-    // (The quest panel's list building and claiming belong here, beside the store above.)
+    // ---- Quest list and claims (QuestList.cpp) ---------------------------------------------
+    // Builds the fourteen rows of the quest panel from the row template under the content object
+    // and attaches the claim handlers. Quests are tested only when their button is pressed.
+    void setQuestDataList(plat::ObjectRef questPref, plat::ObjectRef QuestContent);
+    // Set up a chain's row (10 cans, 11 misses, 12 game overs, 13 gold) for its current quest.
+    void canSuccess(int step, int index, plat::ObjectRef QuestContent);
+    void canFailure(int step, int index, plat::ObjectRef QuestContent);
+    void gameOverNum(int step, int index, plat::ObjectRef QuestContent);
+    void totalGold(int step, int index, plat::ObjectRef QuestContent);
+
+    // "보상\n" and each reward that is not 0: "인지도+3 다이아+1 ".
+    static std::string rewardLabel(const QuestData& quest);
+    // "보상\n" and the awareness part only.
+    static std::string awarenessLabel(const QuestData& quest);
 
 private:
     state::SaveWriter writer_;
+
+    // The quest list's own work (QuestList.cpp).
+    // `chain`: 0 cans, 1 misses, 2 game overs, 3 gold.
+    void setupChain(int chain, int step, int index, plat::ObjectRef content);
+    void claimChain(int chain, int step, int index, int threshold, plat::ObjectRef content);
+    void claimOnce(int row, plat::ObjectRef content);
+    void claimLevelStep(int row, int stepNumber, plat::ObjectRef content);
+    void attachLevelStep(int row, int stepNumber, plat::ObjectRef content);
 };

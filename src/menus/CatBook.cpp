@@ -1,0 +1,134 @@
+#include "CatBook.h"
+
+#include "guests/GuestCatControl.h"
+#include "menus/MenuSound.h"
+#include "menus/MenuUi.h"
+#include "menus/SystemManager.h"
+#include "platform/Bar.h"
+#include "platform/Image.h"
+#include "platform/World.h"
+#include "state/PlayerData.h"
+
+#include <string>
+
+namespace {
+
+bool befriended(const Cats& cat) { return cat.exp == cat.maxExp; }
+
+const std::string& shownName(const CatData& data, const Cats& cat) {
+    return befriended(cat) ? data.getName() : data.getNickname();
+}
+
+}  // namespace
+
+int CatBook::befriendedCount() {
+    int n = 0;
+    for (const Cats& c : PlayerData::getCats())
+        if (befriended(c)) ++n;
+    return n;
+}
+
+void CatBook::build(SystemManager& sm) {
+    GuestCatControl* guests = sm.guestCatControl();
+    plat::SceneObject* templates = guests ? guests->guestPref.get() : nullptr;
+    plat::SceneObject* content = sm.CatContent.get();
+    const size_t n = templates ? templates->childCount() : 0;
+    const auto& roster = PlayerData::getCatData();
+    const auto& cats = PlayerData::getCats();
+
+    for (size_t i = 0; i < n && content && sm.CatbookPref; ++i) {
+        plat::SceneObject* entry = sm.world().instantiate(sm.CatbookPref, content->ref());
+        if (!entry) break;
+        entry->setActive(true);
+        entry->setLocalScale(1.f);
+        const int exp = i < cats.size() ? cats[i].exp : 0;
+        if (plat::SceneObject* slider = entry->child("Slider"))
+            if (auto* bar = slider->getComponent<plat::Bar>()) {
+                bar->setMaxValue(2000.f);
+                bar->setValue(static_cast<float>(exp));
+            }
+        menus::setPicture(entry->child("Image"), kPortraitPrefix + std::to_string(i));
+        if (i < roster.size() && i < cats.size())
+            menus::setLabel(entry->child("NameText"), shownName(roster[i], cats[i]));
+    }
+
+    if (auto* t = sm.TotalCatNumText.get())
+        t->text = "사귄 친구 총 수 " + std::to_string(befriendedCount()) + "/" + std::to_string(n);
+
+    if (!content) return;
+    const plat::ComponentRef<SystemManager> self(&sm);
+    for (size_t i = 0; i < n && i < content->childCount(); ++i) {
+        const int num = static_cast<int>(i);
+        menus::bind(content->child(i), [self, num] {
+            if (SystemManager* s = self.get()) s->settingCatIllustbookPopup(num);
+        });
+    }
+}
+
+void CatBook::openDetail(SystemManager& sm, int num) {
+    plat::SceneObject* holder = sm.catObj.get();
+    if (holder && holder->childCount() > 0) sm.world().destroy(holder->child(size_t{0})->ref());
+
+    const auto& roster = PlayerData::getCatData();
+    const auto& cats = PlayerData::getCats();
+    if (num < 0 || static_cast<size_t>(num) >= roster.size() || static_cast<size_t>(num) >= cats.size()) return;
+    const CatData& data = roster[num];
+    const Cats& cat = cats[num];
+
+    menus::sound(&SoundManager::UIbut_click);
+    if (auto* t = sm.catNameText.get()) t->text = shownName(data, cat);
+    sm.textCatName();
+
+    GuestCatControl* guests = sm.guestCatControl();
+    if (guests && holder && static_cast<size_t>(num) < guests->guestListObj.size()) {
+        if (plat::SceneObject* figure = sm.world().instantiate(guests->guestListObj[num], holder->ref())) {
+            figure->setActive(true);
+            figure->setLocalPosition({-25.f, -25.f});
+            figure->setLocalScale(1.f);
+            if (plat::SceneObject* emotion = figure->child("Emotion")) emotion->setActive(false);
+        }
+    }
+
+    menus::setShown(sm.CatIllustbookPopup.get(), true);
+    chooseLine(sm, num);
+
+    const plat::ComponentRef<SystemManager> self(&sm);
+    auto again = [self, num] {
+        if (SystemManager* s = self.get()) s->catBook().chooseLine(*s, num);
+    };
+    menus::bind(holder, again);
+    if (auto* b = sm.chatButton.get()) menus::bind(&b->object(), again);
+
+    if (auto* bar = sm.catSlider.get()) {
+        bar->setMinValue(0.f);
+        bar->setMaxValue(static_cast<float>(cat.maxExp));
+        bar->setValue(static_cast<float>(cat.exp));
+    }
+}
+
+void CatBook::chooseLine(SystemManager& sm, int num) {
+    const auto& roster = PlayerData::getCatData();
+    const auto& cats = PlayerData::getCats();
+    if (num < 0 || static_cast<size_t>(num) >= roster.size() || static_cast<size_t>(num) >= cats.size()) return;
+    const int r = sm.world().random().rangeInclusive(0, 4);
+    const CatData& data = roster[num];
+    const std::vector<std::string>* tier = nullptr;
+    switch (cats[num].level) {
+        case 1: tier = &data.logLv1; break;
+        case 2: tier = &data.logLv2; break;
+        case 3: tier = &data.logLv3; break;
+        default: return;
+    }
+    if (static_cast<size_t>(r) < tier->size())
+        if (auto* t = sm.chatText.get()) t->text = (*tier)[r];
+}
+
+void CatBook::layoutName(SystemManager& sm) {
+    plat::Text* name = sm.catNameText.get();
+    if (!name) return;
+    plat::SceneObject& box = name->object();
+    const float width = name->preferredWidth();
+    box.setSize(width, name->preferredHeight());
+    if (plat::SceneObject* decoration = box.child(size_t{0}))
+        decoration->setLocalPosition({-(width * 0.5f) - decoration->size().x, 0.f});
+}

@@ -1,0 +1,181 @@
+#include "SystemManager.h"
+
+#include "guests/GuestCatControl.h"
+#include "menus/MenuSound.h"
+#include "menus/MenuUi.h"
+#include "play/MainGameControl.h"
+#include "platform/World.h"
+#include "quests/QuestManager.h"
+#include "state/PlayerData.h"
+
+void SystemManager::start() {
+    menus::setShown(popPopup.get(), false);
+    menus::setShown(IntemsionPopup.get(), false);
+    menus::setShown(StorePopup.get(), false);
+    menus::setShown(PauseImage.get(), false);
+    menus::bind(PauseImage.get(), [this] { setPauseButton(); });
+    setMenuLabel("OPEN");
+
+    if (auto* b = QuestButton.get()) menus::bind(&b->object(), [this] { setQuestButton(); });
+    if (QuestManager* quests = QuestManager::instance.get()) quests->setQuestDataList(questPref, QuestContent);
+
+    if (auto* b = IntemsionButton.get()) menus::bind(&b->object(), [this] { setIntemsionButton(); });
+    setIntemsionItem();
+
+    if (auto* b = IllustbookButton.get()) menus::bind(&b->object(), [this] { setIllustbookButton(); });
+    setIllustPanel();
+    setCatbookContent();
+
+    itemNum.assign(3, 0);
+
+    if (auto* b = StoreButton.get()) menus::bind(&b->object(), [this] { setStoreButton(); });
+    setStoreItem();
+
+    if (auto* b = HomeButton.get()) menus::bind(&b->object(), [this] { setIntemsionItemText(); });
+}
+
+void SystemManager::update() {
+    if (!openPanel()) return;
+    if (MainGameControl* play = mainGameControl()) {
+        play->loopTiming = false;
+        play->stopLoop();
+    }
+    if (GuestCatControl* guests = guestCatControl()) guests->stopAppearCatFoot();
+    if (MainGameControl* play = mainGameControl()) play->pinataTimeFlag = false;
+}
+
+plat::SceneObject* SystemManager::openPanel() const {
+    for (const plat::ObjectRef* p : {&QuestPopup, &IntemsionPopup, &IllustbookPopup, &StorePopup})
+        if (plat::SceneObject* o = p->get(); o && o->activeSelf()) return o;
+    return nullptr;
+}
+
+MainGameControl* SystemManager::mainGameControl() const {
+    plat::SceneObject* gm = world().find("GameManager");
+    return gm ? gm->getComponent<MainGameControl>() : nullptr;
+}
+
+GuestCatControl* SystemManager::guestCatControl() const {
+    plat::SceneObject* gm = world().find("GameManager");
+    return gm ? gm->getComponent<GuestCatControl>() : nullptr;
+}
+
+plat::ObjectRef& SystemManager::panelRef(Panel which) {
+    switch (which) {
+        case Panel::Quest: return QuestPopup;
+        case Panel::Intemsion: return IntemsionPopup;
+        case Panel::Illustbook: return IllustbookPopup;
+        case Panel::Store: break;
+    }
+    return StorePopup;
+}
+
+void SystemManager::setMenuLabel(const std::string& text) {
+    if (auto* t = MenuInfoText.get()) t->text = text;
+}
+
+bool SystemManager::openPanel(Panel which, const char* title) {
+    menus::sound(&SoundManager::UIbut_click);
+    plat::SceneObject* own = panelRef(which).get();
+    if (own && own->activeSelf()) {
+        setPauseButton();
+        return false;
+    }
+    setMenuLabel(title);
+    for (Panel p : {Panel::Quest, Panel::Intemsion, Panel::Illustbook, Panel::Store})
+        menus::setShown(panelRef(p).get(), p == which);
+    menus::setShown(PauseImage.get(), true);
+    holdPlay();
+    return true;
+}
+
+void SystemManager::holdPlay() {
+    if (MainGameControl* play = mainGameControl()) play->stopLoop();
+    if (GuestCatControl* guests = guestCatControl()) guests->stopAppearCatFoot();
+}
+
+void SystemManager::setQuestButton() { openPanel(Panel::Quest, "퀘스트"); }
+
+void SystemManager::setIntemsionButton() { openPanel(Panel::Intemsion, "강화"); }
+
+void SystemManager::setIllustbookButton() {
+    if (!openPanel(Panel::Illustbook, "도감")) return;
+    setIllustPanel();
+    menus::setShown(IllustbookContent.get(), true);
+    menus::setShown(CatScroll.get(), false);
+}
+
+void SystemManager::setStoreButton() {
+    if (!openPanel(Panel::Store, "상점")) return;
+    store_.openingRefresh(*this);
+}
+
+void SystemManager::setPauseButton() {
+    setMenuLabel("OPEN");
+    for (Panel p : {Panel::Quest, Panel::Intemsion, Panel::Illustbook, Panel::Store})
+        menus::setShown(panelRef(p).get(), false);
+    menus::setShown(PauseImage.get(), false);
+    if (MainGameControl* play = mainGameControl()) play->ContinueGame();
+}
+
+namespace {
+
+// The bar's held value as a whole percentage of its maximum, in single precision as shown.
+int percentOf(const plat::Bar& bar) {
+    const float ratio = bar.value() / bar.maxValue();
+    const float percent = ratio * 100.f;
+    return static_cast<int>(percent);
+}
+
+void setSummaryBar(plat::Bar* bar, plat::Text* label, int fullScale, int value) {
+    if (!bar) return;
+    bar->setMaxValue(static_cast<float>(fullScale));
+    bar->setValue(static_cast<float>(value));
+    if (label) label->text = std::to_string(percentOf(*bar)) + "%";
+}
+
+}  // namespace
+
+void SystemManager::setIllustPanel() {
+    const Player& player = PlayerData::getPlayer();
+    setSummaryBar(achvSlider.get(), achvText.get(), maxAchv, player.achRate);
+    setSummaryBar(impSlider.get(), impText.get(), maxImp, player.exp);
+    setSummaryBar(awaSlider.get(), awaText.get(), maxAwa, player.awareness);
+}
+
+void SystemManager::setQuestList() {}
+
+plat::Sequence SystemManager::appearPopPopup(std::string str) {
+    plat::ObjectRef box = popPopup;
+    plat::SceneObject* b = box.get();
+    if (!b || b->activeSelf()) co_return;
+    menus::setLabel(b->child(size_t{0}), std::move(str));
+    b->setActive(true);
+    co_await plat::wait(1.0);
+    if (plat::SceneObject* again = box.get()) again->setActive(false);
+}
+
+// --- the panels' operations, kept by their helpers
+
+void SystemManager::setIntemsionItem() { enhancement_.bind(*this); }
+void SystemManager::setIntemsionItemText() { enhancement_.render(*this); }
+void SystemManager::setIntemsionObjButton(int type) { enhancement_.press(*this, type); }
+void SystemManager::setIntInfoButton(int type) { enhancement_.fold(*this, type); }
+
+void SystemManager::setStoreItem() { store_.setStoreItem(*this); }
+void SystemManager::storeUpDownButton(bool up, int index) { store_.upDown(*this, up, index); }
+void SystemManager::storeItemClick(int num) { store_.buyTreat(*this, num); }
+
+void SystemManager::setCatbookContent() { catBook_.build(*this); }
+void SystemManager::settingCatIllustbookPopup(int num) { catBook_.openDetail(*this, num); }
+void SystemManager::textCatName() { catBook_.layoutName(*this); }
+
+int SystemManager::unitPrice(int row) const {
+    switch (row) {
+        case 0: return toyGold;
+        case 1: return chuGold;
+        case 2: return chuGold2;
+        case 3: return greatChuhr;
+        default: return 0;
+    }
+}

@@ -1,0 +1,147 @@
+#pragma once
+// The menu bar of the play scene and the four panels behind it (quests, can enhancement, cat
+// book, store), the pause cover that lies behind an open panel, the cat book's summary bars and
+// the one-second pop-up message. While a panel is open the can play is held on every frame.
+// The panels' own work lives in plain helpers (EnhancementRows, StoreRows, CatBook) that this
+// component owns; their operations are reached through the component under their usual names.
+#include "menus/CatBook.h"
+#include "menus/EnhancementRows.h"
+#include "menus/StoreRows.h"
+#include "platform/Bar.h"
+#include "platform/Button.h"
+#include "platform/Component.h"
+#include "platform/Image.h"
+#include "platform/SceneObject.h"
+#include "platform/Sequence.h"
+#include "platform/Text.h"
+
+#include <string>
+#include <vector>
+
+class MainGameControl;
+class GuestCatControl;
+
+class SystemManager : public plat::Component {
+    PLAT_COMPONENT(SystemManager)
+public:
+    plat::ComponentRef<plat::Text> MenuInfoText;
+    plat::ComponentRef<plat::Button> QuestButton;
+    plat::ComponentRef<plat::Button> IntemsionButton;
+    plat::ComponentRef<plat::Button> IllustbookButton;
+    plat::ComponentRef<plat::Button> StoreButton;
+    plat::ObjectRef QuestPopup;
+    plat::ObjectRef IntemsionPopup;
+    plat::ObjectRef IllustbookPopup;
+    plat::ObjectRef StorePopup;
+    plat::ObjectRef PauseImage;
+    plat::ObjectRef questPref;
+    plat::ObjectRef QuestContent;
+    plat::ObjectRef IntemsionContent;
+    plat::ObjectRef IllustbookContent;
+    plat::ComponentRef<plat::Bar> achvSlider;
+    plat::ComponentRef<plat::Text> achvText;
+
+private:
+    int maxAchv = 1000;
+
+public:
+    plat::ComponentRef<plat::Bar> impSlider;
+    plat::ComponentRef<plat::Text> impText;
+
+private:
+    int maxImp = 40000;
+
+public:
+    plat::ComponentRef<plat::Bar> awaSlider;
+    plat::ComponentRef<plat::Text> awaText;
+
+private:
+    int maxAwa = 2000000;
+
+public:
+    plat::ObjectRef CatScroll;
+    plat::ObjectRef CatContent;
+    plat::ComponentRef<plat::Text> TotalCatNumText;
+    plat::ObjectRef CatbookPref;
+    plat::ObjectRef CatIllustbookPopup;
+    plat::ComponentRef<plat::Text> catNameText;
+    plat::ComponentRef<plat::Text> chatText;
+    plat::ComponentRef<plat::Button> chatButton;
+    plat::ObjectRef catObj;
+    plat::ComponentRef<plat::Bar> catSlider;
+    plat::ObjectRef StoreContent;
+    plat::ObjectRef tableContent;
+    // The tablecloth on the play table: a world picture (it lies under the cans), or an image.
+    plat::ObjectRef tablebo;
+    plat::ObjectRef mapContent;
+    plat::ObjectRef StoreItemPref;
+    plat::ObjectRef itemButton;
+    plat::ObjectRef itemButton2;
+    plat::ObjectRef itemButton3;
+    plat::ObjectRef GreatChuhrButton;
+
+private:
+    int toyGold = 50;
+    int chuGold = 200;
+    int chuGold2 = 500;
+    int greatChuhr = 10;
+
+public:
+    std::vector<int> itemNum;
+    plat::ComponentRef<plat::Button> HomeButton;
+    plat::ObjectRef popPopup;
+
+    void start() override;
+    void update() override;
+
+    // --- menu bar and panels
+    void setQuestButton();
+    void setIntemsionButton();
+    void setIllustbookButton();
+    void setStoreButton();
+    void setPauseButton();
+    void setIllustPanel();
+    void setQuestList();
+    // Shows `str` in the pop-up message for one second; the caller runs the sequence.
+    plat::Sequence appearPopPopup(std::string str);
+
+    // --- enhancement panel
+    void setIntemsionItem();
+    void setIntemsionItemText();
+    void setIntemsionObjButton(int type);
+    void setIntInfoButton(int type);
+
+    // --- store
+    void setStoreItem();
+    void storeUpDownButton(bool up, int index);
+    void storeItemClick(int num);
+
+    // --- cat book
+    void setCatbookContent();
+    void settingCatIllustbookPopup(int num);
+    void textCatName();
+
+    // The prices the store charges, for the helpers and the dump.
+    int unitPrice(int row) const;
+    int diamondPrice() const { return greatChuhr; }
+    StoreRows& store() { return store_; }
+    CatBook& catBook() { return catBook_; }
+    // The open panel, or nullptr with every panel closed.
+    plat::SceneObject* openPanel() const;
+
+    // The play controllers on "GameManager", looked up at each use (nullptr when absent).
+    MainGameControl* mainGameControl() const;
+    GuestCatControl* guestCatControl() const;
+
+private:
+    enum class Panel { Quest, Intemsion, Illustbook, Store };
+    // The shared shape of the four menu handlers; false when the press closed the panel.
+    bool openPanel(Panel which, const char* title);
+    plat::ObjectRef& panelRef(Panel which);
+    void setMenuLabel(const std::string& text);
+    void holdPlay();
+
+    EnhancementRows enhancement_;
+    StoreRows store_;
+    CatBook catBook_;
+};
