@@ -1,0 +1,103 @@
+#pragma once
+// Pictures rasterised from SVG at the size they are shown, kept as textures under a memory
+// bound. Large pictures are rasterised on worker threads (a frame shows the nearest size
+// already resident, or nothing, until the right one is ready); small ones at once. A texture
+// not drawn for a few seconds is dropped, and the least recently drawn go first when the bound
+// is reached, so only what the scene shows stays resident.
+#include "platform/Math.h"
+#include "platform/Resources.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace plat::sdl {
+
+class PictureCache {
+public:
+    struct Options {
+        size_t budgetBytes = 96u << 20;   // texture pixels resident at most (4 bytes a pixel)
+        int staleFrames = 240;            // dropped after this many frames without being drawn
+        int workers = 2;                  // rasteriser threads (0: everything at once, on this thread)
+        int64_t syncPixels = 256 * 256;   // pictures this small are rasterised at once
+        int maxDimension = 4096;          // no texture side beyond this
+    };
+
+    PictureCache(SDL_Renderer* renderer, Options options);
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    // Texture for the picture shown at `shownPixels` (window pixels) this frame; nullptr while
+    // nothing of it is ready (or it cannot be read).
+    SDL_Texture* texture(const Picture& picture, Vec2 shownPixels);
+
+    // Start of a frame: uploads what the workers finished. End of a frame: evicts.
+    void beginFrame();
+    void endFrame();
+    // Blocks until every requested picture is rasterised and uploaded (before a screenshot).
+    void finishPending();
+
+    size_t residentBytes() const { return bytes_; }
+    size_t residentCount() const { return entries_.size(); }
+    size_t pendingCount() const;
+    int64_t rasterisedCount() const { return rasterised_; }
+
+private:
+    struct Key {
+        std::string file;
+        int step = 0;   // raster scale = 2^(step/8); for pictures without a natural size, 0
+        auto operator<=>(const Key&) const = default;
+    };
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        size_t bytes = 0;
+        int64_t lastUsed = 0;
+    };
+    struct Job {
+        Key key;
+        int width = 0, height = 0;   // 0: the picture's own size
+    };
+    struct Done {
+        Key key;
+        SDL_Surface* surface = nullptr;
+    };
+
+    static SDL_Surface* rasterise(const Job& job);
+    void upload(Done& done);
+    void request(const Key& key, int width, int height, bool now);
+    void workerLoop();
+    SDL_Texture* nearest(const std::string& file, int step);
+    void evict(const Key& key);
+
+    SDL_Renderer* renderer_;
+    Options options_;
+    std::map<Key, Entry> entries_;
+    std::map<std::string, std::set<int>> stepsByFile_;
+    std::set<Key> failed_;
+    std::set<Key> inFlight_;     // requested, not yet uploaded (main thread's view)
+    size_t bytes_ = 0;
+    int64_t frame_ = 0;
+    int64_t rasterised_ = 0;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable doneSignal_;
+    std::deque<Job> jobs_;
+    std::vector<Done> done_;
+    int busy_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace plat::sdl

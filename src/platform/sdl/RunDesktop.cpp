@@ -1,0 +1,173 @@
+// The windowed start path of main(): the game on the SDL backend. Three ways to run:
+//   - play: the window, real time capped at 60 frames a second, until it is closed or the game quits;
+//   - --script FILE: the driver's commands drive the window frame by frame (fixed 1/60 s frames,
+//     as fast as it can draw), with 'screenshot FILE' lines; what the smoke tests use;
+//   - --bench-frames N: N frames as fast as possible, then the frame-time figures.
+#include "DesktopOptions.h"
+#include "FrameStats.h"
+#include "InputRecorder.h"
+#include "PictureCache.h"
+#include "SdlBackend.h"
+#include "SdlInput.h"
+
+#include "app/CommandLine.h"
+#include "app/Desktop.h"
+#include "app/Headless.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/headless/Driver.h"
+#include "platform/headless/HeadlessBackend.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+
+// 'screenshot FILE' is the window's own script command; every other line goes to the driver.
+bool screenshotLine(const std::string& line, std::string& file) {
+    std::istringstream in(line);
+    std::string cmd;
+    if (!(in >> cmd) || cmd != "screenshot") return false;
+    std::getline(in, file);
+    file.erase(0, file.find_first_not_of(" \t"));
+    file.erase(file.find_last_not_of(" \t\r") + 1);
+    return true;
+}
+
+int runScripted(plat::World& world, plat::HeadlessBackend& headless, plat::sdl::SdlBackend& sdl, const std::string& path) {
+    std::ifstream script(path);
+    if (!script) {
+        std::cerr << "catcounter: cannot read the script " << path << '\n';
+        return plat::Driver::kScriptError;
+    }
+    plat::Driver driver(world, headless);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(script, line)) {
+        ++lineNo;
+        std::string file, error;
+        if (screenshotLine(line, file)) {
+            if (file.empty()) error = "screenshot needs a file name";
+            else if (!sdl.saveScreenshot(file)) error = "cannot write " + file;
+        } else {
+            driver.runCommand(line, std::cout, error);
+        }
+        if (!error.empty()) {
+            std::cerr << "script error at line " << lineNo << ": " << error << '\n';
+            return plat::Driver::kScriptError;
+        }
+        if (world.app().quitRequested() || sdl.quitRequested()) break;
+    }
+    std::cout.flush();
+    return 0;
+}
+
+}  // namespace
+
+int runDesktop(const CommandLine& given) {
+    const auto started = Clock::now();
+    std::string error;
+    auto opt = plat::sdl::DesktopOptions::parse(given.extra, error);
+    if (!opt) {
+        std::cerr << "catcounter: " << error << '\n' << CommandLine::usage() << plat::sdl::DesktopOptions::usage();
+        return 2;
+    }
+    CommandLine cl = given;
+    const bool scripted = !cl.script.empty();
+    if (!opt->recordFile.empty() && scripted) {
+        std::cerr << "catcounter: --record records a player, not a script\n";
+        return 2;
+    }
+    if (!opt->recordFile.empty() && !cl.seed) {
+        // The replay needs the seed the session ran with.
+        cl.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000007ull;
+    }
+    const bool bench = opt->benchFrames > 0;
+    if (bench && cl.scene.empty()) cl.scene = "GameScene";
+
+    plat::World world;
+    // A script drives the window through the headless backend's clock and input.
+    std::unique_ptr<plat::HeadlessBackend> headless;
+    if (scripted) headless = std::make_unique<plat::HeadlessBackend>(world, /*echoLog=*/true);
+
+    plat::sdl::SdlOptions so;
+    so.width = opt->width;
+    so.height = opt->height;
+    so.fullscreen = opt->fullscreen;
+    so.sound = opt->sound;
+    so.fontFile = opt->fontFile;
+    so.capFrameRate = !(opt->uncapped || bench);
+    so.fixedStep = !opt->recordFile.empty();
+    plat::sdl::SdlBackend sdl(world, so);
+    if (!sdl.ok()) {
+        std::cerr << "catcounter: " << sdl.error() << "\n(no display? use --headless --script FILE, or run under Xvfb)\n";
+        return 1;
+    }
+    sdl.install(!scripted);
+
+    plat::sdl::InputRecorder recorder(world, sdl.input());
+    if (!opt->recordFile.empty()) {
+        // Nothing the player does reaches the world until the recording is running.
+        world.setDevices([&] { auto d = world.devices(); d.input = nullptr; return d; }());
+    }
+
+    double firstFrameMs = -1;
+    plat::sdl::FrameStats stats;
+    auto lastPresent = Clock::now();
+    sdl.afterPresent = [&] {
+        const auto now = Clock::now();
+        if (firstFrameMs < 0) firstFrameMs = std::chrono::duration<double, std::milli>(now - started).count();
+        else stats.add(std::chrono::duration<double>(now - lastPresent).count());
+        lastPresent = now;
+    };
+
+    if (!prepareWorld(world, cl, std::cerr)) return 2;
+
+    if (!opt->recordFile.empty() && recorder.open(opt->recordFile, *cl.seed, cl.scene)) {
+        auto d = world.devices();
+        d.input = &recorder;
+        world.setDevices(d);
+    } else if (!opt->recordFile.empty()) {
+        auto d = world.devices();
+        d.input = &sdl.input();
+        world.setDevices(d);
+    }
+
+    int rc = 0;
+    if (scripted) {
+        rc = runScripted(world, *headless, sdl, cl.script);
+    }
+    if (bench) {
+        stats = {};
+        for (int64_t i = 0; i < opt->benchFrames && !sdl.quitRequested() && !world.app().quitRequested(); ++i) world.step();
+        std::printf("bench: %lld frames of %s at %dx%d (renderer %s)\n", static_cast<long long>(stats.count()),
+                    world.activeScene().c_str(), sdl.letterbox().windowWidth, sdl.letterbox().windowHeight,
+                    sdl.rendererName().c_str());
+        std::printf("frame ms: p50 %.2f  p90 %.2f  p99 %.2f  max %.2f  mean %.2f\n", stats.percentile(50) * 1e3,
+                    stats.percentile(90) * 1e3, stats.percentile(99) * 1e3, stats.max() * 1e3, stats.mean() * 1e3);
+        std::printf("first frame: %.1f ms after start\n", firstFrameMs);
+        std::printf("peak memory: %.1f MB (pictures resident %.1f MB in %zu textures)\n",
+                    static_cast<double>(plat::sdl::peakResidentBytes()) / (1024.0 * 1024.0),
+                    static_cast<double>(sdl.pictures().residentBytes()) / (1024.0 * 1024.0), sdl.pictures().residentCount());
+        std::fflush(stdout);
+    } else if (!scripted) {
+        // Play until the window closes or the game quits; an optional screenshot ends the run.
+        while (!sdl.quitRequested() && !world.app().quitRequested()) {
+            world.step();
+            if (!opt->screenshotFile.empty() && sdl.framesDrawn() >= opt->screenshotAfterFrames) {
+                if (!sdl.saveScreenshot(opt->screenshotFile)) rc = 1;
+                break;
+            }
+        }
+    }
+    if (scripted && !opt->screenshotFile.empty() && !sdl.saveScreenshot(opt->screenshotFile)) rc = 1;
+    recorder.finish();
+    return rc;
+}

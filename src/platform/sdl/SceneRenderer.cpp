@@ -1,0 +1,313 @@
+#include "SceneRenderer.h"
+
+#include "PictureCache.h"
+#include "TextRenderer.h"
+#include "platform/Bar.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/InputField.h"
+#include "platform/SceneObject.h"
+#include "platform/SkeletonAnimation.h"
+#include "platform/Sprite.h"
+#include "platform/Text.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat::sdl {
+
+namespace {
+constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
+
+Affine localAffine(const SceneObject& o) {
+    const float r = o.localRotation() * kDegToRad;
+    const float c = r == 0.f ? 1.f : std::cos(r), s = r == 0.f ? 0.f : std::sin(r);
+    const Vec2 sc = o.localScale();
+    Affine a;
+    a.a = c * sc.x;
+    a.b = -s * sc.y;
+    a.c = s * sc.x;
+    a.d = c * sc.y;
+    a.t = o.localPosition();
+    return a;
+}
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(std::lround(v * 255.f), 0L, 255L)); }
+
+SDL_Color sdlColor(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+Color times(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+
+std::vector<FillVertex> fullBox(Vec2 size) { return fillTriangles(size, FillMethod::Horizontal, 1.f); }
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextRenderer& texts)
+    : renderer_(renderer), pictures_(pictures), texts_(texts) {}
+
+void SceneRenderer::walk(const SceneObject& o, const Affine& parentSpace, float parentAlpha, int layer, bool onCanvas,
+                         int64_t& index) {
+    if (!o.activeSelf()) return;
+    const int64_t myIndex = index++;
+    if (o.pendingDestroy()) return;
+    const float alpha = parentAlpha * o.alpha();
+    // A canvas starts a tree in reference pixels; the nearest one decides the layer.
+    const Affine space = parentSpace * localAffine(o);
+    for (const auto& c : o.components())
+        if (auto* cv = dynamic_cast<const Canvas*>(c.get()); cv) {
+            layer = 1000 + cv->sortingOrder;
+            onCanvas = true;
+        }
+    const Affine toWindow = (onCanvas ? canvasToWindow_ : worldToWindow_) * space;
+    const World::DrawKey key{layer, o.drawingOrder(), myIndex};
+    int sub = 0;
+    for (const auto& cp : o.components()) {
+        const Component* c = cp.get();
+        if (!c->enabled()) continue;
+        Kind kind;
+        if (dynamic_cast<const Image*>(c)) kind = Kind::Image;
+        else if (dynamic_cast<const Sprite*>(c)) kind = Kind::Sprite;
+        else if (dynamic_cast<const Bar*>(c)) kind = Kind::Bar;
+        else if (dynamic_cast<const Text*>(c)) kind = Kind::Text;
+        else if (dynamic_cast<const InputField*>(c)) kind = Kind::Field;
+        else if (dynamic_cast<const SkeletonAnimation*>(c)) kind = Kind::Skeleton;
+        else continue;
+        items_.push_back({key, sub++, kind, &o, c, toWindow, alpha, onCanvas});
+    }
+    for (size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), space, alpha, layer, onCanvas, index);
+}
+
+void SceneRenderer::render(World& world) {
+    stats_ = {};
+    textWanted_ = false;
+    pictures_.beginFrame();
+    texts_.beginFrame();
+
+    const float s = box_.scale;
+    // Reference screen (y down) to window pixels.
+    Affine screenToWindow;
+    screenToWindow.a = s;
+    screenToWindow.d = s;
+    screenToWindow.t = {box_.offsetX, box_.offsetY};
+    // Canvas: origin at the screen centre, y up.
+    Affine canvasToScreen;
+    canvasToScreen.d = -1.f;
+    canvasToScreen.t = {kReferenceWidth / 2, kReferenceHeight / 2};
+    canvasToWindow_ = screenToWindow * canvasToScreen;
+    Camera* cam = world.mainCamera();
+    auto w2s = [&](Vec2 p) { return cam ? cam->worldToScreen(p) : Camera::worldToScreen(p, {0, 0}, 10.f); };
+    worldToWindow_ = screenToWindow * Affine::fromPoints(w2s({0, 0}), w2s({1, 0}), w2s({0, 1}));
+
+    // Bars around the reference screen are black; the screen itself has the camera's colour.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect screen{static_cast<int>(std::floor(box_.offsetX)), static_cast<int>(std::floor(box_.offsetY)),
+                          static_cast<int>(std::ceil(box_.width())), static_cast<int>(std::ceil(box_.height()))};
+    const SDL_Color bg = sdlColor(cam ? cam->background : Color{0, 0, 0, 1});
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(renderer_, &screen);
+    SDL_RenderSetClipRect(renderer_, &screen);
+
+    items_.clear();
+    int64_t index = 0;
+    for (SceneObject* r : world.roots()) walk(*r, Affine{}, 1.f, 0, false, index);
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.key != b.key) return a.key < b.key;
+        return a.sub < b.sub;
+    });
+    stats_.items = static_cast<int>(items_.size());
+    for (const Item& it : items_) drawItem(world, it);
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    pictures_.endFrame();
+    texts_.endFrame();
+}
+
+void SceneRenderer::drawItem(World& world, const Item& it) {
+    if (!(it.alpha > 0.f)) return;
+    switch (it.kind) {
+        case Kind::Image: drawImage(it); break;
+        case Kind::Sprite: drawSprite(it); break;
+        case Kind::Bar: drawBar(it); break;
+        case Kind::Text: drawText(it); break;
+        case Kind::Field: drawField(it); break;
+        case Kind::Skeleton: drawSkeleton(world, it); break;
+    }
+}
+
+void SceneRenderer::drawTriangles(SDL_Texture* tex, const std::vector<FillVertex>& v, const Affine& m, Color color) {
+    if (v.empty() || !(color.a > 0.f)) return;
+    const SDL_Color col = sdlColor(color);
+    ++stats_.drawCalls;
+    if (v.size() == 6 && m.axisAligned()) {
+        // An upright rectangle: the blitter is much faster than the triangle path.
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f, u0 = 1e30f, v0 = 1e30f, u1 = -1e30f, v1 = -1e30f;
+        for (const auto& p : v) {
+            const Vec2 w = m.apply(p.local);
+            x0 = std::min(x0, w.x); x1 = std::max(x1, w.x);
+            y0 = std::min(y0, w.y); y1 = std::max(y1, w.y);
+            u0 = std::min(u0, p.uv.x); u1 = std::max(u1, p.uv.x);
+            v0 = std::min(v0, p.uv.y); v1 = std::max(v1, p.uv.y);
+        }
+        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        if (dst.w <= 0.f || dst.h <= 0.f) return;
+        if (!tex) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+            return;
+        }
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        const SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))), static_cast<int>(std::lround(v0 * static_cast<float>(th))),
+                           std::max(1, static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw)))),
+                           std::max(1, static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th))))};
+        int flip = SDL_FLIP_NONE;
+        if (m.a < 0.f) flip |= SDL_FLIP_HORIZONTAL;
+        if (m.d > 0.f) flip |= SDL_FLIP_VERTICAL;   // local y is up, window y is down
+        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(tex, col.a);
+        SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    std::vector<SDL_Vertex> out;
+    out.reserve(v.size());
+    for (const auto& p : v) {
+        const Vec2 w = m.apply(p.local);
+        out.push_back(SDL_Vertex{{w.x, w.y}, col, {p.uv.x, p.uv.y}});
+    }
+    if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    SDL_RenderGeometry(renderer_, tex, out.data(), static_cast<int>(out.size()), nullptr, 0);
+}
+
+void SceneRenderer::drawBox(SDL_Texture* tex, Vec2 size, const Affine& m, Color color) {
+    drawTriangles(tex, fullBox(size), m, color);
+}
+
+void SceneRenderer::drawImage(const Item& it) {
+    const auto& img = static_cast<const Image&>(*it.component);
+    const Vec2 size = it.object->size();
+    SDL_Texture* tex = nullptr;
+    if (!img.picture.path.empty()) {
+        tex = pictures_.texture(img.picture, {size.x * it.toWindow.scaleX(), size.y * it.toWindow.scaleY()});
+        if (!tex) return;   // missing, or not rasterised yet
+    }
+    const Color color = times(img.color, it.alpha);
+    if (img.filled) drawTriangles(tex, fillTriangles(size, img.fillMethod, img.fillAmount()), it.toWindow, color);
+    else drawBox(tex, size, it.toWindow, color);
+}
+
+void SceneRenderer::drawSprite(const Item& it) {
+    const auto& sp = static_cast<const Sprite&>(*it.component);
+    Affine m = it.toWindow;
+    if (sp.flipX) {
+        m.a = -m.a;
+        m.c = -m.c;
+    }
+    SDL_Texture* tex = pictures_.texture(sp.picture, {sp.size.x * m.scaleX(), sp.size.y * m.scaleY()});
+    if (!tex) return;
+    drawBox(tex, sp.size, m, times(sp.color, it.alpha));
+}
+
+void SceneRenderer::drawBar(const Item& it) {
+    const auto& bar = static_cast<const Bar&>(*it.component);
+    const Vec2 size = it.object->size();
+    // A picture on the same object is the bar's own background.
+    if (!it.object->getComponent<Image>()) drawBox(nullptr, size, it.toWindow, times(bar.backColor, it.alpha));
+    const float t = bar.normalizedValue();
+    drawTriangles(nullptr, fillTriangles(size, FillMethod::Horizontal, t), it.toWindow, times(bar.fillColor, it.alpha));
+    if (bar.interactable) {
+        // A knob where the value is, so a slider reads as draggable.
+        Affine knob = it.toWindow;
+        knob.t = it.toWindow.apply({-size.x / 2 + size.x * t, 0.f});
+        drawBox(nullptr, {size.y * 0.9f, size.y * 1.6f}, knob, times(Color{0.2f, 0.2f, 0.2f, 0.35f}, it.alpha));
+        drawBox(nullptr, {size.y * 0.7f, size.y * 1.4f}, knob, times(Color{1, 1, 1, 1}, it.alpha));
+    }
+}
+
+void SceneRenderer::drawLabel(const std::string& text, float fontSize, bool bold, Color color, TextAlign align, Vec2 box,
+                              const Affine& m, float padding) {
+    if (text.empty() || !(color.a > 0.f) || !(fontSize > 0.f)) return;
+    const float sx = m.scaleX(), sy = m.scaleY();
+    if (!(sx > 0.f) || !(sy > 0.f)) return;
+    const float shown = fontSize * sy;
+    const int px = fontPixelBucket(shown);
+    const float k = shown / static_cast<float>(px);   // window pixels per rendered pixel
+    // Long texts wrap inside a wide box; short labels in small boxes may overflow as they are.
+    int wrap = 0;
+    const float inner = box.x - 2.f * padding;
+    if (inner >= 200.f && texts_.measure(text, fontSize).x > inner) wrap = static_cast<int>(inner * sx / k);
+    const TextRenderer::Rendered* r = texts_.render(text, px, bold, wrap, align);
+    if (!r) return;
+    const float lw = static_cast<float>(r->width) * k / sx, lh = static_cast<float>(r->height) * k / sy;
+    float left = -lw / 2;
+    if (align == TextAlign::Left) left = -box.x / 2 + padding;
+    else if (align == TextAlign::Right) left = box.x / 2 - padding - lw;
+    Affine at = m;
+    at.t = m.apply({left + lw / 2, 0.f});
+    drawBox(r->texture, {lw, lh}, at, color);
+}
+
+void SceneRenderer::drawText(const Item& it) {
+    const auto& t = static_cast<const Text&>(*it.component);
+    drawLabel(t.text, t.fontSize, t.bold, times(t.color, it.alpha), t.align, it.object->size(), it.toWindow, 0.f);
+}
+
+void SceneRenderer::drawField(const Item& it) {
+    const auto& f = static_cast<const InputField&>(*it.component);
+    const Vec2 size = it.object->size();
+    const float pad = std::min(size.x * 0.05f, f.fontSize * 0.5f);
+    if (f.focused()) textWanted_ = true;
+    if (!f.text.empty()) {
+        drawLabel(f.text, f.fontSize, false, times(f.color, it.alpha), TextAlign::Left, size, it.toWindow, pad);
+    } else if (!f.placeholder.empty()) {
+        Color c = f.color;
+        c.a *= 0.45f;
+        drawLabel(f.placeholder, f.fontSize, false, times(c, it.alpha), TextAlign::Left, size, it.toWindow, pad);
+    }
+    if (f.focused() && (SDL_GetTicks() / 530) % 2 == 0) {
+        const float w = f.text.empty() ? 0.f : texts_.measure(f.text, f.fontSize).x;
+        Affine caret = it.toWindow;
+        caret.t = it.toWindow.apply({-size.x / 2 + pad + w + f.fontSize * 0.08f, 0.f});
+        drawBox(nullptr, {std::max(2.f, f.fontSize * 0.07f), f.fontSize * 1.1f}, caret, times(f.color, it.alpha));
+    }
+}
+
+void SceneRenderer::drawSkeleton(World& world, const Item& it) {
+    const auto& sk = static_cast<const SkeletonAnimation&>(*it.component);
+    const SkeletonData* data = sk.skeleton();
+    if (!data) return;
+    const std::vector<BonePose> pose = sk.pose();
+    const auto& bones = data->bones();
+    std::vector<size_t> order(bones.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return bones[a].drawOrder < bones[b].drawOrder; });
+    for (size_t i : order) {
+        const BoneData& b = bones[i];
+        if (b.picture.empty() || i >= pose.size() || !(pose[i].alpha > 0.f)) continue;
+        const Picture pic = world.resources().picture(sk.picturePath(b));
+        if (!pic.valid()) continue;
+        const BonePose& p = pose[i];
+        Affine bone;
+        bone.a = p.a;
+        bone.b = p.b;
+        bone.c = p.c;
+        bone.d = p.d;
+        bone.t = p.t;
+        // The pose is already in the space of the object's root: only the camera (or the
+        // canvas) and the letterbox remain.
+        const Affine m = (it.onCanvas ? canvasToWindow_ : worldToWindow_) * bone;
+        SDL_Texture* tex = pictures_.texture(pic, {b.size.x * m.scaleX(), b.size.y * m.scaleY()});
+        if (!tex) continue;
+        drawBox(tex, b.size, m, times(sk.color, it.alpha * p.alpha));
+    }
+}
+
+}  // namespace plat::sdl

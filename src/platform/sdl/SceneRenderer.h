@@ -1,0 +1,86 @@
+#pragma once
+// Draws the scene tree in drawing order (the engine's draw key: canvases over the world, then
+// drawing order, then tree order): world objects through the main camera, canvas objects in
+// reference pixels, all through the letterbox into the window. Images (with fill amounts and
+// colour alpha), world pictures, bars, texts, input fields and posed skeletons.
+#include "Geometry.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+
+#include <cstdint>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace plat {
+class Component;
+class SceneObject;
+}
+
+namespace plat::sdl {
+
+class PictureCache;
+class TextRenderer;
+
+class SceneRenderer {
+public:
+    SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextRenderer& texts);
+
+    void setLetterbox(const Letterbox& box) { box_ = box; }
+    const Letterbox& letterbox() const { return box_; }
+
+    // Clears and draws the whole frame (no present).
+    void render(World& world);
+
+    // An input field had the focus in the last frame drawn.
+    bool textInputWanted() const { return textWanted_; }
+    struct Stats {
+        int items = 0;       // drawables in the last frame
+        int drawCalls = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    enum class Kind { Image, Sprite, Bar, Text, Field, Skeleton };
+    struct Item {
+        World::DrawKey key;
+        int sub = 0;
+        Kind kind = Kind::Image;
+        const SceneObject* object = nullptr;
+        const Component* component = nullptr;
+        Affine toWindow;     // the object's local space to window pixels
+        float alpha = 1.f;   // group alpha of the object
+        bool onCanvas = false;
+    };
+
+    void walk(const SceneObject& o, const Affine& parentSpace, float parentAlpha, int layer, bool onCanvas,
+              int64_t& index);
+    void drawItem(World& world, const Item& item);
+    void drawImage(const Item& item);
+    void drawSprite(const Item& item);
+    void drawBar(const Item& item);
+    void drawText(const Item& item);
+    void drawField(const Item& item);
+    void drawSkeleton(World& world, const Item& item);
+    void drawLabel(const std::string& text, float fontSize, bool bold, Color color, TextAlign align, Vec2 boxSize,
+                   const Affine& toWindow, float padding);
+
+    // Draws the vertices (box-local positions, texture coordinates) with the texture (or
+    // plain colour when null); a single upright quad goes through the blitter.
+    void drawTriangles(SDL_Texture* texture, const std::vector<FillVertex>& verts, const Affine& toWindow, Color color);
+    void drawBox(SDL_Texture* texture, Vec2 size, const Affine& toWindow, Color color);
+
+    SDL_Renderer* renderer_;
+    PictureCache& pictures_;
+    TextRenderer& texts_;
+    Letterbox box_ = Letterbox::fit(1080, 1920);
+    Affine worldToWindow_;
+    Affine canvasToWindow_;
+    std::vector<Item> items_;
+    std::vector<FillVertex> scratch_;
+    bool textWanted_ = false;
+    Stats stats_;
+};
+
+}  // namespace plat::sdl

@@ -1,0 +1,64 @@
+#pragma once
+// The audio device on SDL_mixer: every audio source plays its clip on a mixer channel of its
+// own (volume, loop, pause, resume, stop), one-shots overlap on free channels and belong to
+// their source (stopping or pausing the source stops or pauses them too), and pause-all holds
+// every channel until resume-all (a source paused on its own stays paused). Clips come from the
+// engine's sound bank as PCM and are converted once to the device's format.
+#include "platform/Device.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+struct Mix_Chunk;
+
+namespace plat {
+class SoundBank;
+}
+
+namespace plat::sdl {
+
+class SdlAudio : public AudioDevice {
+public:
+    explicit SdlAudio(SoundBank& bank);
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // Opens the mixer (SDL's audio subsystem must be initialised). False (logged) without a
+    // sound device: the game then plays silently.
+    bool open(int frequency = 44100, int chunkSamples = 1024);
+    bool isOpen() const { return open_; }
+
+    void apply(const AudioOp& op) override;
+    void release(uint64_t sourceId) override;
+
+    // Channels sounding now (not paused), for tests and the log.
+    int playingChannels() const;
+
+    static constexpr int kChannels = 32;
+
+private:
+    Mix_Chunk* chunk(const std::string& clip);
+    int channelFor(uint64_t source);
+    void startOn(int channel, uint64_t source, const std::string& clip, float volume, bool loop, bool own);
+    void forEachChannelOf(uint64_t source, bool includeOneShots, void (*fn)(int));
+
+    struct Source {
+        int channel = -1;       // its own channel, once it has played
+        float volume = 1.f;
+        bool loop = false;
+        bool paused = false;    // paused on its own
+    };
+    SoundBank& bank_;
+    bool open_ = false;
+    bool allPaused_ = false;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<uint64_t, Source> sources_;
+    uint64_t channelOwner_[kChannels] = {};   // source that last started the channel (0: none)
+    bool channelOwn_[kChannels] = {};         // the source's own channel (not a one-shot)
+};
+
+}  // namespace plat::sdl
