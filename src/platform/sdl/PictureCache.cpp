@@ -85,6 +85,7 @@ void PictureCache::upload(Done& d) {
     auto& e = entries_[d.key];
     if (e.texture) {   // a duplicate request finished twice: keep the newer
         SDL_DestroyTexture(e.texture);
+        ++destroyed_;
         bytes_ -= e.bytes;
     }
     e.texture = tex;
@@ -184,6 +185,7 @@ void PictureCache::evict(const Key& key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return;
     SDL_DestroyTexture(it->second.texture);
+    ++destroyed_;
     bytes_ -= it->second.bytes;
     if (auto s = stepsByFile_.find(key.file); s != stepsByFile_.end()) {
         s->second.erase(key.step);

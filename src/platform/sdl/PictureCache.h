@@ -52,6 +52,8 @@ public:
     size_t residentCount() const { return entries_.size(); }
     size_t pendingCount() const;
     int64_t rasterisedCount() const { return rasterised_; }
+    // Counts textures destroyed: a new texture may reuse a destroyed one's address.
+    int64_t generation() const { return destroyed_; }
 
 private:
     struct Key {
@@ -89,6 +91,7 @@ private:
     size_t bytes_ = 0;
     int64_t frame_ = 0;
     int64_t rasterised_ = 0;
+    int64_t destroyed_ = 0;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;

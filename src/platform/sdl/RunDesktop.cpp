@@ -8,6 +8,7 @@
 #include "InputRecorder.h"
 #include "PictureCache.h"
 #include "SdlBackend.h"
+#include "SceneRenderer.h"
 #include "SdlInput.h"
 
 #include "app/CommandLine.h"
@@ -119,12 +120,14 @@ int runDesktop(const CommandLine& given) {
     }
 
     double firstFrameMs = -1;
-    plat::sdl::FrameStats stats;
+    plat::sdl::FrameStats stats, renderStats, presentStats;
     auto lastPresent = Clock::now();
     sdl.afterPresent = [&] {
         const auto now = Clock::now();
         if (firstFrameMs < 0) firstFrameMs = std::chrono::duration<double, std::milli>(now - started).count();
         else stats.add(std::chrono::duration<double>(now - lastPresent).count());
+        renderStats.add(sdl.lastRenderSeconds());
+        presentStats.add(sdl.lastPresentSeconds());
         lastPresent = now;
     };
 
@@ -146,12 +149,18 @@ int runDesktop(const CommandLine& given) {
     }
     if (bench) {
         stats = {};
+        renderStats = {};
+        presentStats = {};
         for (int64_t i = 0; i < opt->benchFrames && !sdl.quitRequested() && !world.app().quitRequested(); ++i) world.step();
         std::printf("bench: %lld frames of %s at %dx%d (renderer %s)\n", static_cast<long long>(stats.count()),
                     world.activeScene().c_str(), sdl.letterbox().windowWidth, sdl.letterbox().windowHeight,
                     sdl.rendererName().c_str());
         std::printf("frame ms: p50 %.2f  p90 %.2f  p99 %.2f  max %.2f  mean %.2f\n", stats.percentile(50) * 1e3,
                     stats.percentile(90) * 1e3, stats.percentile(99) * 1e3, stats.max() * 1e3, stats.mean() * 1e3);
+        std::printf("  of which drawing: p50 %.2f  p99 %.2f; presenting: p50 %.2f  p99 %.2f\n", renderStats.percentile(50) * 1e3,
+                    renderStats.percentile(99) * 1e3, presentStats.percentile(50) * 1e3, presentStats.percentile(99) * 1e3);
+        const auto& ss = sdl.scene().stats();
+        std::printf("  last frame: %d draw commands, %d of them from the baked layer\n", ss.drawCalls, ss.cachedCalls);
         std::printf("first frame: %.1f ms after start\n", firstFrameMs);
         std::printf("peak memory: %.1f MB (pictures resident %.1f MB in %zu textures)\n",
                     static_cast<double>(plat::sdl::peakResidentBytes()) / (1024.0 * 1024.0),

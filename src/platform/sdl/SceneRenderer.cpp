@@ -45,7 +45,7 @@ std::vector<FillVertex> fullBox(Vec2 size) { return fillTriangles(size, FillMeth
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextRenderer& texts)
-    : renderer_(renderer), pictures_(pictures), texts_(texts) {}
+    : renderer_(renderer), pictures_(pictures), texts_(texts), compositor_(renderer) {}
 
 void SceneRenderer::walk(const SceneObject& o, const Affine& parentSpace, float parentAlpha, int layer, bool onCanvas,
                          int64_t& index) {
@@ -79,7 +79,7 @@ void SceneRenderer::walk(const SceneObject& o, const Affine& parentSpace, float 
     for (size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), space, alpha, layer, onCanvas, index);
 }
 
-void SceneRenderer::render(World& world) {
+bool SceneRenderer::render(World& world, bool mayReuseWindow) {
     stats_ = {};
     textWanted_ = false;
     pictures_.beginFrame();
@@ -101,16 +101,14 @@ void SceneRenderer::render(World& world) {
     worldToWindow_ = screenToWindow * Affine::fromPoints(w2s({0, 0}), w2s({1, 0}), w2s({0, 1}));
 
     // Bars around the reference screen are black; the screen itself has the camera's colour.
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0) {
+        ow = box_.windowWidth;
+        oh = box_.windowHeight;
+    }
     const SDL_Rect screen{static_cast<int>(std::floor(box_.offsetX)), static_cast<int>(std::floor(box_.offsetY)),
                           static_cast<int>(std::ceil(box_.width())), static_cast<int>(std::ceil(box_.height()))};
-    const SDL_Color bg = sdlColor(cam ? cam->background : Color{0, 0, 0, 1});
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(renderer_, &screen);
-    SDL_RenderSetClipRect(renderer_, &screen);
+    compositor_.begin(screen, sdlColor(cam ? cam->background : Color{0, 0, 0, 1}), ow, oh);
 
     items_.clear();
     int64_t index = 0;
@@ -122,9 +120,14 @@ void SceneRenderer::render(World& world) {
     stats_.items = static_cast<int>(items_.size());
     for (const Item& it : items_) drawItem(world, it);
 
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    const int64_t generation = pictures_.generation() + texts_.generation();
+    const bool drawn = compositor_.finish(generation != lastGeneration_, mayReuseWindow);
+    lastGeneration_ = generation;
+    stats_.drawCalls = static_cast<int>(compositor_.commandCount());
+    stats_.cachedCalls = static_cast<int>(compositor_.stats().cached);
     pictures_.endFrame();
     texts_.endFrame();
+    return drawn;
 }
 
 void SceneRenderer::drawItem(World& world, const Item& it) {
@@ -142,7 +145,6 @@ void SceneRenderer::drawItem(World& world, const Item& it) {
 void SceneRenderer::drawTriangles(SDL_Texture* tex, const std::vector<FillVertex>& v, const Affine& m, Color color) {
     if (v.empty() || !(color.a > 0.f)) return;
     const SDL_Color col = sdlColor(color);
-    ++stats_.drawCalls;
     if (v.size() == 6 && m.axisAligned()) {
         // An upright rectangle: the blitter is much faster than the triangle path.
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f, u0 = 1e30f, v0 = 1e30f, u1 = -1e30f, v1 = -1e30f;
@@ -155,10 +157,11 @@ void SceneRenderer::drawTriangles(SDL_Texture* tex, const std::vector<FillVertex
         }
         const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         if (dst.w <= 0.f || dst.h <= 0.f) return;
+        DrawCommand cmd;
+        cmd.color = col;
+        cmd.dst = dst;
         if (!tex) {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-            SDL_RenderFillRectF(renderer_, &dst);
+            compositor_.add(cmd);
             return;
         }
         int tw = 0, th = 0;
@@ -169,22 +172,24 @@ void SceneRenderer::drawTriangles(SDL_Texture* tex, const std::vector<FillVertex
         int flip = SDL_FLIP_NONE;
         if (m.a < 0.f) flip |= SDL_FLIP_HORIZONTAL;
         if (m.d > 0.f) flip |= SDL_FLIP_VERTICAL;   // local y is up, window y is down
-        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-        SDL_SetTextureAlphaMod(tex, col.a);
-        SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        cmd.texture = tex;
+        cmd.src = src;
+        cmd.flip = flip;
+        compositor_.add(cmd);
         return;
     }
-    std::vector<SDL_Vertex> out;
-    out.reserve(v.size());
+    auto& out = compositor_.vertices();
+    DrawCommand cmd;
+    cmd.texture = tex;
+    cmd.geometry = true;
+    cmd.color = col;
+    cmd.firstVertex = static_cast<uint32_t>(out.size());
+    cmd.vertexCount = static_cast<uint32_t>(v.size());
     for (const auto& p : v) {
         const Vec2 w = m.apply(p.local);
         out.push_back(SDL_Vertex{{w.x, w.y}, col, {p.uv.x, p.uv.y}});
     }
-    if (tex) {
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-    }
-    SDL_RenderGeometry(renderer_, tex, out.data(), static_cast<int>(out.size()), nullptr, 0);
+    compositor_.add(cmd);
 }
 
 void SceneRenderer::drawBox(SDL_Texture* tex, Vec2 size, const Affine& m, Color color) {

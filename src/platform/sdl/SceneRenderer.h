@@ -3,6 +3,7 @@
 // drawing order, then tree order): world objects through the main camera, canvas objects in
 // reference pixels, all through the letterbox into the window. Images (with fill amounts and
 // colour alpha), world pictures, bars, texts, input fields and posed skeletons.
+#include "Compositor.h"
 #include "Geometry.h"
 #include "platform/Text.h"
 #include "platform/World.h"
@@ -30,15 +31,18 @@ public:
     void setLetterbox(const Letterbox& box) { box_ = box; }
     const Letterbox& letterbox() const { return box_; }
 
-    // Clears and draws the whole frame (no present).
-    void render(World& world);
+    // Clears and draws the whole frame (no present). With mayReuseWindow, a frame identical to
+    // the one on the window is not drawn at all and false is returned (do not present).
+    bool render(World& world, bool mayReuseWindow = false);
 
     // An input field had the focus in the last frame drawn.
     bool textInputWanted() const { return textWanted_; }
     struct Stats {
         int items = 0;       // drawables in the last frame
         int drawCalls = 0;
+        int cachedCalls = 0;   // of those, covered by the compositor's baked texture
     };
+    Compositor& compositor() { return compositor_; }
     const Stats& stats() const { return stats_; }
 
 private:
@@ -78,7 +82,8 @@ private:
     Affine worldToWindow_;
     Affine canvasToWindow_;
     std::vector<Item> items_;
-    std::vector<FillVertex> scratch_;
+    Compositor compositor_;
+    int64_t lastGeneration_ = -1;
     bool textWanted_ = false;
     Stats stats_;
 };

@@ -143,10 +143,17 @@ void SdlBackend::draw(World& world) {
         input_->pump();
         input_->discardPlayerInput();
     }
-    if (input_->takeResized()) updateLetterbox();
-    scene_->render(world);
+    const bool fresh = input_->takeResized();
+    if (fresh) updateLetterbox();
+    using clock = std::chrono::steady_clock;
+    const auto t0 = clock::now();
+    // A frame the same as the one on the window is neither drawn nor presented.
+    const bool drawn = scene_->render(world, !fresh);
     input_->setTextInputWanted(scene_->textInputWanted());
-    SDL_RenderPresent(renderer_);
+    const auto t1 = clock::now();
+    if (drawn) SDL_RenderPresent(renderer_);
+    lastRender_ = std::chrono::duration<double>(t1 - t0).count();
+    lastPresent_ = std::chrono::duration<double>(clock::now() - t1).count();
     ++framesDrawn_;
     if (afterPresent) afterPresent();
 }

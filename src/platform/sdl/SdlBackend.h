@@ -83,6 +83,9 @@ public:
     std::string rendererName() const;
 
     int64_t framesDrawn() const { return framesDrawn_; }
+    // Seconds the last frame spent drawing and presenting (benchmarks split the frame with it).
+    double lastRenderSeconds() const { return lastRender_; }
+    double lastPresentSeconds() const { return lastPresent_; }
     // Called after every frame is presented (benchmarks time frames with it).
     std::function<void()> afterPresent;
 
@@ -103,6 +106,7 @@ private:
     Letterbox box_;
     bool ownInput_ = true;
     int64_t framesDrawn_ = 0;
+    double lastRender_ = 0, lastPresent_ = 0;
     bool firstFrame_ = true;
     std::chrono::steady_clock::time_point lastFrame_{};
 };

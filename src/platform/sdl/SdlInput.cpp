@@ -26,7 +26,11 @@ void SdlInput::handle(const SDL_Event& e) {
             quit_ = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) resized_ = true;
+            // A new size, or the window shown again after being covered: draw it afresh.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
+                e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED)
+                resized_ = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && (mouseHeld_ || finger_ >= 0)) {
                 // A release we will never hear about: let go where the pointer last was.
                 mouseHeld_ = false;

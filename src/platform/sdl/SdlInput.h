@@ -31,7 +31,7 @@ public:
     void setTextInputWanted(bool wanted);
 
     bool quitRequested() const { return quit_; }
-    // True once after the window changed size.
+    // True once after the window changed size or was uncovered (the next frame is drawn whole).
     bool takeResized();
     // Drops pointer and key input queued so far (frames whose input comes from a script).
     void discardPlayerInput() { queue_.clear(); }

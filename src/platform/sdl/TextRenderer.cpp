@@ -155,6 +155,7 @@ void TextRenderer::endFrame() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (frame_ - it->second.lastUsed > staleFrames_) {
             SDL_DestroyTexture(it->second.r.texture);
+            ++destroyed_;
             it = cache_.erase(it);
         } else {
             ++it;

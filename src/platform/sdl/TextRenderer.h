@@ -51,6 +51,7 @@ public:
     void endFrame();
     size_t residentCount() const { return cache_.size(); }
     int64_t renderedCount() const { return renders_; }
+    int64_t generation() const { return destroyed_; }   // textures destroyed so far
 
 private:
     TTF_Font* font(int pixelSize, bool bold) const;
@@ -76,6 +77,7 @@ private:
     std::map<Key, Entry> cache_;
     int64_t frame_ = 0;
     int64_t renders_ = 0;
+    int64_t destroyed_ = 0;
 };
 
 }  // namespace plat::sdl
