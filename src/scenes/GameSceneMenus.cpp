@@ -152,6 +152,7 @@ void buildMenuBar(SceneObject& canvas, SystemManager& sm) {
 
     SceneObject& home = buttonNode(bar, "HomeButton", "Images/UI/Home", {-440.f, 160.f}, {110.f, 110.f});
     sm.HomeButton = home.getComponent<plat::Button>();
+    buttonNode(bar, "TutorialButton", "Images/UI/ButtonRound", {440.f, 160.f}, {110.f, 110.f}, "?", 56.f);
 }
 
 void buildPauseCover(SceneObject& canvas, SystemManager& sm) {
@@ -517,6 +518,18 @@ void buildTutorialPages(GameSceneContext& ctx) {
         if (SceneObject* o = overlayRef.get()) o->setActive(false);
     });
     manager->startButton = start.getComponent<plat::Button>();
+
+    // The tutorial again during play: the help button beside the menu label shows the overlay on
+    // its first page (without the question) and its start button then resumes the play.
+    if (SceneObject* help = ctx.world.find("MenuBar/TutorialButton")) {
+        help->getComponent<plat::Button>()->addSceneHandler([mgr, overlayRef] {
+            SceneObject* o = overlayRef.get();
+            if (!o) return;
+            o->setActive(true);
+            if (SceneObject* skip = o->child("SkipPopup")) skip->setActive(false);
+            if (MainGameManager* m = mgr.get()) m->setTutorial();
+        });
+    }
 }
 
 }  // namespace

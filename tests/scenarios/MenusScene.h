@@ -44,6 +44,16 @@ public:
         player().tutorial = true;
     }
 
+    // An application restart over the files a previous scene of the same name left behind.
+    struct Restart {};
+    MenusScene(const std::string& name, Restart, uint64_t seed = 11) {
+        dir_ = ::testing::TempDir() + "/menus_" + name;
+        world.app().setDataDir(dir_);
+        world.random().setSeed(seed);
+        PlayerData::resetStorage();
+        ItemData::resetStorage();
+    }
+
     static Player& player() { return PlayerData::getPlayer(); }
     static std::vector<CanData>& cans() { return ItemData::getCanData(); }
     static Items& item(const std::string& name) {
@@ -57,12 +67,6 @@ public:
     // Builds the scene and runs its first frame (the stores and the components start).
     void start() {
         registerScenes(world);
-        ASSERT_TRUE(world.loadSceneNow("GameScene"));
-        backend.runFrames(1);
-        journal();
-    }
-    // Builds the scene again over the live records (the stores keep running).
-    void reload() {
         ASSERT_TRUE(world.loadSceneNow("GameScene"));
         backend.runFrames(1);
         journal();
