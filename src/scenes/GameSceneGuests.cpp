@@ -1,4 +1,243 @@
+// The guest area of "GameScene": the twenty guest-cat templates, the queue behind the counter, the
+// cat's paw with its eleven variants, the toy and treat buttons, and the sound manager with its
+// four channels and three volume bars.
+//
+// The cats and the paw are world objects: the cats stand behind the counter (drawing order 5)
+// with their feet hidden by it, the paw reaches down over the can (7). The queue container is
+// scaled 1/96 so the queue's places are written in reference pixels; each cat's rig is scaled
+// back up so that one rig unit is about one world unit.
 #include "GameSceneContext.h"
+#include "GuestDump.h"
 
-void buildGuestArea(GameSceneContext&) {
+#include "guests/GuestCatControl.h"
+#include "platform/AudioSource.h"
+#include "platform/Bar.h"
+#include "platform/BoxCollider.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/SkeletonAnimation.h"
+#include "platform/Sprite.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+#include "shell/SoundManager.h"
+#include "state/CatRoster.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kPawOrder = 9;                 // over the can on the counter
+constexpr int kCatTemplates = state::kCatCount;
+constexpr int kPawVariants = 11;
+
+// The queue line: the container's origin sits so that the cats' feet (the rig origin) end up
+// behind the counter, whose top edge is at world y -2.5.
+constexpr float kQueueWorldY = -2.63f;
+// Rig units per world unit on the queue: a little over one, so neighbouring cats just touch.
+constexpr float kCatRigScale = 1.1f;
+
+// The paw picture (180 x 1400 px) is a leg reaching down with the pad 70 px above its bottom.
+// The pad hangs 1.8 units below the paw object's position so that over the counter (y 1) it is
+// just above the can and, in the lowest wiggle (y -2), the leg still reaches off the top edge.
+constexpr float kPawPadBelow = 1.8f;
+constexpr float kPawPictureW = 180.f / plat::kPixelsPerUnit;
+constexpr float kPawPictureH = 1400.f / plat::kPixelsPerUnit;
+constexpr float kPawPadAboveBottom = 70.f / plat::kPixelsPerUnit;
+
+const plat::Color kWhite{1.f, 1.f, 1.f, 1.f};
+
+std::string twoDigits(int n) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", n);
+    return buf;
+}
+
+plat::SkeletonAnimation& addRig(plat::SceneObject& obj, const char* skeleton, float scale) {
+    auto& rig = obj.addComponent<plat::SkeletonAnimation>();
+    rig.setSkeleton(skeleton);
+    rig.scale = scale;
+    return rig;
+}
+
+// Template k is cat number k: the cat itself (child 0) and its emotion overlay (child 1).
+plat::ObjectRef buildCatTemplates(plat::World& world) {
+    auto& holder = world.createObject("GuestCats");
+    for (int k = 0; k < kCatTemplates; ++k) {
+        auto& cat = holder.createChild("cat" + twoDigits(k));
+        auto& body = cat.createChild("Cat");
+        body.setDrawingOrder(3);
+        auto& rig = addRig(body, "Skeletons/cat", plat::kPixelsPerUnit * kCatRigScale);
+        rig.setSkin("cat" + twoDigits(k));
+        rig.state().setAnimation(0, "idle", true);
+        auto& emotion = cat.createChild("Emotion");
+        emotion.setDrawingOrder(4);
+        addRig(emotion, "Skeletons/emotion", plat::kPixelsPerUnit * kCatRigScale);
+        emotion.setActive(false);
+    }
+    // The templates are never drawn themselves; their copies are shown where they are used.
+    holder.setActive(false);
+    return holder.ref();
+}
+
+plat::ObjectRef buildQueue(plat::World& world) {
+    auto& queue = world.createObject("GuestQueue");
+    queue.setLocalPosition({0.f, kQueueWorldY});
+    queue.setLocalScale(1.f / plat::kPixelsPerUnit);
+    return queue.ref();
+}
+
+// Child k is the paw of the cats whose footNum is k; its child 0 is the leg itself, shown while
+// the paw reaches and hidden as it withdraws. The collider sits around the pad.
+plat::ObjectRef buildPaw(plat::World& world) {
+    auto& paw = world.createObject("CatFoot");
+    paw.setTag("CatFoot");
+    paw.setDrawingOrder(kPawOrder);
+    paw.setWorldPosition(GuestCatControl::kPawRest);
+    auto& hit = paw.addComponent<plat::BoxCollider>(plat::Vec2{2.0f, 2.4f});
+    hit.offset = {0.f, -kPawPadBelow + 0.2f};
+    const float pictureCentre = -kPawPadBelow - kPawPadAboveBottom + kPawPictureH / 2.f;
+    for (int k = 0; k < kPawVariants; ++k) {
+        auto& variant = paw.createChild("Paw" + twoDigits(k));
+        auto& leg = variant.createChild("Leg");
+        leg.setLocalPosition({0.f, pictureCentre});
+        auto& s = leg.addComponent<plat::Sprite>();
+        s.setPicture("Images/Cat/Paw/paw" + std::to_string(k));
+        s.size = {kPawPictureW, kPawPictureH};
+        variant.setActive(k == 0);
+    }
+    return paw.ref();
+}
+
+plat::Image& uiImage(plat::SceneObject& parent, const std::string& name, const std::string& picture, float w,
+                     float h, float x, float y) {
+    auto& o = parent.createChild(name);
+    o.setLocalPosition({x, y});
+    o.setSize(w, h);
+    auto& img = o.addComponent<plat::Image>();
+    img.setPicture(picture);
+    return img;
+}
+
+struct TreatButton {
+    const char* name;
+    const char* face;
+    const char* icon;
+    float x, y;
+    void (GuestCatControl::*handler)();
+};
+
+// The toy and the three treats: left and right of the can on the counter, above the menu bar.
+constexpr TreatButton kTreatButtons[] = {
+    {"ItemButton", "Images/Item/ItemButton", "Images/Item/catToy", -420.f, -400.f, &GuestCatControl::catItemToyButton},
+    {"ItemButton2", "Images/Item/ItemButton", "Images/Item/GoldChuhr", -420.f, -610.f,
+     &GuestCatControl::catItemNyanChuhrButton},
+    {"ItemButton3", "Images/Item/ItemButton", "Images/Item/GoldChuhr2", 420.f, -400.f,
+     &GuestCatControl::catItemNyanChuhrButton2},
+    {"ItemButtonDiaCh", "Images/Item/ItemButtonDia", "Images/Item/GreatChuhr", 420.f, -610.f,
+     &GuestCatControl::catItemDiaChuhrButton},
+};
+
+void buildTreatButtons(plat::SceneObject& canvas, plat::ComponentRef<GuestCatControl> guests) {
+    for (const TreatButton& def : kTreatButtons) {
+        auto& face = uiImage(canvas, def.name, def.face, 190.f, 190.f, def.x, def.y);
+        auto& button = face.object().addComponent<plat::Button>();
+        // Off until the scene start (or the store) finds one held: the handlers rely on it.
+        button.interactable = false;
+        const auto handler = def.handler;
+        button.addSceneHandler([guests, handler] {
+            if (GuestCatControl* g = guests.get()) (g->*handler)();
+        });
+        uiImage(face.object(), "Icon", def.icon, 140.f, 140.f, 0.f, 8.f).raycastTarget = false;
+        uiImage(face.object(), "Badge", "Images/Item/CountBadge", 90.f, 64.f, 60.f, -66.f).raycastTarget = false;
+        auto& label = face.object().createChild("Text");
+        label.setLocalPosition({60.f, -66.f});
+        label.setSize(90.f, 64.f);
+        auto& t = label.addComponent<plat::Text>("0", 38.f);
+        t.color = kWhite;
+        t.bold = true;
+    }
+}
+
+plat::AudioSource& channel(plat::SceneObject& obj) {
+    auto& src = obj.addComponent<plat::AudioSource>();
+    src.setLoop(false);
+    return src;
+}
+
+plat::ObjectRef volumeBar(plat::SceneObject& holder, const char* name) {
+    auto& o = holder.createChild(name);
+    o.setSize(600.f, 44.f);
+    auto& bar = o.addComponent<plat::Bar>();
+    bar.setMinValue(0.f);
+    bar.setMaxValue(1.f);
+    bar.interactable = true;
+    return o.ref();
+}
+
+void buildSoundManager(GameSceneContext& ctx) {
+    plat::World& world = ctx.world;
+    auto& obj = world.createObject("SoundManager");
+    // The music channel plays the scene's tune on its own; the play operations only pause it.
+    auto& music = obj.addComponent<plat::AudioSource>();
+    music.clip = "Idle";
+    music.setLoop(true);
+    music.playOnAwake = true;
+    auto& sm = obj.addComponent<SoundManager>();
+    sm.uiSound = plat::ComponentRef<plat::AudioSource>(&channel(obj.createChild("uiSound")));
+    sm.uiSound2 = plat::ComponentRef<plat::AudioSource>(&channel(obj.createChild("uiSound2")));
+    sm.seSound = plat::ComponentRef<plat::AudioSource>(&channel(obj.createChild("seSound")));
+
+    sm.Idle = "Idle";
+    sm.Cat_Hudle = "Cat_Hudle";
+    sm.but_click = "but_click";
+    sm.get_coin = "get_coin";
+    sm.can_open = "can_open";
+    sm.can_fail = "can_fail";
+    sm.store_can_open = "store_can_open";
+    sm.can_touch = "can_touch";
+    sm.store_upgrade = "store_upgrade";
+    sm.cat_gameover = "cat_gameover";
+    sm.cat_toy = "cat_toy";
+    sm.can_drag = "can_drag";
+    sm.can_gauge00 = "can_gauge00";
+    sm.can_gauge01 = "can_gauge01";
+    sm.can_gauge02 = "can_gauge02";
+    sm.can_slide = "can_slide";
+    sm.can_touch2 = "can_touch2";
+    sm.cat_voice1 = "cat_voice1";
+    sm.cat_voice2 = "cat_voice2";
+    sm.cat_voice3 = "cat_voice3";
+    sm.Cat_Angry = "Cat_Angry";
+    sm.Cat_Meow00 = "Cat_Meow00";
+    sm.Cat_Meow01 = "Cat_Meow01";
+    sm.Cat_Meow02 = "Cat_Meow02";
+    sm.Cat_Sad = "Cat_Sad";
+
+    // The three bars belong in the options panel, which moves them there; until then they
+    // wait in a hidden holder so they are never drawn loose on the play screen.
+    auto& bars = ctx.mainCanvas->createChild("VolumeBars");
+    bars.setActive(false);
+    ctx.bgmSlider = volumeBar(bars, "bgmSlider");
+    ctx.uiSlider = volumeBar(bars, "UISlider");
+    ctx.seSlider = volumeBar(bars, "seSlider");
+    sm.bgmSlider = ctx.bgmSlider->getComponentRef<plat::Bar>();
+    sm.UISlider = ctx.uiSlider->getComponentRef<plat::Bar>();
+    sm.seSlider = ctx.seSlider->getComponentRef<plat::Bar>();
+}
+
+}  // namespace
+
+void buildGuestArea(GameSceneContext& ctx) {
+    registerGuestDumpSections();
+    plat::World& world = ctx.world;
+
+    auto& guests = ctx.gameManager->addComponent<GuestCatControl>();
+    guests.guestPref = buildCatTemplates(world);
+    guests.CatListObj = buildQueue(world);
+    guests.CatListObjTrans = guests.CatListObj;
+    guests.catFootObj = buildPaw(world);
+
+    buildTreatButtons(*ctx.mainCanvas, plat::ComponentRef<GuestCatControl>(&guests));
+    buildSoundManager(ctx);
 }
