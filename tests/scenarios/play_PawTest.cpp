@@ -1,0 +1,115 @@
+// The paw: left alone it steals the can (with the last heart the run ends, no broken heart
+// counted); hit while it hovers it costs a heart but the can stays; a second hit is ignored.
+#include "PlayScene.h"
+
+#include "shell/GameManager.h"
+
+using playtest::PlayScene;
+using playtest::contains;
+
+namespace {
+
+// The paw's collider centre while it wiggles over the counter.
+plat::Vec2 pawPoint(PlayScene& s) { return s.tagCenter("CatFoot"); }
+
+}  // namespace
+
+TEST(PlayPaw, TheftWithTheLastHeartEndsTheRunWithoutABrokenHeart) {
+    PlayScene s("theft_last_heart");
+    PlayScene::player().Life = 1;
+    s.start();
+    ASSERT_TRUE(s.waitForServing());
+    ASSERT_TRUE(s.runUntil([&] { return s.control().stealCanFlag; }, 20.0));
+    EXPECT_EQ(PlayScene::player().Life, 0);
+    EXPECT_EQ(s.text(s.control().LifeText), "♥ 0 / 5");
+    EXPECT_EQ(PlayScene::player().failCan, 1);
+    EXPECT_FALSE(s.gameOverShown());
+    EXPECT_EQ(s.control().curGame, MainGameControl::touch);   // a theft leaves the type as it was
+
+    s.backend.runSeconds(1.45);
+    EXPECT_FALSE(s.gameOverShown());
+    s.backend.runSeconds(0.1);
+    EXPECT_TRUE(s.gameOverShown());
+    EXPECT_EQ(PlayScene::player().brokenheart, 0);
+    EXPECT_TRUE(contains(s.journal(), "UIcat_gameover"));
+}
+
+TEST(PlayPaw, ATheftWithHeartsLeftServesTheNextCat) {
+    PlayScene s("theft");
+    s.start();
+    ASSERT_TRUE(s.waitForServing());
+    ASSERT_TRUE(s.runUntil([&] { return s.control().stealCanFlag; }, 20.0));
+    EXPECT_EQ(PlayScene::player().Life, 4);
+    // A press on the ring now does nothing: the can is gone.
+    EXPECT_TRUE(s.runUntil([&] { return s.manager().curCatNum == 1; }, 2.0));
+    EXPECT_EQ(PlayScene::player().Gold, 0);
+    EXPECT_FALSE(s.gameOverShown());
+}
+
+TEST(PlayPaw, HitOnTheHoveringPawCostsAHeartOnceAndTheCanStillPaysInFull) {
+    PlayScene s("paw_hit");
+    PlayScene::player().Life = 3;
+    s.start();
+    ASSERT_TRUE(s.waitForServing());
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootAppearFlag; }, 20.0));
+    s.journal();
+
+    s.backend.pressWorld(pawPoint(s));
+    s.backend.runFrames(1);
+    s.release();
+    EXPECT_EQ(PlayScene::player().Life, 2);
+    EXPECT_EQ(s.text(s.control().LifeText), "♥ 2 / 5");
+    EXPECT_TRUE(s.control().catFootFlag);
+    EXPECT_TRUE(s.visible(s.control().attack));
+    EXPECT_TRUE(contains(s.journal(), "seCat_Sad"));
+    const bool vibrateOn = GameManager::gameManager && GameManager::gameManager->vibrate;
+    EXPECT_EQ(s.backend.vibrations, vibrateOn ? 1 : 0);
+    EXPECT_EQ(PlayScene::player().failCan, 0);
+    EXPECT_EQ(PlayScene::player().brokenheart, 0);
+
+    // A second touch in the same approach is ignored, wherever the paw is now.
+    for (plat::SceneObject* paw : s.world.findAllWithTag("CatFoot")) {
+        s.backend.pressWorld(paw->getComponent<plat::Collider>()->worldCenter());
+        s.backend.runFrames(1);
+        s.release();
+    }
+    EXPECT_EQ(PlayScene::player().Life, 2);
+
+    // The flash goes after 1 s; the shake has put the canvas back.
+    s.backend.runSeconds(1.0);
+    EXPECT_FALSE(s.visible(s.control().attack));
+    EXPECT_EQ(s.world.find("Canvas")->localPosition(), plat::Vec2(0.f, 0.f));
+
+    // No theft follows, and the can still opens for full pay.
+    s.tapTag("CanRing");
+    EXPECT_EQ(PlayScene::player().Gold, 9);
+    s.backend.runSeconds(5.0);
+    EXPECT_FALSE(s.control().stealCanFlag);
+    EXPECT_EQ(PlayScene::player().Life, 2);
+}
+
+TEST(PlayPaw, HitTakingTheLastHeartCountsABrokenHeartAndEndsTheRun) {
+    PlayScene s("paw_last_heart");
+    PlayScene::player().Life = 1;
+    s.start();
+    ASSERT_TRUE(s.waitForServing());
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootAppearFlag; }, 20.0));
+    s.backend.pressWorld(pawPoint(s));
+    s.backend.runFrames(1);
+    s.release();
+    EXPECT_EQ(PlayScene::player().Life, 0);
+    EXPECT_EQ(PlayScene::player().brokenheart, 1);
+    EXPECT_TRUE(s.gameOverShown());
+}
+
+TEST(PlayPaw, OpeningTheCanWhileThePawHoversStopsTheTheft) {
+    PlayScene s("open_under_paw");
+    s.start();
+    ASSERT_TRUE(s.waitForServing());
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootAppearFlag; }, 20.0));
+    s.tapTag("CanRing");
+    s.backend.runSeconds(4.0);
+    EXPECT_FALSE(s.control().stealCanFlag);
+    EXPECT_EQ(PlayScene::player().Life, 5);
+    EXPECT_EQ(PlayScene::player().Gold, 9);
+}

@@ -1,0 +1,241 @@
+// One serving of each can type, from the deal to the next cat, won and lost by gesture.
+#include "PlayScene.h"
+
+using playtest::PlayScene;
+using playtest::contains;
+
+TEST(PlayServing, TouchCanWonPaysItsLevelAndSendsTheCatOut) {
+    PlayScene s("touch_won");
+    s.start();
+    ASSERT_TRUE(s.waitForServing());
+    ASSERT_EQ(s.control().curGame, MainGameControl::touch);
+    EXPECT_EQ(s.text(s.manager().catNumText), "0/3");
+
+    s.tapTag("CanRing");
+    const auto sounds = s.journal();
+    EXPECT_TRUE(contains(sounds, "UIcan_touch2"));
+    EXPECT_TRUE(contains(sounds, "UIcan_open"));
+    EXPECT_TRUE(contains(sounds, "seCat_Meow"));
+    EXPECT_TRUE(contains(sounds, "UIget_coin"));
+    EXPECT_EQ(PlayScene::player().Gold, 9);   // touch at level 1
+    EXPECT_EQ(PlayScene::player().totalCan, 1);
+    EXPECT_EQ(PlayScene::player().curCan, 1);
+    EXPECT_EQ(s.control().curGame, 0);
+    EXPECT_TRUE(s.control().successFlag);
+
+    // 3.5 s later the served cat has gone and the next serving is dealt.
+    EXPECT_TRUE(s.runUntil([&] { return s.manager().curCatNum == 1; }, 4.0));
+    EXPECT_TRUE(s.waitForServing());
+    EXPECT_EQ(s.text(s.manager().catNumText), "1/3");
+    EXPECT_EQ(PlayScene::player().catNum, 1);
+}
+
+namespace {
+
+// Only one can type may be dealt from now on (the stores have started, the first deal is later).
+void onlyType(int type) {
+    auto& cans = PlayScene::cans();
+    for (size_t i = 0; i < cans.size(); ++i) cans[i].openFlag = static_cast<int>(i) + 1 == type;
+}
+
+struct ServingCase {
+    const char* name;
+    int type;
+    int level;
+    int pay;   // the can type's payout at that level
+};
+
+// Plays the winning gesture of the can type on the tagged colliders.
+void win(PlayScene& s, int type) {
+    switch (type) {
+        case MainGameControl::touch: s.tapTag("CanRing"); break;
+        case MainGameControl::slice:
+            s.pressTag("CanRing");
+            s.moveTo({0.f, -5.f});
+            s.moveTag("SliceEndPoint");
+            s.release();
+            break;
+        case MainGameControl::drag:
+            s.pressTag("DragCanLid");
+            for (int k = 1; k <= 10; ++k) s.moveTag("DragPoint" + std::to_string(k));
+            s.release();
+            break;
+        case MainGameControl::gauge:
+            for (int i = 0; i < 10; ++i) s.tapTag("CanBody");
+            break;
+        case MainGameControl::pinata: {
+            const int taps = static_cast<int>(s.bar().maxValue());
+            for (int i = 0; i < taps; ++i) s.tapTag("PinataBound");
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace
+
+class PlayServingWon : public ::testing::TestWithParam<ServingCase> {};
+
+TEST_P(PlayServingWon, PaysTheLevelsPayoutAndCountsTheCan) {
+    const ServingCase& c = GetParam();
+    PlayScene s(std::string("won_") + c.name);
+    s.start();
+    onlyType(c.type);
+    PlayScene::cans()[c.type - 1].curLevel = c.level;
+    ASSERT_TRUE(s.waitForServing());
+    ASSERT_EQ(s.control().curGame, c.type);
+    if (c.type == MainGameControl::pinata) s.backend.runSeconds(0.6);   // the bar shows after 1 s
+
+    win(s, c.type);
+    EXPECT_TRUE(s.control().successFlag) << c.name;
+    EXPECT_EQ(PlayScene::player().Gold, c.pay) << c.name;
+    EXPECT_EQ(PlayScene::player().totalCan, 1);
+    EXPECT_EQ(PlayScene::player().curCan, 1);
+    EXPECT_EQ(PlayScene::player().Life, 5);
+    EXPECT_FALSE(s.visible(s.control().slider));
+    // The opened can shows; the guides are gone.
+    plat::SceneObject* display = s.control().canDisplays()[c.type - 1];
+    EXPECT_TRUE(display->child("OpenCan")->activeInHierarchy());
+    EXPECT_FALSE(display->child("TouchUI")->activeSelf());
+
+    EXPECT_TRUE(s.runUntil([&] { return s.manager().curCatNum == 1; }, 4.0));
+    EXPECT_EQ(s.guests().catNumber.size(), 2u);   // stage 1: three cats, one served
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCanType, PlayServingWon,
+                         ::testing::Values(ServingCase{"touch", 1, 1, 9}, ServingCase{"touch10", 1, 10, 67},
+                                           ServingCase{"slice", 2, 2, 15}, ServingCase{"drag", 3, 1, 14},
+                                           ServingCase{"gauge", 4, 3, 48}, ServingCase{"pinata", 5, 10, 145}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LossCase {
+    const char* name;
+    int type;
+    void (*gesture)(PlayScene&);
+};
+
+class PlayServingLost : public ::testing::TestWithParam<LossCase> {};
+
+TEST_P(PlayServingLost, CostsAHeartAndMakesTheCatAngry) {
+    const LossCase& c = GetParam();
+    PlayScene s(std::string("lost_") + c.name);
+    s.start();
+    onlyType(c.type);
+    ASSERT_TRUE(s.waitForServing());
+    ASSERT_EQ(s.control().curGame, c.type);
+
+    c.gesture(s);
+    const auto sounds = s.journal();
+    EXPECT_TRUE(contains(sounds, "UIcan_fail"));
+    EXPECT_TRUE(contains(sounds, "seCat_Angry"));
+    EXPECT_EQ(PlayScene::player().Life, 4);
+    EXPECT_EQ(s.text(s.control().LifeText), "♥ 4 / 5");
+    EXPECT_EQ(PlayScene::player().failCan, 1);
+    EXPECT_EQ(PlayScene::player().Gold, 0);
+    EXPECT_EQ(PlayScene::player().totalCan, 0);
+    EXPECT_TRUE(s.visible(s.control().failImg));
+    EXPECT_EQ(s.control().curGame, 0);
+
+    // The cat leaves at 2.5 s, the next serving comes at 4 s.
+    EXPECT_TRUE(s.runUntil([&] { return s.manager().curCatNum == 1; }, 4.5));
+    EXPECT_FALSE(s.visible(s.control().failImg));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachLosingGesture, PlayServingLost,
+    ::testing::Values(
+        // Slice: started on the ring, passed the end point, let go past it.
+        LossCase{"slice_past_end", 2,
+                 [](PlayScene& s) {
+                     s.pressTag("CanRing");
+                     s.moveTag("SliceEndPoint");
+                     s.moveTo(s.tagCenter("SliceEndPoint") + plat::Vec2{2.f, 0.f});
+                     s.release();
+                 }},
+        // Drag: points 1, 2, 4 register only 1 and 2; letting go loses.
+        LossCase{"drag_out_of_order", 3,
+                 [](PlayScene& s) {
+                     s.pressTag("DragPoint1");
+                     s.moveTag("DragPoint2");
+                     s.moveTag("DragPoint4");
+                     EXPECT_TRUE(s.control().dragFlag[0]);
+                     EXPECT_TRUE(s.control().dragFlag[1]);
+                     EXPECT_FALSE(s.control().dragFlag[3]);
+                     s.release();
+                     for (bool f : s.control().dragFlag) EXPECT_FALSE(f);
+                 }},
+        // Pinata: too few taps, the countdown passes 1 s.
+        LossCase{"pinata_time_up", 5,
+                 [](PlayScene& s) {
+                     s.tapTag("PinataBound");
+                     ASSERT_TRUE(s.runUntil([&] { return s.control().curGame == 0; }, 7.0));
+                     EXPECT_LE(s.control().pinataDTime, 1.f);
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlayServing, GesturesThatMissDoNothing) {
+    PlayScene s("misses");
+    s.start();
+    onlyType(MainGameControl::slice);
+    ASSERT_TRUE(s.waitForServing());
+
+    // Slice: a press beside the ring, a slide to the end point and a release there do nothing...
+    s.backend.pressWorld(s.tagCenter("CanRing") + plat::Vec2{0.f, -2.2f});
+    s.backend.runFrames(1);
+    s.moveTag("SliceEndPoint");
+    s.release();
+    EXPECT_EQ(s.control().curGame, MainGameControl::slice);
+    EXPECT_FALSE(s.control().sliceStartFlag);
+    // ...and a fresh press on the ring starts a new attempt that wins.
+    s.pressTag("CanRing");
+    EXPECT_TRUE(s.control().sliceStartFlag);
+    EXPECT_TRUE(s.control().sliceCanOpenImg->child(size_t{0})->activeSelf());
+    s.moveTag("SliceEndPoint");
+    EXPECT_TRUE(s.control().sliceCanOpenImg->child(size_t{2})->activeSelf());
+    s.release();
+    EXPECT_TRUE(s.control().successFlag);
+    EXPECT_EQ(PlayScene::player().Gold, 11);
+}
+
+TEST(PlayServing, DragTouchedWithoutPointOneAndGaugeTappedBesideDoNotCount) {
+    PlayScene s("drag_gauge_misses");
+    s.start();
+    onlyType(MainGameControl::drag);
+    ASSERT_TRUE(s.waitForServing());
+    s.pressTag("DragCanLid");
+    EXPECT_TRUE(contains(s.journal(), "UIcan_drag"));
+    s.moveTag("DragPoint3");   // out of order: ignored
+    s.release();
+    EXPECT_EQ(s.control().curGame, MainGameControl::drag);
+    EXPECT_EQ(PlayScene::player().Life, 5);
+    EXPECT_TRUE(contains(s.journal(), "stopUISound"));
+    win(s, MainGameControl::drag);
+    EXPECT_TRUE(s.control().successFlag);
+
+    ASSERT_TRUE(s.runUntil([&] { return s.manager().curCatNum == 1; }, 4.0));
+    onlyType(MainGameControl::gauge);
+    ASSERT_TRUE(s.waitForServing());
+    ASSERT_EQ(s.control().curGame, MainGameControl::gauge);
+    for (int i = 0; i < 9; ++i) s.tapTag("CanBody");
+    s.backend.tapWorld({0.f, 6.f});   // nowhere near the can
+    s.backend.runFrames(2);
+    EXPECT_EQ(s.bar().value(), 9.f);
+    int shown = 0;
+    for (size_t i = 0; i < s.control().gaugeCanOpenImg->childCount(); ++i)
+        shown += s.control().gaugeCanOpenImg->child(i)->activeSelf();
+    EXPECT_EQ(shown, 9);
+    EXPECT_FALSE(s.control().successFlag);
+    s.tapTag("CanBody");
+    EXPECT_TRUE(s.control().successFlag);
+}
+
+TEST(PlayServing, GuidesFollowTheOption) {
+    for (bool guide : {true, false}) {
+        PlayScene s(guide ? "guide_on" : "guide_off");
+        PlayerData::getOption().uiGuide = guide;
+        s.start();
+        ASSERT_TRUE(s.waitForServing());
+        for (plat::SceneObject* d : s.control().canDisplays())
+            EXPECT_EQ(d->child("TouchUI")->activeSelf(), guide);
+    }
+}
