@@ -96,9 +96,15 @@ void SdlAudio::startOn(int channel, uint64_t source, const std::string& clip, fl
     Mix_HaltChannel(channel);
     channelOwner_[channel] = source;
     channelOwn_[channel] = own;
-    Mix_Volume(channel, mixVolume(volume));
+    // A channel that must start held is started silent and paused before it gets its volume,
+    // so no buffer of it is heard in between.
+    const bool held = allPaused_ || (sources_.count(source) && sources_[source].paused);
+    Mix_Volume(channel, held ? 0 : mixVolume(volume));
     if (Mix_PlayChannel(channel, c, loop ? -1 : 0) < 0) return;
-    if (allPaused_ || (sources_.count(source) && sources_[source].paused)) Mix_Pause(channel);
+    if (held) {
+        Mix_Pause(channel);
+        Mix_Volume(channel, mixVolume(volume));
+    }
 }
 
 void SdlAudio::forEachChannelOf(uint64_t source, bool includeOneShots, void (*fn)(int)) {

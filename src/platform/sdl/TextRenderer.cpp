@@ -62,7 +62,11 @@ FontFiles FontFiles::find(const std::string& requested) {
     return f;
 }
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer, int staleFrames) : renderer_(renderer), staleFrames_(staleFrames) {}
+TextRenderer::TextRenderer(SDL_Renderer* renderer, int staleFrames) : renderer_(renderer), staleFrames_(staleFrames) {
+    // The smoke test compares screenshots with and without texts to prove texts are drawn.
+    const char* off = std::getenv("CATCOUNTER_SDL_NO_TEXT");
+    drawTexts_ = !(off && *off && *off != '0');
+}
 
 TextRenderer::~TextRenderer() {
     for (auto& [k, e] : cache_) SDL_DestroyTexture(e.r.texture);
@@ -121,7 +125,7 @@ Vec2 TextRenderer::measure(const std::string& s, float fontSize) const {
 }
 
 const TextRenderer::Rendered* TextRenderer::render(const std::string& s, int px, bool bold, int wrap, TextAlign align) {
-    if (s.empty()) return nullptr;
+    if (s.empty() || !drawTexts_) return nullptr;
     Key key{s, px, bold, std::max(wrap, 0), static_cast<int>(align)};
     if (auto it = cache_.find(key); it != cache_.end()) {
         it->second.lastUsed = frame_;

@@ -73,6 +73,7 @@ private:
     int staleFrames_;
     std::vector<char> regular_, bold_;
     bool synthesiseBold_ = false;
+    bool drawTexts_ = true;
     mutable std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<Key, Entry> cache_;
     int64_t frame_ = 0;

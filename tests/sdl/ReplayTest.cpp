@@ -1,0 +1,242 @@
+// A session played in the SDL window with --record's recorder, replayed by the automation
+// driver on the headless backend, ends in the same state.
+#include "app/CommandLine.h"
+#include "app/Headless.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Collider.h"
+#include "platform/Component.h"
+#include "platform/DumpRegistry.h"
+#include "platform/Json.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+#include "platform/headless/Driver.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/sdl/InputRecorder.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlInput.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+using namespace plat;
+
+namespace {
+
+// Notes every press with where it landed and a draw from the game's random source, and every
+// back key: what a replay must reproduce exactly.
+class PressProbe : public Component {
+    PLAT_COMPONENT(PressProbe)
+public:
+    std::vector<std::string> log;
+    void update() override {
+        const Input& in = world().input();
+        const Vec2 w = world().screenToWorld(in.pointerPosition());
+        char buf[96];
+        if (in.pointerDown() || in.pointerUp()) {
+            std::snprintf(buf, sizeof buf, "%lld %s %.3f %.3f %d", static_cast<long long>(world().time().frameCount()),
+                          in.pointerDown() ? "down" : "up", w.x, w.y, world().random().rangeExclusive(0, 1000));
+            log.push_back(buf);
+        }
+        if (in.backKeyReleased()) log.push_back(std::to_string(world().time().frameCount()) + " back");
+        // The camera drifts, so world positions depend on when a press was read.
+        if (SceneObject* cam = world().find("Main Camera"))
+            cam->setLocalPosition({std::sin(static_cast<float>(world().time().time())) * 0.5f, 0.f});
+    }
+};
+
+void probeScene(World& w) {
+    w.registerScene("Probe", [](World& w) {
+        w.createObject("Main Camera").addComponent<Camera>();
+        w.createObject("Probe").addComponent<PressProbe>();
+    });
+}
+
+std::string tempPath(const std::string& name) { return ::testing::TempDir() + "/sdl_replay_" + name; }
+
+std::string readAll(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The SDL window (offscreen driver) with the recorder between its input and the world.
+struct RecordedSession {
+    World world;
+    sdl::SdlBackend sdl;
+    sdl::InputRecorder recorder;
+
+    RecordedSession() : sdl(world, options()), recorder(world, sdl.input()) {}
+    static sdl::SdlOptions options() {
+        sdl::SdlOptions o;
+        o.hidden = true;
+        o.sound = false;
+        o.capFrameRate = false;
+        o.fixedStep = true;
+        return o;
+    }
+    void startRecording(const std::string& file, uint64_t seed, const std::string& scene) {
+        ASSERT_TRUE(recorder.open(file, seed, scene));
+        Devices d = world.devices();
+        d.input = &recorder;
+        world.setDevices(d);
+    }
+    // A real mouse event at a reference-screen point, through SDL's queue.
+    void mouse(Uint32 type, Vec2 screen) {
+        const Vec2 w = sdl.letterbox().toWindow(screen);
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<int>(std::lround(w.x));
+            e.motion.y = static_cast<int>(std::lround(w.y));
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<int>(std::lround(w.x));
+            e.button.y = static_cast<int>(std::lround(w.y));
+        }
+        SDL_PushEvent(&e);
+    }
+    void escape() {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&e);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.step();
+    }
+    void tap(Vec2 screen) {
+        mouse(SDL_MOUSEBUTTONDOWN, screen);
+        frames(1);
+        mouse(SDL_MOUSEBUTTONUP, screen);
+        frames(1);
+    }
+};
+
+}  // namespace
+
+TEST(SdlReplay, PressesAndBackKeysReplayOnTheSameFramesAndPlaces) {
+    const std::string script = tempPath("probe.txt");
+    std::vector<std::string> recorded;
+    {
+        RecordedSession s;
+        ASSERT_TRUE(s.sdl.ok()) << s.sdl.error();
+        s.sdl.install();
+        s.world.random().setSeed(11);
+        probeScene(s.world);
+        ASSERT_TRUE(s.world.loadSceneNow("Probe"));
+        s.startRecording(script, 11, "");
+        s.frames(3);
+        s.tap({100, 200});
+        s.frames(7);
+        // A drag, a quick double click inside one frame, and the back key.
+        s.mouse(SDL_MOUSEBUTTONDOWN, {500, 1500});
+        s.frames(2);
+        for (int i = 1; i <= 5; ++i) {
+            s.mouse(SDL_MOUSEMOTION, {500.f + 60.f * static_cast<float>(i), 1500.f - 40.f * static_cast<float>(i)});
+            s.frames(1);
+        }
+        s.mouse(SDL_MOUSEBUTTONUP, {820, 1300});
+        s.mouse(SDL_MOUSEBUTTONDOWN, {40, 60});
+        s.mouse(SDL_MOUSEBUTTONUP, {40, 60});
+        s.escape();
+        s.frames(6);
+        s.recorder.finish();
+        recorded = s.world.find("Probe")->getComponent<PressProbe>()->log;
+    }
+    ASSERT_GE(recorded.size(), 7u);   // two taps, the drag's ends, the back key
+
+    World replay;
+    HeadlessBackend backend(replay);
+    replay.random().setSeed(11);
+    probeScene(replay);
+    ASSERT_TRUE(replay.loadSceneNow("Probe"));
+    std::ifstream in(script);
+    std::ostringstream out, err;
+    ASSERT_EQ(Driver(replay, backend).runScript(in, out, err), Driver::kOk) << err.str() << readAll(script);
+    EXPECT_EQ(replay.find("Probe")->getComponent<PressProbe>()->log, recorded) << readAll(script);
+}
+
+TEST(SdlReplay, ARecordedGameSessionReplaysHeadlessToTheSameState) {
+    const std::string dirA = tempPath("game_a"), dirB = tempPath("game_b"), script = tempPath("game.txt");
+    std::filesystem::remove_all(dirA);
+    std::filesystem::remove_all(dirB);
+    CommandLine cl;
+    cl.dataDir = dirA;
+    cl.seed = 5;
+    cl.scene = "GameScene";
+    std::string recordedDump;
+    {
+        RecordedSession s;
+        ASSERT_TRUE(s.sdl.ok()) << s.sdl.error();
+        s.sdl.install();
+        Devices d = s.world.devices();
+        d.input = nullptr;   // nothing reaches the world before the recording runs
+        s.world.setDevices(d);
+        std::ostringstream err;
+        ASSERT_TRUE(prepareWorld(s.world, cl, err)) << err.str();
+        s.startRecording(script, 5, "GameScene");
+        s.frames(20);
+        // Whatever greets a new player, then the first can of the first serving.
+        auto canvasPoint = [&](const char* name) -> std::optional<Vec2> {
+            SceneObject* o = s.world.find(name);
+            if (!o || !o->activeInHierarchy() || !o->getComponent<Button>()) return std::nullopt;
+            return World::canvasToScreen(o->worldPosition());
+        };
+        if (auto p = canvasPoint("SkipButton")) s.tap(*p);
+        for (int i = 0; i < 1200 && s.world.findAllWithTag("CanRing").empty(); ++i) s.frames(1);
+        s.frames(40);
+        for (SceneObject* ring : s.world.findAllWithTag("CanRing")) {
+            if (!ring->activeInHierarchy()) continue;
+            if (auto* c = ring->getComponent<Collider>()) {
+                const Vec2 at = s.world.worldToScreen(c->worldCenter());
+                s.tap(at);
+                break;
+            }
+        }
+        s.frames(90);
+        s.mouse(SDL_MOUSEBUTTONDOWN, {540, 1300});
+        s.frames(1);
+        s.mouse(SDL_MOUSEMOTION, {700, 1300});
+        s.frames(1);
+        s.mouse(SDL_MOUSEBUTTONUP, {800, 1250});
+        s.frames(30);
+        s.escape();
+        s.frames(30);
+        s.recorder.finish();
+        Driver::registerBuiltInSections();
+        recordedDump = DumpRegistry::dump(s.world).dump();
+    }
+    // The session got somewhere: the can was opened and paid.
+    ASSERT_EQ(recordedDump.find("\"Gold\":0,"), std::string::npos) << recordedDump.substr(0, 600);
+
+    // The replay in its own process, as a player's bug report would be replayed.
+    std::ofstream(script, std::ios::app) << "dump\n";
+    const std::string out = tempPath("game_out.txt");
+    const std::string cmd = std::string("\"") + CATCOUNTER_BIN + "\" --headless --seed 5 --scene GameScene --data-dir \"" + dirB +
+                            "\" --script \"" + script + "\" > \"" + out + "\"";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << readAll(script);
+    std::string replayed = readAll(out);
+    while (!replayed.empty() && replayed.back() == '\n') replayed.pop_back();
+    replayed = replayed.substr(replayed.rfind('\n') + 1);
+    // Section by section: the order of the sections follows registration, which differs
+    // between processes.
+    const auto a = Json::parse(recordedDump), b = Json::parse(replayed);
+    ASSERT_TRUE(a && b) << replayed;
+    ASSERT_GE(a->size(), 3u);
+    EXPECT_EQ(a->size(), b->size());
+    for (const auto& [section, value] : a->asObject()) {
+        const Json* other = b->find(section);
+        ASSERT_TRUE(other) << section;
+        EXPECT_EQ(other->dump(), value.dump()) << section << "\n" << readAll(script);
+    }
+}
