@@ -3,6 +3,7 @@
 #include "TitleScene.h"
 
 #include "LongLived.h"
+#include "ShellDump.h"
 #include "ShellWidgets.h"
 
 #include "platform/Button.h"
@@ -52,6 +53,7 @@ plat::ObjectRef captionedFrame(SceneObject& parent, const char* name, const char
 }  // namespace
 
 void buildIntroScene(plat::World& world) {
+    registerShellDumpSections();
     addLongLivedObjects(world);
 
     world.createObject("Main Camera").addComponent<plat::Camera>();

@@ -3,6 +3,7 @@
 #include "TitleScene.h"
 
 #include "LongLived.h"
+#include "ShellDump.h"
 #include "ShellWidgets.h"
 
 #include "platform/Button.h"
@@ -15,6 +16,7 @@
 #include "shell/VersionChanger.h"
 
 void buildTitleScene(plat::World& world) {
+    registerShellDumpSections();
     addLongLivedObjects(world);
 
     world.createObject("Main Camera").addComponent<plat::Camera>();

@@ -1,11 +1,37 @@
 #include "shell/GameManager.h"
 
+#include "guests/GuestCatControl.h"
+#include "menus/SystemManager.h"
+#include "play/MainGameControl.h"
+#include "platform/Button.h"
+#include "platform/InputField.h"
 #include "platform/World.h"
+#include "state/ItemData.h"
 #include "state/PlayerData.h"
+
+#include <functional>
 
 plat::ComponentRef<GameManager> GameManager::gameManager;
 
 Option& GameManager::options() { return PlayerData::getOption(); }
+
+namespace {
+
+// The program's one handler on a button: what it bound before goes first.
+void bindProgram(plat::Button* button, std::function<void()> handler) {
+    if (!button) return;
+    button->removeProgramHandlers();
+    button->addClickHandler(std::move(handler));
+}
+
+plat::Button* buttonOf(const plat::ObjectRef& obj) { return obj ? obj->getComponent<plat::Button>() : nullptr; }
+
+void showImageChild(const plat::ObjectRef& obj, bool shown) {
+    if (auto* o = obj.get())
+        if (auto* img = o->child("Image")) img->setActive(shown);
+}
+
+}  // namespace
 
 void GameManager::awake() {
     if (!gameManager) {
@@ -17,16 +43,74 @@ void GameManager::awake() {
 }
 
 void GameManager::start() {
+    auto self = plat::ComponentRef<GameManager>(this);
+    auto call = [self](void (GameManager::*op)()) {
+        return [self, op] { if (auto* g = self.get()) (g->*op)(); };
+    };
+    bindProgram(buttonOf(OptionButton), call(&GameManager::setOptionPanel));
+    bindProgram(couponConfirmButton.get(), call(&GameManager::ConfirmCoupon));
+    bindProgram(couponCloseButton.get(), call(&GameManager::setCouponCloseButton));
+
     const Option& o = options();
     vibrate = o.vib;
     uiGuide = o.uiGuide;
+
+    // Pressing the object named vibOn switches vibration off: the pair is wired the other way
+    // round from the guide pair.
+    bindProgram(buttonOf(vibOn), [self] { if (auto* g = self.get()) g->vibOnOff(false); });
+    bindProgram(buttonOf(vibOff), [self] { if (auto* g = self.get()) g->vibOnOff(true); });
+    bindProgram(buttonOf(uiGuideOn), [self] { if (auto* g = self.get()) g->UIGOnOff(true); });
+    bindProgram(buttonOf(uiGuideOff), [self] { if (auto* g = self.get()) g->UIGOnOff(false); });
+
+    showImageChild(vibOn, !o.vib);
+    showImageChild(vibOff, !o.vib);
+    showImageChild(uiGuideOn, !o.uiGuide);
+    showImageChild(uiGuideOff, !o.uiGuide);
 }
 
-void GameManager::update() {}
+void GameManager::update() {
+    if (world().input().backKeyReleased())
+        if (auto* q = QuitPopup.get()) q->setActive(true);
+    if (auto* p = optionPopup.get(); p && p->activeInHierarchy()) holdPlay(/*clearFlags=*/true);
+}
 
-void GameManager::setOptionPanel() {}
-void GameManager::ConfirmCoupon() {}
-void GameManager::setCouponCloseButton() {}
+void GameManager::holdPlay(bool clearFlags) {
+    plat::SceneObject* gm = world().find("GameManager");
+    if (!gm) return;
+    if (auto* control = gm->getComponent<MainGameControl>()) {
+        if (clearFlags) control->loopTiming = false;
+        control->stopLoop();
+        if (clearFlags) control->pinataTimeFlag = false;
+    }
+    if (auto* guests = gm->getComponent<GuestCatControl>()) guests->stopAppearCatFoot();
+}
+
+void GameManager::setOptionPanel() { holdPlay(/*clearFlags=*/false); }
+
+void GameManager::ConfirmCoupon() {
+    const auto* input = couponInput.get();
+    // An unset code never matches: an empty box must not redeem anything.
+    if (!input || couponCode.empty() || input->text != couponCode) return;
+
+    Player& player = PlayerData::getPlayer();
+    if (player.coupon.empty()) player.coupon.add(false);
+    if (player.coupon[0]) {
+        if (auto* sm = world().find("SystemManager"))
+            if (auto* menus = sm->getComponent<SystemManager>()) startSequence(menus->appearPopPopup(kCouponUsed));
+        return;
+    }
+    player.Gold += kCouponGold;
+    player.Dia += kCouponDia;
+    for (Items& item : ItemData::getInventoryItem())
+        if (item.name == "GoldChuhr" || item.name == "GoldChuhr2" || item.name == "GreatChuhr") item.possession += 1;
+    player.coupon.set(0, true);
+    if (auto* sm = world().find("SystemManager"))
+        if (auto* menus = sm->getComponent<SystemManager>()) menus->setStoreItem();
+}
+
+void GameManager::setCouponCloseButton() {
+    if (auto* input = couponInput.get()) input->text.clear();
+}
 
 void GameManager::vibOnOff(bool on) {
     vibrate = on;
@@ -36,6 +120,7 @@ void GameManager::vibOnOff(bool on) {
 void GameManager::UIGOnOff(bool state) {
     uiGuide = state;
     options().uiGuide = state;
+    if (auto* control = object().getComponent<MainGameControl>()) control->setUIG();
 }
 
-void GameManager::QuitButton() {}
+void GameManager::QuitButton() { world().app().quit(); }

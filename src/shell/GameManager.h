@@ -5,6 +5,8 @@
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
 
+#include <string>
+
 namespace plat {
 class Button;
 class InputField;
@@ -30,6 +32,13 @@ public:
     plat::ObjectRef uiGuideOff;
     plat::ObjectRef QuitPopup;
 
+    // The configured coupon code, set in the scene; never logged or shown.
+    std::string couponCode;
+
+    static constexpr const char* kCouponUsed = "이미 사용한 쿠폰입니다.";
+    static constexpr int kCouponGold = 1000;
+    static constexpr int kCouponDia = 50;
+
     void awake() override;
     void start() override;
     void update() override;
@@ -44,4 +53,6 @@ public:
 private:
     // The live options record of the profile store.
     static Option& options();
+    // Stops the play loop and the paw's approach (what the options panel holds).
+    void holdPlay(bool clearFlags);
 };

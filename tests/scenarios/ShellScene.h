@@ -55,6 +55,11 @@ public:
     }
 
     static Player& player() { return PlayerData::getPlayer(); }
+    // A player who has seen the intro and the tutorial: the play scene starts playing at once.
+    static void returningPlayer() {
+        player().newPlayer = false;
+        player().tutorial = true;
+    }
     static Option& option() { return PlayerData::getOption(); }
 
     plat::SceneObject* find(const std::string& path) const { return world.find(path); }
@@ -81,6 +86,16 @@ public:
         backend.press(screen);
         backend.release();
         backend.runFrames(2);
+    }
+    // Focuses the input field at that path with a press and types into it.
+    void type(const std::string& path, const std::string& text) {
+        plat::SceneObject* o = world.find(path);
+        ASSERT_NE(o, nullptr) << path;
+        backend.press(plat::World::canvasToScreen(o->worldPosition()));
+        backend.release();
+        backend.runFrames(2);
+        backend.typeText(text);
+        backend.runFrames(1);
     }
     void clickTimes(const std::string& path, int n) {
         for (int i = 0; i < n; ++i) click(path);
