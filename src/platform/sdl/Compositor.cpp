@@ -1,32 +1,75 @@
 #include "Compositor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace plat::sdl {
 
 namespace {
-constexpr int kFramesBeforeBaking = 3;   // a prefix must hold this long before it is baked
+void mix(uint64_t& h, const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+}
 
-bool sameRect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
-    return a.position.x == b.position.x && a.position.y == b.position.y && sameColor(a.color, b.color) &&
-           a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
+double area(const SDL_Rect& r) { return static_cast<double>(r.w) * r.h; }
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
 }
 }  // namespace
+
+std::vector<SDL_Rect> mergeRegions(std::vector<SDL_FRect> boxes, const SDL_Rect& screen, int maxRegions) {
+    std::vector<SDL_Rect> rs;
+    for (const SDL_FRect& b : boxes) {
+        // Whole pixels, one more on each side for filtering and anti-aliased edges.
+        SDL_Rect r{static_cast<int>(std::floor(b.x)) - 1, static_cast<int>(std::floor(b.y)) - 1, 0, 0};
+        r.w = static_cast<int>(std::ceil(b.x + b.w)) + 1 - r.x;
+        r.h = static_cast<int>(std::ceil(b.y + b.h)) + 1 - r.y;
+        SDL_Rect clipped;
+        if (SDL_IntersectRect(&r, &screen, &clipped)) rs.push_back(clipped);
+    }
+    // Overlapping rectangles are merged; then the pair whose union wastes least, until few remain.
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < rs.size() && !again; ++i)
+            for (size_t j = i + 1; j < rs.size() && !again; ++j)
+                if (SDL_HasIntersection(&rs[i], &rs[j])) {
+                    rs[i] = unite(rs[i], rs[j]);
+                    rs.erase(rs.begin() + static_cast<long>(j));
+                    again = true;
+                }
+        if (!again && rs.size() > static_cast<size_t>(std::max(maxRegions, 1))) {
+            size_t bi = 0, bj = 1;
+            double best = 1e300;
+            for (size_t i = 0; i < rs.size(); ++i)
+                for (size_t j = i + 1; j < rs.size(); ++j) {
+                    const double waste = area(unite(rs[i], rs[j])) - area(rs[i]) - area(rs[j]);
+                    if (waste < best) { best = waste; bi = i; bj = j; }
+                }
+            rs[bi] = unite(rs[bi], rs[bj]);
+            rs.erase(rs.begin() + static_cast<long>(bj));
+            again = true;
+        }
+    }
+    return rs;
+}
 
 Compositor::Compositor(SDL_Renderer* renderer) : renderer_(renderer) {
     enabled_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
 }
 
 Compositor::~Compositor() {
-    if (baked_) SDL_DestroyTexture(baked_);
+    if (frame_) SDL_DestroyTexture(frame_);
 }
 
 void Compositor::begin(const SDL_Rect& screen, SDL_Color background, int w, int h) {
-    last_.swap(commands_);
-    lastVertices_.swap(vertices_);
     commands_.clear();
     vertices_.clear();
     lastScreen_ = screen_;
@@ -37,114 +80,167 @@ void Compositor::begin(const SDL_Rect& screen, SDL_Color background, int w, int 
     outH_ = h;
 }
 
-bool Compositor::sameCommand(size_t i) const {
-    if (i >= last_.size() || i >= commands_.size()) return false;
-    const DrawCommand& a = commands_[i];
-    const DrawCommand& b = last_[i];
-    if (a.texture != b.texture || a.geometry != b.geometry || !sameColor(a.color, b.color)) return false;
-    if (!a.geometry)
-        return a.flip == b.flip && sameRect(a.dst, b.dst) && a.src.x == b.src.x && a.src.y == b.src.y && a.src.w == b.src.w &&
-               a.src.h == b.src.h;
-    if (a.vertexCount != b.vertexCount) return false;
-    for (uint32_t k = 0; k < a.vertexCount; ++k)
-        if (!sameVertex(vertices_[a.firstVertex + k], lastVertices_[b.firstVertex + k])) return false;
-    return true;
-}
-
-void Compositor::clearScreen() {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, 255);
-    SDL_RenderFillRect(renderer_, &screen_);
-    SDL_RenderSetClipRect(renderer_, &screen_);
-}
-
-void Compositor::run(size_t from, size_t to) {
-    for (size_t i = from; i < to && i < commands_.size(); ++i) {
-        const DrawCommand& c = commands_[i];
-        if (c.geometry) {
-            if (c.texture) {
-                SDL_SetTextureColorMod(c.texture, 255, 255, 255);
-                SDL_SetTextureAlphaMod(c.texture, 255);
-            }
-            SDL_RenderGeometry(renderer_, c.texture, vertices_.data() + c.firstVertex, static_cast<int>(c.vertexCount), nullptr, 0);
-        } else if (!c.texture) {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
-            SDL_RenderFillRectF(renderer_, &c.dst);
-        } else {
-            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-            SDL_SetTextureAlphaMod(c.texture, c.color.a);
-            SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+uint64_t Compositor::hashOf(const DrawCommand& c) const {
+    uint64_t h = 1469598103934665603ull;
+    mix(h, &c.texture, sizeof c.texture);
+    mix(h, &c.geometry, sizeof c.geometry);
+    mix(h, &c.color, sizeof c.color);
+    if (!c.geometry) {
+        mix(h, &c.src, sizeof c.src);
+        mix(h, &c.dst, sizeof c.dst);
+        mix(h, &c.flip, sizeof c.flip);
+    } else {
+        for (uint32_t k = 0; k < c.vertexCount; ++k) {
+            const SDL_Vertex& v = vertices_[c.firstVertex + k];
+            mix(h, &v.position, sizeof v.position);
+            mix(h, &v.color, sizeof v.color);
+            mix(h, &v.tex_coord, sizeof v.tex_coord);
         }
+    }
+    return h;
+}
+
+SDL_FRect Compositor::boundsOf(const DrawCommand& c) const {
+    if (!c.geometry) return c.dst;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (uint32_t k = 0; k < c.vertexCount; ++k) {
+        const SDL_FPoint& p = vertices_[c.firstVertex + k].position;
+        x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+    }
+    if (x1 < x0) return SDL_FRect{0, 0, 0, 0};
+    return SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void Compositor::clearTo(const SDL_Rect* region) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (!region) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        region = &screen_;
+    }
+    SDL_RenderSetClipRect(renderer_, region);
+    SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, 255);
+    SDL_RenderFillRect(renderer_, region);
+}
+
+void Compositor::runCommand(const DrawCommand& c) {
+    ++stats_.redrawn;
+    if (c.geometry) {
+        if (c.texture) {
+            SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(c.texture, 255);
+        }
+        SDL_RenderGeometry(renderer_, c.texture, vertices_.data() + c.firstVertex, static_cast<int>(c.vertexCount), nullptr, 0);
+    } else if (!c.texture) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRectF(renderer_, &c.dst);
+    } else {
+        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(c.texture, c.color.a);
+        SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(c.flip));
     }
 }
 
 bool Compositor::finish(bool texturesChanged, bool mayReuseWindow) {
     stats_ = {};
     stats_.commands = commands_.size();
-    const bool frameSame = !texturesChanged && std::memcmp(&screen_, &lastScreen_, sizeof screen_) == 0 &&
-                           sameColor(background_, lastBackground_) && outW_ == bakedW_ && outH_ == bakedH_;
-    size_t common = 0;
-    if (frameSame)
-        while (common < commands_.size() && sameCommand(common)) ++common;
-    if (common >= stableLength_ && stableLength_ > 0) ++stableFrames_;
-    else stableFrames_ = 0;
-    stableLength_ = common;
-
-    if (mayReuseWindow && frameSame && common == commands_.size() && common == last_.size() && presented_) {
-        stats_.reused = true;
-        stats_.cached = common;
-        return false;
+    std::vector<uint64_t> hashes(commands_.size());
+    std::vector<SDL_FRect> bounds(commands_.size());
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        hashes[i] = hashOf(commands_[i]);
+        bounds[i] = boundsOf(commands_[i]);
     }
-    presented_ = true;
+
+    if (frame_ && (frameW_ != outW_ || frameH_ != outH_)) {
+        SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+    }
+    if (enabled_ && !frame_) {
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+        if (frame_) {
+            // Copied one to one: no blending, no filtering.
+            SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+            frameW_ = outW_;
+            frameH_ = outH_;
+            presented_ = false;
+        } else {
+            enabled_ = false;
+        }
+    }
+    bool whole = !enabled_ || !presented_ || texturesChanged || std::memcmp(&screen_, &lastScreen_, sizeof screen_) != 0 ||
+                 std::memcmp(&background_, &lastBackground_, sizeof background_) != 0;
+
+    std::vector<SDL_Rect> regions;
+    if (!whole) {
+        // Commands matched to last frame's by content, in order of appearance.
+        std::unordered_map<uint64_t, std::vector<size_t>> previous;
+        for (size_t j = lastHashes_.size(); j-- > 0;) previous[lastHashes_[j]].push_back(j);
+        std::vector<bool> lastMatched(lastHashes_.size(), false);
+        std::vector<SDL_FRect> dirty;
+        size_t lastSeen = 0;
+        bool any = false;
+        for (size_t i = 0; i < commands_.size(); ++i) {
+            auto it = previous.find(hashes[i]);
+            if (it == previous.end() || it->second.empty()) {
+                dirty.push_back(bounds[i]);   // new, moved or changed
+                continue;
+            }
+            const size_t j = it->second.back();
+            it->second.pop_back();
+            lastMatched[j] = true;
+            // Drawn in another order relative to what came before it: its place is dirty.
+            if (any && j < lastSeen) dirty.push_back(bounds[i]);
+            else { lastSeen = j; any = true; }
+        }
+        for (size_t j = 0; j < lastHashes_.size(); ++j)
+            if (!lastMatched[j]) dirty.push_back(lastBounds_[j]);   // gone from where it was
+        if (dirty.empty()) {
+            lastHashes_.swap(hashes);
+            lastBounds_.swap(bounds);
+            if (mayReuseWindow) {
+                stats_.reused = true;
+                return false;
+            }
+        } else {
+            regions = mergeRegions(std::move(dirty), screen_, kMaxRegions);
+            double a = 0;
+            for (const auto& r : regions) a += area(r);
+            stats_.dirtyShare = a / std::max(1.0, area(screen_));
+            whole = stats_.dirtyShare > 0.7;   // most of it: one pass is cheaper
+        }
+    }
+
     if (!enabled_) {
-        clearScreen();
-        run(0, commands_.size());
+        clearTo(nullptr);
+        for (const auto& c : commands_) runCommand(c);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        lastHashes_ = std::move(hashes);
+        lastBounds_ = std::move(bounds);
         return true;
     }
-    if (bakedCount_ > common) bakedCount_ = 0;   // something inside the baked part changed
-    if (outW_ != bakedW_ || outH_ != bakedH_) {
-        if (baked_) SDL_DestroyTexture(baked_);
-        baked_ = nullptr;
-        bakedCount_ = 0;
-        bakedW_ = outW_;
-        bakedH_ = outH_;
-    }
-    // Bake a longer prefix once it has held for a few frames.
-    if (common > bakedCount_ && stableFrames_ >= kFramesBeforeBaking) {
-        if (!baked_) {
-            baked_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
-            if (baked_) {
-                // Copied one to one: no blending, no filtering.
-                SDL_SetTextureBlendMode(baked_, SDL_BLENDMODE_NONE);
-                SDL_SetTextureScaleMode(baked_, SDL_ScaleModeNearest);
-            }
-        }
-        if (baked_ && SDL_SetRenderTarget(renderer_, baked_) == 0) {
-            clearScreen();
-            run(0, common);
-            SDL_SetRenderTarget(renderer_, nullptr);
-            bakedCount_ = common;
-            stats_.baked = true;
-        } else {
-            enabled_ = false;   // no render targets after all: draw everything every frame
-            bakedCount_ = 0;
-        }
-    }
-    if (bakedCount_ > 0 && baked_) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, baked_, nullptr, nullptr);
-        SDL_RenderSetClipRect(renderer_, &screen_);
-        stats_.cached = bakedCount_;
-        run(bakedCount_, commands_.size());
+    SDL_SetRenderTarget(renderer_, frame_);
+    if (whole) {
+        stats_.dirtyShare = 1.0;
+        clearTo(nullptr);
+        for (const auto& c : commands_) runCommand(c);
     } else {
-        clearScreen();
-        run(0, commands_.size());
+        for (const SDL_Rect& r : regions) {
+            clearTo(&r);
+            const SDL_FRect rf{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
+            for (size_t i = 0; i < commands_.size(); ++i)
+                if (SDL_HasIntersectionF(&bounds[i], &rf)) runCommand(commands_[i]);
+        }
     }
+    SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    presented_ = true;
+    lastHashes_ = std::move(hashes);
+    lastBounds_ = std::move(bounds);
     return true;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Runs a frame's draw commands on the renderer. Most of a frame is the same as the one before
 // (the room, the counter, the shelves; only cats, cans and numbers move), and on a software
-// rasteriser every full-screen layer costs milliseconds. So the compositor keeps the longest
-// run of leading commands that has stayed unchanged for a few frames baked into one
-// screen-sized texture, and a frame then costs one copy of it plus whatever follows.
+// rasteriser every full-screen layer costs milliseconds. So the compositor keeps the last
+// frame in a screen-sized texture and redraws only the regions where a command appeared,
+// disappeared, moved or changed place in the order, then copies the texture to the window.
+// A frame with nothing changed is not drawn at all.
 #include <SDL.h>
 
 #include <cstdint>
@@ -43,31 +44,36 @@ public:
     void setEnabled(bool on) { enabled_ = on; }
     struct Stats {
         size_t commands = 0;
-        size_t cached = 0;     // commands covered by the baked texture this frame
-        bool baked = false;    // the baked texture was redrawn this frame
-        bool reused = false;   // nothing changed: the window keeps the last frame
+        size_t redrawn = 0;      // commands run this frame
+        double dirtyShare = 0;   // share of the screen redrawn, 0..1
+        bool reused = false;     // nothing changed: the window keeps the last frame
     };
     const Stats& stats() const { return stats_; }
 
+    static constexpr int kMaxRegions = 4;
+
 private:
-    bool sameCommand(size_t i) const;
-    void run(size_t from, size_t to);
-    void clearScreen();
+    uint64_t hashOf(const DrawCommand& c) const;
+    SDL_FRect boundsOf(const DrawCommand& c) const;
+    void runCommand(const DrawCommand& c);
+    void clearTo(const SDL_Rect* region);
 
     SDL_Renderer* renderer_;
     bool enabled_ = true;
-    SDL_Texture* baked_ = nullptr;
-    int bakedW_ = 0, bakedH_ = 0;
-    size_t bakedCount_ = 0;      // commands in the baked texture (0: none)
-    bool presented_ = false;     // a frame drawn by this compositor is on the window
-    int stableFrames_ = 0;       // frames the current common prefix has held
-    size_t stableLength_ = 0;
+    SDL_Texture* frame_ = nullptr;    // the last frame, kept
+    int frameW_ = 0, frameH_ = 0;
+    bool presented_ = false;          // a frame drawn by this compositor is on the window
     SDL_Rect screen_{}, lastScreen_{};
     SDL_Color background_{}, lastBackground_{};
     int outW_ = 0, outH_ = 0;
-    std::vector<DrawCommand> commands_, last_;
-    std::vector<SDL_Vertex> vertices_, lastVertices_;
+    std::vector<DrawCommand> commands_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<uint64_t> lastHashes_;
+    std::vector<SDL_FRect> lastBounds_;
     Stats stats_;
 };
+
+// Merges boxes into at most `maxRegions` rectangles (nearby ones first), for the redraw.
+std::vector<SDL_Rect> mergeRegions(std::vector<SDL_FRect> boxes, const SDL_Rect& screen, int maxRegions);
 
 }  // namespace plat::sdl

@@ -160,7 +160,8 @@ int runDesktop(const CommandLine& given) {
         std::printf("  of which drawing: p50 %.2f  p99 %.2f; presenting: p50 %.2f  p99 %.2f\n", renderStats.percentile(50) * 1e3,
                     renderStats.percentile(99) * 1e3, presentStats.percentile(50) * 1e3, presentStats.percentile(99) * 1e3);
         const auto& ss = sdl.scene().stats();
-        std::printf("  last frame: %d draw commands, %d of them from the baked layer\n", ss.drawCalls, ss.cachedCalls);
+        std::printf("  last frame: %d draw commands, %d of them run again over %.0f %% of the screen\n", ss.drawCalls,
+                    ss.redrawnCalls, ss.dirtyShare * 100.0);
         std::printf("first frame: %.1f ms after start\n", firstFrameMs);
         std::printf("peak memory: %.1f MB (pictures resident %.1f MB in %zu textures)\n",
                     static_cast<double>(plat::sdl::peakResidentBytes()) / (1024.0 * 1024.0),

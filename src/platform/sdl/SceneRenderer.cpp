@@ -124,7 +124,8 @@ bool SceneRenderer::render(World& world, bool mayReuseWindow) {
     const bool drawn = compositor_.finish(generation != lastGeneration_, mayReuseWindow);
     lastGeneration_ = generation;
     stats_.drawCalls = static_cast<int>(compositor_.commandCount());
-    stats_.cachedCalls = static_cast<int>(compositor_.stats().cached);
+    stats_.redrawnCalls = static_cast<int>(compositor_.stats().redrawn);
+    stats_.dirtyShare = compositor_.stats().dirtyShare;
     pictures_.endFrame();
     texts_.endFrame();
     return drawn;

@@ -40,7 +40,8 @@ public:
     struct Stats {
         int items = 0;       // drawables in the last frame
         int drawCalls = 0;
-        int cachedCalls = 0;   // of those, covered by the compositor's baked texture
+        int redrawnCalls = 0;   // of those, run again (the rest stayed as drawn)
+        double dirtyShare = 0;  // share of the screen redrawn
     };
     Compositor& compositor() { return compositor_; }
     const Stats& stats() const { return stats_; }
