@@ -1,3 +1,4 @@
+#include "platform/sdl/Compositor.h"
 #include "platform/sdl/Geometry.h"
 
 #include <gtest/gtest.h>
@@ -116,4 +117,38 @@ TEST(SdlAffine, ComposesAndKnowsUprightMaps) {
     const Affine f = Affine::fromPoints({1, 1}, {3, 1}, {1, 4});
     EXPECT_FLOAT_EQ(f.apply({1, 1}).x, 3);
     EXPECT_FLOAT_EQ(f.apply({1, 1}).y, 4);
+}
+
+TEST(SdlCompositorRegions, MergesOverlapsAndKeepsFarApartChangesSeparate) {
+    const SDL_Rect screen{0, 0, 1080, 1920};
+    struct Case {
+        std::vector<SDL_FRect> boxes;
+        size_t regions;
+    };
+    const Case cases[] = {
+        {{}, 0},
+        {{{10, 10, 20, 20}}, 1},
+        {{{10, 10, 20, 20}, {25, 25, 20, 20}}, 1},                            // overlapping: one
+        {{{10, 10, 20, 20}, {900, 1800, 20, 20}}, 2},                         // a lamp and a can: two
+        {{{0, 0, 5, 5}, {200, 0, 5, 5}, {400, 0, 5, 5}, {600, 0, 5, 5}, {800, 0, 5, 5}, {1000, 0, 5, 5}}, 4},
+        {{{-50, -50, 20, 20}}, 0},                                            // off the screen
+    };
+    for (const auto& c : cases) {
+        const auto rs = plat::sdl::mergeRegions(c.boxes, screen, 4);
+        EXPECT_EQ(rs.size(), c.regions);
+        // Every box stays covered, and no two regions overlap.
+        for (const auto& b : c.boxes) {
+            const SDL_Rect r{static_cast<int>(b.x), static_cast<int>(b.y), static_cast<int>(b.w), static_cast<int>(b.h)};
+            SDL_Rect on;
+            if (!SDL_IntersectRect(&r, &screen, &on)) continue;
+            bool covered = false;
+            for (const auto& x : rs) {
+                SDL_Rect both;
+                covered = covered || (SDL_IntersectRect(&on, &x, &both) && both.w == on.w && both.h == on.h);
+            }
+            EXPECT_TRUE(covered);
+        }
+        for (size_t i = 0; i < rs.size(); ++i)
+            for (size_t j = i + 1; j < rs.size(); ++j) EXPECT_FALSE(SDL_HasIntersection(&rs[i], &rs[j]));
+    }
 }
