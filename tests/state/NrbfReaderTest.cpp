@@ -408,7 +408,8 @@ TEST(NrbfReader, AStringSharedByTooManyRecordsIsRefused) {
 
 TEST(NrbfReader, EveryTruncationAndByteDamageIsHandled) {
     // Whatever the damage, the reader returns: a value or an error, never a crash or overread
-    // (the sanitizer build watches the second).
+    // (the sanitizer build watches the second). The fuzz run goes much further; this keeps the
+    // plain cases on every build.
     for (const auto& f : samples::sampleFiles()) {
         const Bytes good = golden(f.name);
         ASSERT_FALSE(good.empty()) << f.name;
@@ -418,16 +419,22 @@ TEST(NrbfReader, EveryTruncationAndByteDamageIsHandled) {
             EXPECT_FALSE(r.graph) << f.name << " cut at " << n;
             EXPECT_FALSE(r.error.empty());
         }
+    }
+    for (const char* name : {"varied-playerInfo.dat", "varied-ItemInfo.dat", "varied-QuestInfo.dat"}) {
+        const Bytes good = golden(name);
         for (size_t at = 0; at < good.size(); ++at)
-            for (uint8_t v : {uint8_t{0x00}, uint8_t{0x7F}, uint8_t{0x80}, uint8_t{0xFF},
-                              static_cast<uint8_t>(good[at] ^ 0x01)}) {
+            for (uint8_t v : {uint8_t{0xFF}, static_cast<uint8_t>(good[at] ^ 0x01)}) {
                 const Bytes bad = withByte(good, at, v);
                 auto r = nrbf::decode(bad);
                 if (!r.graph) {
                     EXPECT_FALSE(r.error.empty());
                 }
-                (void)state::decodePlayer(bad);
-                (void)state::decodeItems(bad);
+                auto p = state::decodePlayer(bad);
+                auto i = state::decodeItems(bad);
+                auto q = state::decodeQuests(bad);
+                EXPECT_TRUE(p || !p.error.empty());
+                EXPECT_TRUE(i || !i.error.empty());
+                EXPECT_TRUE(q || !q.error.empty());
             }
     }
 }
