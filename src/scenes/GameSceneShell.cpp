@@ -163,7 +163,13 @@ void buildQuitPopup(GameSceneContext& ctx, GameManager& gm) {
 
 // After a cool-down: the TV wakes up again and the counter goes away.
 plat::Sequence wakeTvWhenReady(ComponentRef<RewardCoolTime> cool, ComponentRef<RewardAds> ads) {
-    co_await plat::until([cool] { return !cool || cool->canShowAD; });
+    // A frame-by-frame check rather than a condition holding a handle: the handle stays in this
+    // sequence's own frame.
+    for (;;) {
+        const RewardCoolTime* c = cool.get();
+        if (!c || c->canShowAD) break;
+        co_await plat::nextFrame();
+    }
     if (auto* a = ads.get()) a->ChanegeTV();
     if (auto* c = cool.get())
         if (auto* t = c->coolTimeCounter.get()) t->object().setActive(false);
