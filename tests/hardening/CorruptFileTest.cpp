@@ -1,0 +1,175 @@
+// Corrupt files: a lived-in data directory in which one of the six files has been damaged at
+// random (bits flipped, bytes overwritten with edge values, ranges inserted, removed or
+// repeated, the file cut short). The game starts on it and never crashes. When the codec refuses
+// the damaged bytes, the file is kept aside as NAME.corrupt, byte for byte, with one log line
+// naming it; its records start from their defaults and the other five files load in full. When
+// the damage still decodes, nothing is set aside. Either way the player then presses start and
+// plays on, and afterwards all six files decode.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "Counts.h"
+#include "SaveDir.h"
+#include "SubjectScenes.h"
+#include "platform/DumpRegistry.h"
+#include "platform/World.h"
+#include "platform/headless/Driver.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "scenes/Scenes.h"
+
+namespace hardening {
+namespace {
+namespace fs = std::filesystem;
+
+// One random damage of `b`; `truncate` cuts it short instead.
+state::Bytes damage(state::Bytes b, std::mt19937_64& rng, bool truncate) {
+    auto below = [&rng](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(rng() % n); };
+    if (truncate) {
+        b.resize(below(b.size()));
+        return b;
+    }
+    static const uint8_t edges[] = {0x00, 0x01, 0x02, 0x06, 0x09, 0x0a, 0x0b, 0x0c, 0x0d,
+                                    0x0e, 0x10, 0x11, 0x7f, 0x80, 0xfe, 0xff};
+    const int edits = 1 + static_cast<int>(below(4));
+    for (int e = 0; e < edits; ++e) {
+        const size_t at = below(b.size() + 1);
+        switch (below(7)) {
+            case 0:   // a bit
+                if (at < b.size()) b[at] ^= static_cast<uint8_t>(1u << below(8));
+                break;
+            case 1:   // a byte
+                if (at < b.size()) b[at] = static_cast<uint8_t>(rng());
+                break;
+            case 2:   // a record type, a count's edge or a sign bit
+                if (at < b.size()) b[at] = edges[below(sizeof edges)];
+                break;
+            case 3: {   // a 32-bit edge value (lengths, counts, ids)
+                static const uint32_t words[] = {0, 1, 0x7fffffff, 0x80000000, 0xffffffff, 0x10000, 31, 32};
+                const uint32_t w = words[below(8)];
+                for (size_t k = 0; k < 4 && at + k < b.size(); ++k) b[at + k] = static_cast<uint8_t>(w >> (8 * k));
+                break;
+            }
+            case 4: {   // bytes inserted
+                const size_t n = 1 + below(16);
+                for (size_t k = 0; k < n; ++k) b.insert(b.begin() + static_cast<std::ptrdiff_t>(at), static_cast<uint8_t>(rng()));
+                break;
+            }
+            case 5: {   // a range removed
+                const size_t n = std::min(b.size() - std::min(at, b.size()), 1 + below(32));
+                b.erase(b.begin() + static_cast<std::ptrdiff_t>(std::min(at, b.size())),
+                        b.begin() + static_cast<std::ptrdiff_t>(std::min(at, b.size()) + n));
+                break;
+            }
+            default: {   // a range repeated
+                const size_t from = below(b.size());
+                const size_t n = std::min(b.size() - from, 1 + below(64));
+                state::Bytes piece(b.begin() + static_cast<std::ptrdiff_t>(from),
+                                   b.begin() + static_cast<std::ptrdiff_t>(from + n));
+                b.insert(b.begin() + static_cast<std::ptrdiff_t>(std::min(at, b.size())), piece.begin(), piece.end());
+                break;
+            }
+        }
+    }
+    return b;
+}
+
+size_t linesWith(const plat::HeadlessBackend& backend, const std::string& a, const std::string& b) {
+    size_t n = 0;
+    for (const auto& l : backend.logs)
+        if (l.message.find(a) != std::string::npos && l.message.find(b) != std::string::npos) ++n;
+    return n;
+}
+
+class CorruptFile : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(CorruptFile, TheGameStartsSetsTheBadFileAsideAndPlaysOn) {
+    const size_t index = GetParam();
+    const long long cases = count(100, 1000);
+    const auto lived = livedInFiles();
+    const auto fresh = firstStartFiles();
+    SaveSet expectLived, expectFresh;
+    for (size_t i = 0; i < 6; ++i) {
+        decodeInto(i, lived[i], expectLived[i]);
+        decodeInto(i, fresh[i], expectFresh[i]);
+    }
+    const std::string file = expectLived[index].file;
+    const std::string dir = freshDir("corrupt-" + file);
+    const std::string path = dir + "/" + file;
+    long long refused = 0;
+
+    for (long long c = 0; c < cases; ++c) {
+        const uint64_t seed = index * 1000003ULL + static_cast<uint64_t>(c);
+        std::mt19937_64 rng(seed);
+        auto files = lived;
+        files[index] = damage(files[index], rng, c % 3 == 2);
+        FileState oracle;
+        decodeInto(index, files[index], oracle);
+        SCOPED_TRACE("case " + std::to_string(c) + " (seed " + std::to_string(seed) + "), " + file + " = " +
+                     hex(files[index], 2048));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        writeFiles(dir, files);
+
+        resetClassStorage();
+        plat::World world;
+        plat::HeadlessBackend backend(world);
+        world.app().setDataDir(dir);
+        world.random().setSeed(seed);
+        registerScenes(world);
+        ASSERT_TRUE(world.loadSceneNow(world.firstScene()));
+        backend.runFrames(1);   // the stores start: they load, and save at once
+
+        const plat::Json live = plat::DumpRegistry::dump(world);
+        if (!oracle.decodes) {
+            ++refused;
+            ASSERT_TRUE(fs::exists(path + ".corrupt")) << "refused (" << oracle.error << ") but not set aside";
+            EXPECT_EQ(readBytes(path + ".corrupt"), files[index]);
+            EXPECT_EQ(linesWith(backend, file, ".corrupt"), 1u);
+            const plat::Json* section = live.find(expectFresh[index].section);
+            ASSERT_TRUE(section);
+            EXPECT_EQ(section->dump(), expectFresh[index].json.dump()) << "the records did not keep their defaults";
+            FileState rewritten;
+            decodeInto(index, readBytes(path), rewritten);
+            EXPECT_TRUE(rewritten.decodes) << "the start did not write a good " << file << ": " << rewritten.error;
+        } else {
+            EXPECT_FALSE(fs::exists(path + ".corrupt")) << "a file that decodes was set aside";
+            EXPECT_EQ(linesWith(backend, file, "unusable"), 0u);
+        }
+        for (size_t i = 0; i < 6; ++i) {
+            if (i == index) continue;
+            const plat::Json* section = live.find(expectLived[i].section);
+            ASSERT_TRUE(section) << "the dump lacks " << expectLived[i].section;
+            EXPECT_EQ(section->dump(), expectLived[i].json.dump()) << expectLived[i].file << " did not load";
+        }
+
+        // The player presses start and plays on for a while.
+        plat::Driver driver(world, backend);
+        std::ostringstream out, err;
+        ASSERT_EQ(driver.runScriptText("click StartButton\nseconds 4\n", out, err), plat::Driver::kOk) << err.str();
+        const SaveSet after = readSaveSet(dir);
+        for (const FileState& f : after) {
+            EXPECT_TRUE(f.exists) << f.file;
+            EXPECT_TRUE(f.decodes) << f.file << ": " << f.error;
+        }
+        for (size_t i = 0; i < 6; ++i) {
+            if (i == index) continue;
+            EXPECT_FALSE(fs::exists(dir + "/" + after[i].file + ".corrupt"));
+        }
+        if (::testing::Test::HasFailure()) return;
+    }
+    std::cout << file << ": " << cases << " damaged copies, " << refused << " refused and set aside, "
+              << cases - refused << " still decoded\n";
+}
+
+std::string fileLabel(const ::testing::TestParamInfo<size_t>& i) {
+    static const char* const names[] = {"Player", "Option", "Cats", "Can", "Item", "Quest"};
+    return names[i.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, CorruptFile, ::testing::Range<size_t>(0, 6), fileLabel);
+
+}  // namespace
+}  // namespace hardening
