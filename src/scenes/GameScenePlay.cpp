@@ -230,8 +230,9 @@ void buildCounter(GameSceneContext& ctx) {
 plat::Text& hudPill(plat::SceneObject& hud, const std::string& name, const std::string& icon, float x,
                     const std::string& textName) {
     auto& pill = uiImage(hud, name, "Images/UI/HudPill", 260, 110, x, 870);
-    uiImage(pill, "Icon", icon, 76, 76, -85, 0);
-    auto& t = uiText(pill, textName, "", 44, 38, 0, 170, 90);
+    // The hearts text carries its own heart, so that pill has no icon.
+    if (!icon.empty()) uiImage(pill, "Icon", icon, 76, 76, -85, 0);
+    auto& t = uiText(pill, textName, "", 44, icon.empty() ? 0.f : 38.f, 0, icon.empty() ? 230.f : 170.f, 90);
     t.bold = true;
     return t;
 }
@@ -272,7 +273,7 @@ void buildPlayArea(GameSceneContext& ctx) {
     auto& play = canvas.createChild("PlayHud");
 
     // Hearts, gold and diamonds along the top; the right corner is left for the options button.
-    control.LifeText = &hudPill(play, "LifePill", "Images/Item/Heart", -390, "LifeText");
+    control.LifeText = &hudPill(play, "LifePill", "", -390, "LifeText");
     control.GoldText = &hudPill(play, "GoldPill", "Images/Item/Gold", -115, "GoldText");
     control.DiaText = &hudPill(play, "DiaPill", "Images/Item/Diamond", 160, "DiaText");
 

@@ -54,8 +54,12 @@ TEST(PlayPaw, HitOnTheHoveringPawCostsAHeartOnceAndTheCanStillPaysInFull) {
     ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootAppearFlag; }, 20.0));
     s.journal();
 
+    plat::SceneObject* canvas = s.world.find("Canvas");
+    const plat::Vec2 origin = canvas->localPosition();
     s.backend.pressWorld(pawPoint(s));
     s.backend.runFrames(1);
+    // The shake keeps the canvas within its amount of the origin.
+    EXPECT_LE(plat::distance(canvas->localPosition(), origin), 1.f);
     s.release();
     EXPECT_EQ(PlayScene::player().Life, 2);
     EXPECT_EQ(s.text(s.control().LifeText), "♥ 2 / 5");
@@ -78,7 +82,7 @@ TEST(PlayPaw, HitOnTheHoveringPawCostsAHeartOnceAndTheCanStillPaysInFull) {
     // The flash goes after 1 s; the shake has put the canvas back.
     s.backend.runSeconds(1.0);
     EXPECT_FALSE(s.visible(s.control().attack));
-    EXPECT_EQ(s.world.find("Canvas")->localPosition(), plat::Vec2(0.f, 0.f));
+    EXPECT_EQ(canvas->localPosition(), origin);
 
     // No theft follows, and the can still opens for full pay.
     s.tapTag("CanRing");
