@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -73,6 +73,8 @@ std::string envName(const Entry& e) { return upper("CATCOUNTER_" + std::string(e
 
 // The longest a setting's value may be; anything longer is a mistake, not an identifier.
 constexpr size_t kMaxValueLength = 256;
+// A settings file is a few lines; anything this big is something else.
+constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
 // The longest cool-down or video that still makes sense (one day).
 constexpr float kMaxSeconds = 86400.f;
 
@@ -198,14 +200,21 @@ bool Settings::applyFile(const std::string& path, bool required) {
         if (required) plat::logWarning("settings: " + path + " is missing; the built-in defaults are used");
         return false;
     }
+    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) > kMaxFileBytes) {
+        plat::logWarning("settings: " + path + " is larger than any settings file should be; its settings are not applied");
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream buf;
-    if (in) buf << in.rdbuf();
-    if (!in || in.bad()) {
+    if (!fs::is_regular_file(path, ec) || !in) {
         plat::logWarning("settings: cannot read " + path + "; its settings are not applied");
         return false;
     }
-    applyText(buf.str(), path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        plat::logWarning("settings: cannot read " + path + "; its settings are not applied");
+        return false;
+    }
+    applyText(text, path);
     return true;
 }
 

@@ -1,0 +1,74 @@
+// The play scene with the desktop services the program installs: the rewarded video plays over
+// the game and pays, the banner strip follows the game-over dialog, the leaderboard shows the
+// local best runs.
+#include "ShellScene.h"
+
+#include "app/DesktopServices.h"
+#include "app/Settings.h"
+#include "services/RewardCoolTime.h"
+
+using shelltest::ShellScene;
+
+namespace {
+
+struct DesktopScene : ShellScene {
+    explicit DesktopScene(const std::string& name) : ShellScene(name) {
+        Settings settings;
+        settings.desktop.adVideoSeconds = 1.f;
+        settings.install();
+        installDesktopServices(world);
+    }
+    ~DesktopScene() { Settings{}.install(); }
+};
+
+}  // namespace
+
+TEST(ShellDesktop, RewardedVideoPlaysOverTheGameAndPays) {
+    DesktopScene s("desktop-video");
+    ShellScene::returningPlayer();
+    s.load("GameScene");
+    s.backend.runFrames(2);   // the first video loads
+    const int gold = ShellScene::player().Gold, dia = ShellScene::player().Dia;
+
+    s.click("RewardAdTV/RewardAdButton");
+    ASSERT_TRUE(s.shown("RewardedVideo"));
+    s.backend.runFrames(1);   // the video's start arrives between frames
+    EXPECT_TRUE(s.world.audio().allPaused());
+    s.backend.runSeconds(1.2);
+    s.click("RewardedVideo/AdCloseButton");
+    s.backend.runFrames(2);
+
+    EXPECT_FALSE(s.shown("RewardedVideo"));
+    EXPECT_FALSE(s.world.audio().allPaused());
+    ASSERT_TRUE(s.shown("RewardPopup"));
+    EXPECT_TRUE(ShellScene::player().Gold > gold || ShellScene::player().Dia > dia);
+    EXPECT_TRUE(s.world.services().ads().isRewardedLoaded());   // the next one is ready
+    EXPECT_FALSE(s.find("RewardAdTV/RewardAdButton")->getComponent<RewardCoolTime>()->canShowAD);
+}
+
+TEST(ShellDesktop, BannerStripFollowsTheGameOverDialog) {
+    DesktopScene s("desktop-banner");
+    ShellScene::returningPlayer();
+    ShellScene::player().Life = 0;
+    s.load("GameScene");
+    s.backend.runFrames(3);
+    ASSERT_TRUE(s.shown("GameOverPopup"));
+    EXPECT_TRUE(s.shown("AdBanner/Strip"));
+    ShellScene::player().Gold = 500;
+    s.click("GameOverPopup/Back/AdButton");
+    EXPECT_FALSE(s.shown("GameOverPopup"));
+    EXPECT_FALSE(s.shown("AdBanner/Strip"));
+}
+
+TEST(ShellDesktop, LeaderboardShowsTheLocalBestRun) {
+    DesktopScene s("desktop-leaderboard");
+    ShellScene::returningPlayer();
+    s.load("GameScene");
+    ShellScene::player().bestCan = 37;
+    s.click("LeaderboardButton");
+    s.backend.runFrames(3);   // sign-in, report, then the screen
+    ASSERT_TRUE(s.shown("LeaderboardScreen"));
+    EXPECT_EQ(s.text("LeaderboardScreen/Panel/Scores/Row1"), "1위   37개");
+    s.click("LeaderboardScreen/Panel/LeaderboardCloseButton");
+    EXPECT_FALSE(s.shown("LeaderboardScreen"));
+}
