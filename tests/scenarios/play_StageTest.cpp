@@ -151,3 +151,30 @@ TEST(PlayStage, PausePopupHoldsAPinataAndTheCloseButtonResumesIt) {
     s.tapTag("PinataBound");
     EXPECT_EQ(s.bar().value(), 2.f);
 }
+
+TEST(PlayStage, ATreatCoveringMoreCatsThanAreLeftEndsTheStageAndTheNextStartsNormally) {
+    PlayScene s("treat_past_end");
+    PlayScene::player().stage = 1;
+    PlayScene::player().catNum = 1;
+    PlayScene::player().maxCatNum = 3;
+    s.start();
+    for (Items& it : ItemData::getInventoryItem())
+        if (it.name && *it.name == "GreatChuhr") it.possession = 1;
+    s.world.find("ItemButtonDiaCh")->getComponent<plat::Button>()->interactable = true;
+    ASSERT_TRUE(s.waitForServing());
+    ASSERT_EQ(s.guests().catNumber.size(), 2u);
+
+    s.click("ItemButtonDiaCh");
+    ASSERT_TRUE(s.runUntil([&] { return s.manager().curCatNum == 6; }, 10.0));
+    EXPECT_EQ(PlayScene::player().catNum, 6);   // past the stage's 3: the stage is simply over
+    EXPECT_EQ(PlayScene::player().curCan, 5);
+    EXPECT_EQ(PlayScene::player().Gold, 0);
+    EXPECT_EQ(PlayScene::player().totalCan, 0);
+
+    ASSERT_TRUE(s.runUntil([&] { return s.manager().curStage == 2; }, 2.0));
+    EXPECT_EQ(s.manager().curCatNum, 0);
+    EXPECT_EQ(s.manager().totalCatNum, 5);
+    ASSERT_TRUE(s.waitForServing());
+    EXPECT_EQ(s.text(s.manager().catNumText), "0/5");
+    EXPECT_EQ(s.guests().catNumber.size(), 5u);
+}
