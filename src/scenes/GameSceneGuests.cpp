@@ -127,14 +127,15 @@ struct TreatButton {
     void (GuestCatControl::*handler)();
 };
 
-// The toy and the three treats: left and right of the can on the counter, above the menu bar.
+// The toy and the three treats: left and right of the can on the counter, clear of the menu
+// bar's home and help buttons below them.
 constexpr TreatButton kTreatButtons[] = {
-    {"ItemButton", "Images/Item/ItemButton", "Images/Item/catToy", -420.f, -400.f, &GuestCatControl::catItemToyButton},
-    {"ItemButton2", "Images/Item/ItemButton", "Images/Item/GoldChuhr", -420.f, -610.f,
+    {"ItemButton", "Images/Item/ItemButton", "Images/Item/catToy", -420.f, -335.f, &GuestCatControl::catItemToyButton},
+    {"ItemButton2", "Images/Item/ItemButton", "Images/Item/GoldChuhr", -420.f, -535.f,
      &GuestCatControl::catItemNyanChuhrButton},
-    {"ItemButton3", "Images/Item/ItemButton", "Images/Item/GoldChuhr2", 420.f, -400.f,
+    {"ItemButton3", "Images/Item/ItemButton", "Images/Item/GoldChuhr2", 420.f, -335.f,
      &GuestCatControl::catItemNyanChuhrButton2},
-    {"ItemButtonDiaCh", "Images/Item/ItemButtonDia", "Images/Item/GreatChuhr", 420.f, -610.f,
+    {"ItemButtonDiaCh", "Images/Item/ItemButtonDia", "Images/Item/GreatChuhr", 420.f, -535.f,
      &GuestCatControl::catItemDiaChuhrButton},
 };
 

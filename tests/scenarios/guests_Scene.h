@@ -1,0 +1,74 @@
+#pragma once
+// Helpers for the guest scenarios on the real "GameScene": the queue's cats, their rigs, the paw
+// and a way to drive the queue directly with the stage flow held back.
+#include "PlayScene.h"
+
+#include "platform/SkeletonAnimation.h"
+#include "state/Items.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace gueststest {
+
+using playtest::PlayScene;
+
+// The cats of the queue, front first.
+inline std::vector<plat::SceneObject*> queue(PlayScene& s) {
+    std::vector<plat::SceneObject*> out;
+    if (plat::SceneObject* q = s.guests().CatListObj.get())
+        for (size_t i = 0; i < q->childCount(); ++i)
+            if (!q->child(i)->pendingDestroy()) out.push_back(q->child(i));
+    return out;
+}
+
+inline plat::AnimationState& body(plat::SceneObject* cat) {
+    return cat->child(0)->getComponent<plat::SkeletonAnimation>()->state();
+}
+inline plat::SceneObject* overlay(plat::SceneObject* cat) { return cat->child(1); }
+inline plat::AnimationState& overlayRig(plat::SceneObject* cat) {
+    return overlay(cat)->getComponent<plat::SkeletonAnimation>()->state();
+}
+
+inline bool inSlot(plat::SceneObject* cat, int k) {
+    return std::fabs(cat->localPosition().x - GuestCatControl::slotX(k)) < 1.f &&
+           cat->localPosition().y == -55.f;
+}
+
+inline plat::SceneObject* paw(PlayScene& s) { return s.guests().catFootObj.get(); }
+inline float pawY(PlayScene& s) { return paw(s)->worldPosition().y; }
+
+// The stage flow never deals: the queue moves only when a test says so. The sequences are
+// started on the components that own them in the game (the queue's on the stage flow).
+inline void holdStageFlow(PlayScene& s) {
+    s.manager().stopAllSequences();
+    s.control().stopAllSequences();
+}
+
+inline void bringGuests(PlayScene& s, int curCat, int totalCatNum) {
+    s.manager().startSequence(s.guests().settingGuest(curCat, totalCatNum));
+}
+
+inline void sendOut(PlayScene& s, int num) { s.control().startSequence(s.guests().distroyGuest(num)); }
+
+inline bool settle(PlayScene& s, double seconds = 10.0) {
+    return s.runUntil([&] { return s.guests().getoutcat; }, seconds);
+}
+
+inline Items& item(const std::string& name) {
+    for (Items& it : ItemData::getInventoryItem())
+        if (it.name && *it.name == name) return it;
+    ADD_FAILURE() << "no inventory entry " << name;
+    static Items none;
+    return none;
+}
+
+inline plat::Button& button(PlayScene& s, const std::string& name) {
+    return *s.world.find(name)->getComponent<plat::Button>();
+}
+inline std::string buttonText(PlayScene& s, const std::string& name) {
+    return s.world.find(name)->child("Text")->getComponent<plat::Text>()->text;
+}
+
+}  // namespace gueststest
