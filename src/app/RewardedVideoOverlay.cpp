@@ -19,12 +19,18 @@ RewardedVideoOverlay& RewardedVideoOverlay::create(plat::World& world, float sec
 
     auto& cover = root.createChild("Cover");
     cover.setSize(1080, 1920);
-    cover.addComponent<plat::Image>().color = {0.08f, 0.06f, 0.12f, 0.96f};   // takes every press
+    cover.addComponent<plat::Image>().color = {0.08f, 0.06f, 0.12f, 1.f};   // takes every press
+
+    // What the "video" advertises.
+    auto& product = root.createChild("Product");
+    product.setLocalPosition({0, 520});
+    product.setSize(420, 420);
+    product.addComponent<plat::Image>().setPicture("Images/Item/GreatChuhr");
 
     auto& title = root.createChild("Title");
     title.setLocalPosition({0, 200});
     title.setSize(900, 120);
-    auto& titleText = title.addComponent<plat::Text>("광고 영상", 72.f);
+    auto& titleText = title.addComponent<plat::Text>("반짝반짝 츄르 대잔치!", 72.f);
     titleText.color = {1, 1, 1, 1};
 
     auto& count = root.createChild("Countdown");

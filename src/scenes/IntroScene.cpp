@@ -21,11 +21,11 @@ using plat::Vec2;
 
 constexpr Vec2 kFullScreen{1080, 1920};
 // The calm lower part of the story pictures holds the narration; the bubbles float above.
-constexpr float kNarrationUpper = -420.f;
-constexpr float kNarrationLower = -640.f;
-constexpr Vec2 kNarrationBox{980, 200};
-constexpr float kBubbleUpper = 620.f;
-constexpr float kBubbleLower = 360.f;
+constexpr float kNarrationUpper = -510.f;
+constexpr float kNarrationLower = -700.f;
+constexpr Vec2 kNarrationBox{980, 180};
+constexpr float kBubbleUpper = 800.f;
+constexpr float kBubbleLower = kNarrationUpper;
 constexpr Vec2 kBubbleBox{860, 230};
 
 plat::ObjectRef frame(SceneObject& parent, const char* name, const char* picture) {
@@ -93,7 +93,7 @@ void buildIntroScene(plat::World& world) {
     intro.TextLine006 = narration(canvas, "TextLine006", "오늘부터 당신은 고양이들의 캔 따개!\n냥이들을 배불리 먹여 주세요.",
                                   kNarrationLower);
 
-    intro.NextButton = shellui::button(canvas, "NextButton", "Images/UI/ButtonLong", "다음", {330, -860}, {320, 120},
+    intro.NextButton = shellui::button(canvas, "NextButton", "Images/UI/ButtonLong", "다음", {330, -870}, {320, 120},
                                        [self] { if (auto* s = self.get()) s->ButtonDown(); })
                            .object()
                            .ref();
@@ -102,9 +102,9 @@ void buildIntroScene(plat::World& world) {
     auto& question = shellui::picture(canvas, "Question", "Images/Intro/Intro04", {0, 0}, kFullScreen);
     shellui::textBox(question, "QuestionText", "집사 대신 네가\n캔을 따 줄 거냥?", {0, kNarrationUpper}, kNarrationBox, 52.f)
         .bold = true;
-    shellui::button(question, "YesButton", "Images/UI/ButtonLong", "응, 따 줄게!", {-250, -700}, {440, 140},
+    shellui::button(question, "YesButton", "Images/UI/ButtonLong", "응, 따 줄게!", {-250, -770}, {440, 140},
                     [self] { if (auto* s = self.get()) s->YesBtnDown(); });
-    shellui::button(question, "NoButton", "Images/UI/ButtonLongGrey", "싫어, 나도 잘래", {250, -700}, {440, 140},
+    shellui::button(question, "NoButton", "Images/UI/ButtonLongGrey", "싫어, 나도 잘래", {250, -770}, {440, 140},
                     [self] { if (auto* s = self.get()) s->NoBtnDown(); });
     intro.Question = question.ref();
 
@@ -115,11 +115,11 @@ void buildIntroScene(plat::World& world) {
         away, "GetoutHear", "당신은 이불을 뒤집어쓰고 다시 잠들었어요.\n고양이는 쫄쫄 굶은 채 문 앞을 떠났답니다...",
         {0, kNarrationUpper}, {1000, 240}, 42.f));
     intro.GoAwayHuman = away.ref();
-    intro.DeathBtn = shellui::button(canvas, "DeathBtn", "Images/UI/ButtonLongGrey", "그래도 잘래", {0, -720}, {440, 140},
+    intro.DeathBtn = shellui::button(canvas, "DeathBtn", "Images/UI/ButtonLongGrey", "그래도 잘래", {0, -770}, {440, 140},
                                      [self] { if (auto* s = self.get()) s->DeathBtnDawn(); })
                          .object()
                          .ref();
-    intro.QuitButton = shellui::button(canvas, "QuitButton", "Images/UI/ButtonLongOrange", "게임 끄기", {0, -720},
+    intro.QuitButton = shellui::button(canvas, "QuitButton", "Images/UI/ButtonLongOrange", "게임 끄기", {0, -770},
                                        {440, 140}, [self] { if (auto* s = self.get()) s->QuiteButton(); })
                            .object()
                            .ref();

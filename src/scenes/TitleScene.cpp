@@ -34,9 +34,9 @@ void buildTitleScene(plat::World& world) {
     shellui::label(canvas, "Subtitle", "배고픈 냥이들에게 캔을 따 주세요!", {0, 400}, {1000, 90}, 52.f);
 
     auto ref = plat::ComponentRef<LoadScenes>(&loader);
-    shellui::button(canvas, "StartButton", "Images/UI/ButtonLongOrange", "시작하기", {0, -620}, {440, 140},
+    shellui::button(canvas, "StartButton", "Images/UI/ButtonLongOrange", "시작하기", {0, -700}, {440, 140},
                     [ref] { if (auto* l = ref.get()) l->LoadScene(); }, 60.f);
 
-    version.versionText = plat::ComponentRef<plat::Text>(
-        &shellui::label(canvas, "VersionText", "", {0, -900}, {800, 60}, 34.f));
+    auto& versionLabel = shellui::label(canvas, "VersionText", "", {0, -915}, {800, 60}, 34.f, {1.f, 0.95f, 0.85f, 1.f});
+    version.versionText = plat::ComponentRef<plat::Text>(&versionLabel);
 }
