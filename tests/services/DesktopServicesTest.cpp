@@ -1,20 +1,24 @@
 // The desktop stand-ins for the phone services: permissions, the advertising service (rewarded
 // video cover, banner strip) and the local game-services account. Every answer arrives between
 // frames, never inside the call.
+#include "app/CommandLine.h"
 #include "app/DesktopAds.h"
 #include "app/DesktopGameServices.h"
 #include "app/DesktopPermissions.h"
+#include "app/Headless.h"
 
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "platform/headless/Driver.h"
 #include "platform/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -234,4 +238,24 @@ TEST(DesktopGameServices, UnreadableAccountFileIsSetAsideAndAFreshOneKept) {
     w.backend.runFrames(1);
     EXPECT_TRUE(stored);
     EXPECT_EQ(gs.bestScores("board"), (std::vector<int64_t>{9}));
+}
+
+TEST(DesktopServices, TheProgramsWorldRunsOnThem) {
+    const std::string dir = ::testing::TempDir() + "/desktop_program";
+    fs::remove_all(dir);
+    const char* argv[] = {"catcounter", "--headless", "--data-dir", dir.c_str(), "--script", "-"};
+    std::string error;
+    auto cl = CommandLine::parse(6, argv, error);
+    ASSERT_TRUE(cl) << error;
+    plat::World world;
+    plat::HeadlessBackend backend(world);
+    std::ostringstream err;
+    ASSERT_TRUE(prepareWorld(world, *cl, err)) << err.str();
+    // Granted on the desktop, so the title asks for nothing; the local account signs in.
+    EXPECT_TRUE(world.services().permissions().check("android.permission.RECORD_AUDIO"));
+    plat::Driver driver(world, backend);
+    std::ostringstream out;
+    ASSERT_EQ(driver.runScriptText("frames 2\nclick StartButton\nframes 2\n", out, err), plat::Driver::kOk) << err.str();
+    EXPECT_EQ(world.activeScene(), "TinlarkNIntro");
+    EXPECT_TRUE(world.services().gameServices().isAuthenticated());
 }
