@@ -80,7 +80,7 @@ TEST(ShellRewardedVideo, PayoutFollowsTheUnlockedCansAndTheDraw) {
         s.click("RewardPopup/RewardCloseButton");
         EXPECT_FALSE(s.shown("RewardPopup"));
     }
-    // The Part's own figures: a touch can at level 1 pays 9, a level-10 one its last payout.
+    // The touch can pays 9 a can at level 1, so watching with only it unlocked pays 18.
     EXPECT_EQ(ItemData::getCanTypeData()[0].levelGold[0] * 2, 18);
 }
 
