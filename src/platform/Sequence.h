@@ -17,6 +17,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace plat {
@@ -93,11 +94,18 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
+// The condition is kept by value and must be trivially copyable and destructible (capture
+// `this` or plain values, never handles or strings): g++ 12 can destroy the temporaries of a
+// co_await expression twice, which is harmless only for trivial objects. The scheduler keeps
+// its own copy while the sequence waits.
+template <class F>
 struct WaitUntil {
-    std::function<bool()> condition;
-    bool await_ready() const { return !condition || condition(); }
+    static_assert(std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>,
+                  "plat::until: capture only `this` or plain values in the condition");
+    F condition;
+    bool await_ready() const { return condition(); }
     void await_suspend(std::coroutine_handle<Sequence::promise_type> h) {
-        detail::suspendOn(h, detail::WaitKind::Until, 0, condition);
+        detail::suspendOn(h, detail::WaitKind::Until, 0, std::function<bool()>(condition));
     }
     void await_resume() const noexcept {}
 };
@@ -107,6 +115,7 @@ inline WaitSeconds wait(double seconds) { return WaitSeconds{seconds}; }
 // Resume in the next frame.
 inline NextFrame nextFrame() { return {}; }
 // Continue at once if the condition holds, else check once a frame.
-inline WaitUntil until(std::function<bool()> condition) { return WaitUntil{std::move(condition)}; }
+template <class F>
+WaitUntil<F> until(F condition) { return WaitUntil<F>{condition}; }
 
 }  // namespace plat
