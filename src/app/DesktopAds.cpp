@@ -57,8 +57,13 @@ void DesktopAds::showRewarded() {
         if (weak.lock()) post([](DesktopAds& a) { if (a.events_.onRewarded) a.events_.onRewarded("coin", 1); });
     };
     overlay.onClose = [this, weak] {
-        if (weak.lock()) post([](DesktopAds& a) { if (a.events_.onClosed) a.events_.onClosed(); });
+        if (!weak.lock()) return;
+        world_.setSuspended(false);
+        post([](DesktopAds& a) { if (a.events_.onClosed) a.events_.onClosed(); });
     };
+    // A phone sends the game to the background while the video has the screen: nothing of the
+    // game moves on (no paw reaches for the can) until the video is closed.
+    world_.setSuspended(true);
     post([](DesktopAds& a) { if (a.events_.onOpening) a.events_.onOpening(); });
     post([](DesktopAds& a) { if (a.events_.onStarted) a.events_.onStarted(); });
 }

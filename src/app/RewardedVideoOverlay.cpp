@@ -15,6 +15,7 @@ constexpr int kVideoSortingOrder = 1000;
 
 RewardedVideoOverlay& RewardedVideoOverlay::create(plat::World& world, float seconds) {
     auto& root = world.createObject("RewardedVideo");
+    root.setRunsWhileSuspended(true);
     root.addComponent<plat::Canvas>().sortingOrder = kVideoSortingOrder;
 
     auto& cover = root.createChild("Cover");
@@ -77,13 +78,20 @@ void RewardedVideoOverlay::update() {
     world().input().set(in);
 
     if (!watched_) {
-        elapsed_ += world().time().deltaTime();
+        elapsed_ += world().time().realDeltaTime();   // game time stands still under the video
         if (elapsed_ >= seconds) {
             watched_ = true;
             if (onWatched) onWatched();
         }
     }
     showRemaining();
+}
+
+void RewardedVideoOverlay::onDestroy() {
+    // Gone without its close button (a scene load, the end of the process): still a close.
+    if (closed_) return;
+    closed_ = true;
+    if (onClose) onClose();
 }
 
 void RewardedVideoOverlay::close() {

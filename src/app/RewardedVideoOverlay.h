@@ -22,6 +22,7 @@ public:
     bool watched() const { return watched_; }
 
     void update() override;
+    void onDestroy() override;
     void close();
 
     // Builds the cover (a root object kept across loads) with its close button "AdCloseButton".

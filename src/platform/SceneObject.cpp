@@ -129,6 +129,12 @@ int SceneObject::drawingOrder() const {
     return 0;
 }
 
+bool SceneObject::runsWhileSuspended() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (o->runsWhileSuspended_) return true;
+    return false;
+}
+
 bool SceneObject::onCanvas() const {
     for (const SceneObject* o = this; o; o = o->parent_)
         if (o->getComponent<Canvas>()) return true;

@@ -106,6 +106,10 @@ public:
     bool hasOwnDrawingOrder() const { return hasDrawOrder_; }
     // True when an ancestor (or this object) carries a plat::Canvas.
     bool onCanvas() const;
+    // Objects that keep running while the world is suspended (a full-screen ad over the game);
+    // the flag applies to the whole subtree.
+    void setRunsWhileSuspended(bool b) { runsWhileSuspended_ = b; }
+    bool runsWhileSuspended() const;
 
     // --- components
     template <class T, class... Args> T& addComponent(Args&&... args);
@@ -139,6 +143,7 @@ private:
     bool active_ = true;
     bool pendingDestroy_ = false;
     bool keep_ = false;
+    bool runsWhileSuspended_ = false;
 };
 
 }  // namespace plat

@@ -515,13 +515,22 @@ void World::step() {
 
 void World::step(double seconds) {
     inFrame_ = true;
-    time_.beginFrame(seconds);
+    const bool suspended = suspended_;
+    if (suspended)
+        time_.beginSuspendedFrame(seconds);
+    else
+        time_.beginFrame(seconds);
     events_.drain();
     input_.set(devices_.input ? devices_.input->poll() : InputState{});
     uiPhase();
 
     std::vector<std::weak_ptr<Component>> comps;
     for (size_t i = 0; i < roots_.size(); ++i) collect(*roots_[i], comps, true);
+    if (suspended)
+        std::erase_if(comps, [](const std::weak_ptr<Component>& w) {
+            auto c = w.lock();
+            return !c || !c->object_->runsWhileSuspended();
+        });
     for (auto& w : comps) {
         auto c = w.lock();
         if (c && !c->started_ && c->isActiveAndEnabled() && !c->object_->pendingDestroy_) {
@@ -534,7 +543,7 @@ void World::step(double seconds) {
         if (c && c->started_ && c->isActiveAndEnabled() && !c->object_->pendingDestroy_) c->update();
     }
 
-    scheduler_->resumeDue();
+    if (!suspended) scheduler_->resumeDue();
     removeDestroyed();
     if (loadRequested_) {
         loadRequested_ = false;

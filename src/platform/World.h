@@ -127,6 +127,11 @@ public:
     void step();                          // one frame with the clock's duration (1/60 without a clock)
     void step(double seconds);            // one frame of the given duration
     bool insideFrame() const { return inFrame_; }
+    // A suspended world is like an application sent to the background by a full-screen ad:
+    // frames still deliver service events, buttons and drawing, but game time stands still,
+    // no timed sequence resumes, and only objects that run while suspended get their calls.
+    void setSuspended(bool s) { suspended_ = s; }
+    bool suspended() const { return suspended_; }
 
     detail::Scheduler& scheduler() { return *scheduler_; }
 
@@ -166,6 +171,7 @@ private:
     std::string pendingLoad_;
     bool loadRequested_ = false;
     bool inFrame_ = false;
+    bool suspended_ = false;
     int building_ = 0;                    // >0 while a scene or clone is built: wakes wait
     std::vector<ObjectRef> pendingWake_;
     bool destroyRequested_ = false;

@@ -105,14 +105,19 @@ TEST(DesktopAds, RewardedVideoDeliversItsEventsInOrderAndPaysOnlyWhenWatched) {
         ads.showRewarded();
         EXPECT_TRUE(ads.videoShowing());
         EXPECT_FALSE(ads.isRewardedLoaded());   // one video, one show
+        const double gameTime = w.world.time().time();
         w.backend.runFrames(1);
         if (c.watch) {
             w.backend.runSeconds(2.1);
             EXPECT_EQ(w.world.find("RewardedVideo/AdCloseButton/Text")->getComponent<plat::Text>()->text, "닫기");
         }
+        // Like a phone's game behind the video, the game stood still while it played.
+        EXPECT_TRUE(w.world.suspended());
+        EXPECT_LE(w.world.time().time(), gameTime + 1.0 / 60 + 1e-9);
         w.click("RewardedVideo/AdCloseButton");
         w.backend.runFrames(1);
         EXPECT_FALSE(ads.videoShowing());
+        EXPECT_FALSE(w.world.suspended());
         EXPECT_EQ(w.events, c.expected);
     }
 }
