@@ -140,19 +140,21 @@ void buildMenuBar(SceneObject& canvas, SystemManager& sm) {
         SceneObject& b = node(bar, buttons[i].name, {x, -10.f}, {260.f, 200.f});
         picture(b, "", true).color = {1.f, 1.f, 1.f, 0.f};
         sm.*(buttons[i].field) = &b.addComponent<plat::Button>();
-        textNode(b, "Text", buttons[i].label, 36.f, {0.f, -70.f}, {240.f, 50.f}, kWhite).bold = true;
-        imageNode(b, "Icon", buttons[i].icon, {0.f, 25.f}, {140.f, 140.f});
+        // The bar is light: the labels are dark ink, under the icon and inside the bar's frame.
+        textNode(b, "Text", buttons[i].label, 36.f, {0.f, -58.f}, {240.f, 46.f}, kInk).bold = true;
+        imageNode(b, "Icon", buttons[i].icon, {0.f, 30.f}, {112.f, 112.f});
     }
 
-    // The menu label rides on a tab above the middle of the bar.
-    SceneObject& tab = imageNode(bar, "MenuInfo", "Images/UI/HudPill", {0.f, 150.f}, {300.f, 90.f});
-    auto& label = textNode(tab, "MenuInfoText", "OPEN", 40.f, {0.f, 0.f}, {280.f, 80.f}, kInk);
+    // The menu label rides on a small tab on the bar's top edge, below the can on the counter.
+    SceneObject& tab = imageNode(bar, "MenuInfo", "Images/UI/HudPill", {0.f, 100.f}, {220.f, 66.f});
+    auto& label = textNode(tab, "MenuInfoText", "OPEN", 32.f, {0.f, 0.f}, {200.f, 56.f}, kInk);
     label.bold = true;
     sm.MenuInfoText = &label;
 
-    SceneObject& home = buttonNode(bar, "HomeButton", "Images/UI/Home", {-440.f, 160.f}, {110.f, 110.f});
+    // The home and help buttons sit in the bar's top corners, clear of the treat buttons above.
+    SceneObject& home = buttonNode(bar, "HomeButton", "Images/UI/Home", {-462.f, 128.f}, {96.f, 96.f});
     sm.HomeButton = home.getComponent<plat::Button>();
-    buttonNode(bar, "TutorialButton", "Images/UI/ButtonRound", {440.f, 160.f}, {110.f, 110.f}, "?", 56.f);
+    buttonNode(bar, "TutorialButton", "Images/UI/ButtonRound", {462.f, 128.f}, {96.f, 96.f}, "?", 50.f);
 }
 
 void buildPauseCover(SceneObject& canvas, SystemManager& sm) {
@@ -177,14 +179,16 @@ void buildQuestPanel(SceneObject& canvas, SceneObject& templates, SystemManager&
 
     SceneObject& row = node(templates, "QuestRow", {0.f, 0.f}, {900.f, 220.f});
     picture(row, "Images/UI/Row");
-    textNode(row, "NameText", "", 40.f, {-110.f, 45.f}, {600.f, 60.f}, kInk, plat::TextAlign::Left).bold = true;
-    SceneObject& info = node(row, "Info", {-110.f, -35.f}, {600.f, 80.f});
-    textNode(info, "Text", "", 32.f, {0.f, 0.f}, {600.f, 80.f}, kInk, plat::TextAlign::Left);
+    textNode(row, "NameText", "", 40.f, {-50.f, 45.f}, {480.f, 60.f}, kInk, plat::TextAlign::Left).bold = true;
+    SceneObject& info = node(row, "Info", {-50.f, -35.f}, {480.f, 80.f});
+    textNode(info, "Text", "", 32.f, {0.f, 0.f}, {480.f, 80.f}, kInk, plat::TextAlign::Left);
     buttonNode(row, "Button", "Images/UI/ButtonLongOrange", {320.f, 0.f}, {230.f, 150.f}, "", 28.f);
-    SceneObject& clear = imageNode(row, "Clear", "Images/UI/ClearStamp", {320.f, 0.f}, {170.f, 170.f});
-    textNode(clear, "Text", "완료", 36.f, {0.f, 0.f}, {150.f, 50.f}, kWhite).bold = true;
+    // The stamp covers the spent button; its word goes on the stamp's band, below the star.
+    SceneObject& clear = imageNode(row, "Clear", "Images/UI/ClearStamp", {320.f, 0.f}, {190.f, 190.f});
+    textNode(clear, "Text", "완료", 30.f, {4.f, -50.f}, {120.f, 44.f}, kWhite).bold = true;
     clear.setDrawingOrder(kMenuPanels + 1);
     clear.setActive(false);
+    imageNode(row, "Icon", "Images/UI/IconQuest", {-362.f, 0.f}, {120.f, 120.f});
     sm.questPref = row.ref();
 }
 
@@ -237,7 +241,7 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
     const std::array<plat::ObjectRef, 3> pages{treats.ref(), cloths.ref(), maps.ref()};
     for (size_t i = 0; i < tabs.size(); ++i) {
         SceneObject& tab = buttonNode(panel, std::string("Tab") + std::to_string(i), "Images/UI/ButtonLongBlue",
-                                      {-300.f + 300.f * static_cast<float>(i), 560.f}, {270.f, 100.f}, tabs[i].first, 38.f);
+                                      {-290.f + 290.f * static_cast<float>(i), 505.f}, {260.f, 96.f}, tabs[i].first, 38.f);
         tab.getComponent<plat::Button>()->addSceneHandler([pages, i] {
             for (size_t k = 0; k < pages.size(); ++k)
                 if (SceneObject* p = pages[k].get()) p->setActive(k == i);
@@ -294,8 +298,8 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
 
     SceneObject& item = node(templates, "StoreItemRow", {0.f, 0.f}, {900.f, 180.f});
     picture(item, "Images/UI/Row");
-    SceneObject& box = node(item, "ItemBox", {-372.f, 0.f}, {150.f, 150.f});
-    imageNode(box, "Picture", "", {0.f, 0.f}, {140.f, 140.f});
+    SceneObject& box = node(item, "ItemBox", {-360.f, 0.f}, {136.f, 136.f});
+    imageNode(box, "Picture", "", {0.f, 0.f}, {128.f, 128.f});
     textNode(item, "ItemNameText", "", 40.f, {-100.f, 35.f}, {360.f, 56.f}, kInk, plat::TextAlign::Left).bold = true;
     SceneObject& infoImage = node(item, "InfoImage", {-100.f, -35.f}, {360.f, 50.f});
     textNode(infoImage, "Text", "", 32.f, {0.f, 0.f}, {360.f, 50.f}, kInk, plat::TextAlign::Left);
@@ -344,7 +348,7 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
     SceneObject& list = node(panel, "CatScroll", {0.f, -60.f}, {900.f, 1200.f});
     sm.CatScroll = list.ref();
     list.setActive(false);
-    sm.TotalCatNumText = &textNode(list, "TotalCatNumText", "", 40.f, {0.f, 540.f}, {800.f, 60.f});
+    sm.TotalCatNumText = &textNode(list, "TotalCatNumText", "", 40.f, {110.f, 540.f}, {600.f, 60.f});
     SceneObject& view = node(list, "CatView", {0.f, -40.f}, {900.f, 1000.f});
     auto& scroll = view.addComponent<ScrollList>();
     SceneObject& content = node(view, "CatContent", {0.f, 0.f}, {900.f, 1000.f});
@@ -367,11 +371,11 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
     });
 
     SceneObject& entry = node(templates, "CatbookEntry", {0.f, 0.f}, {210.f, 240.f});
-    picture(entry, "Images/UI/Row", true);
+    picture(entry, "Images/UI/Dialog", true);
     entry.addComponent<plat::Button>();
-    barNode(entry, "Slider", {0.f, -95.f}, {180.f, 22.f});
-    imageNode(entry, "Image", "", {0.f, 25.f}, {160.f, 160.f});
-    textNode(entry, "NameText", "", 28.f, {0.f, -65.f}, {200.f, 40.f}).bold = true;
+    barNode(entry, "Slider", {0.f, -92.f}, {164.f, 18.f});
+    imageNode(entry, "Image", "", {0.f, 36.f}, {146.f, 146.f});
+    textNode(entry, "NameText", "", 26.f, {0.f, -58.f}, {196.f, 36.f}).bold = true;
     sm.CatbookPref = entry.ref();
 
     // The detail pop-up over the list: figure, name plate, line of dialogue, friendship bar.
@@ -401,6 +405,18 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
     close.getComponent<plat::Button>()->addSceneHandler([detailRef] {
         if (SceneObject* d = detailRef.get()) d->setActive(false);
     });
+}
+
+// Each panel's name in its header strip, added after the panel's own children so that their
+// places stay as the code knows them.
+void addPanelTitles(SystemManager& sm) {
+    const std::array<std::pair<const plat::ObjectRef*, const char*>, 4> titles{{{&sm.QuestPopup, "퀘스트"},
+                                                                               {&sm.IntemsionPopup, "강화"},
+                                                                               {&sm.IllustbookPopup, "도감"},
+                                                                               {&sm.StorePopup, "상점"}}};
+    for (const auto& [panel, title] : titles)
+        if (SceneObject* p = panel->get())
+            textNode(*p, "Title", title, 64.f, {0.f, 625.f}, {600.f, 110.f}, kWhite).bold = true;
 }
 
 void buildPopMessage(SceneObject& canvas, SystemManager& sm) {
@@ -554,6 +570,7 @@ void buildMenus(GameSceneContext& ctx) {
     buildStorePanel(ctx, *canvas, templates, sm);
     buildMenuBar(*canvas, sm);
     buildPopMessage(*canvas, sm);
+    addPanelTitles(sm);
 
     // The quest store lives across scenes; this scene's quest content is the one it sizes.
     world.forEachObject([&](SceneObject& o) {

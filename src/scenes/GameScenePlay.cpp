@@ -231,8 +231,8 @@ plat::Text& hudPill(plat::SceneObject& hud, const std::string& name, const std::
                     const std::string& textName) {
     auto& pill = uiImage(hud, name, "Images/UI/HudPill", 260, 110, x, 870);
     // The hearts text carries its own heart, so that pill has no icon.
-    if (!icon.empty()) uiImage(pill, "Icon", icon, 76, 76, -85, 0);
-    auto& t = uiText(pill, textName, "", 44, icon.empty() ? 0.f : 38.f, 0, icon.empty() ? 230.f : 170.f, 90);
+    if (!icon.empty()) uiImage(pill, "Icon", icon, 70, 70, -88, 0);
+    auto& t = uiText(pill, textName, "", 40, icon.empty() ? 0.f : 40.f, 0, icon.empty() ? 230.f : 164.f, 90);
     t.bold = true;
     return t;
 }
@@ -282,7 +282,11 @@ void buildPlayArea(GameSceneContext& ctx) {
     auto& stageText = uiText(ribbon, "stageText", "", 60, 0, 10, 520, 90, kWhite);
     stageText.bold = true;
     manager.stageText = &stageText;
-    manager.catNumText = &uiText(play, "catNumText", "", 48, 0, 610, 300, 70);
+    // The count of cats served sits on a pill of its own so it reads over any map.
+    uiImage(play, "catNumPill", "Images/UI/HudPill", 210, 76, 0, 612);
+    auto& catNum = uiText(play, "catNumText", "", 42, 0, 612, 200, 70);
+    catNum.bold = true;
+    manager.catNumText = &catNum;
 
     // The shared progress bar and the pinata countdown, just above the can.
     auto& slider = play.createChild("Slider");
