@@ -96,7 +96,8 @@ TEST_P(CorruptFile, TheGameStartsSetsTheBadFileAsideAndPlaysOn) {
         decodeInto(i, fresh[i], expectFresh[i]);
     }
     const std::string file = expectLived[index].file;
-    const std::string dir = freshDir("corrupt-" + file);
+    const ScratchDir scratch("corrupt-" + file);
+    const std::string dir = scratch.path() + "/data";
     const std::string path = dir + "/" + file;
     long long refused = 0;
 

@@ -35,7 +35,8 @@ std::vector<std::string> filesWithSuffix(const std::string& dir, const std::stri
 
 TEST(CrashSafety, EveryKillLeavesSixFilesThatDecodeAndTheNextStartResumesFromThem) {
     const long long kills = count(10, 100);
-    const std::string root = freshDir("crash");
+    const ScratchDir scratch("crash");
+    const std::string& root = scratch.path();
     const std::string data = root + "/data";
     fs::create_directories(data);
     // One frame for the stores to start, a dump to say so, then churn until killed.

@@ -4,7 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <stdexcept>
+
+#include <stdlib.h>
 
 #include "state/SampleGraphs.h"
 #include "state/StateJson.h"
@@ -88,11 +92,19 @@ void writeBytes(const std::string& path, const state::Bytes& b) {
     f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
-std::string freshDir(const std::string& name) {
-    const fs::path p = fs::path(::testing::TempDir()) / ("catcounter-hardening-" + name);
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p.string();
+ScratchDir::ScratchDir(const std::string& name) {
+    std::string pattern = (fs::path(::testing::TempDir()) / ("catcounter-hardening-" + name + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a directory like " + pattern);
+    path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+    if (::testing::Test::HasFailure()) {
+        std::cout << "kept for inspection: " << path_ << '\n';
+        return;
+    }
+    std::error_code ec;
+    fs::remove_all(path_, ec);
 }
 
 std::string hex(const state::Bytes& bytes, size_t limit) {

@@ -33,8 +33,20 @@ void writeFiles(const std::string& dir, const std::array<state::Bytes, 6>& files
 
 state::Bytes readBytes(const std::string& path);
 void writeBytes(const std::string& path, const state::Bytes& bytes);
-// A new, empty directory under the test temporary directory.
-std::string freshDir(const std::string& name);
+// A new, empty directory of this process's own under the test temporary directory (several
+// checkouts on one machine may run these tests at once), removed when it goes out of scope
+// unless the test failed, so that what went wrong can be looked at.
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& name);
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 std::string hex(const state::Bytes& bytes, size_t limit = 4096);
 
 }  // namespace hardening

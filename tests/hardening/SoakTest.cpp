@@ -133,6 +133,7 @@ public:
                 tapScreen(b, o->onCanvas() ? plat::World::canvasToScreen(o->worldPosition())
                                            : g.world.worldToScreen(o->worldPosition()));
                 ++stats["button"];
+                note("button " + o->name());
                 return 2;
             }
         }
@@ -140,6 +141,7 @@ public:
             if (auto* c = pick(colliders(g.world))) {
                 b.tapWorld(c->worldCenter());
                 ++stats["collider tap"];
+                note("tap on collider " + c->object().name() + " (" + c->object().tag() + ")");
                 return 2;
             }
         }
@@ -152,15 +154,19 @@ public:
                 pendingMoves_.push_back(c ? g.world.worldToScreen(c->worldCenter()) : randomScreen());
             }
             ++stats["drag"];
+            note("drag of " + std::to_string(steps) + " steps");
             return 1;
         }
         if (kind < 97) {   // a tap anywhere
-            tapScreen(b, randomScreen());
+            const plat::Vec2 p = randomScreen();
+            tapScreen(b, p);
             ++stats["tap"];
+            note("tap at " + std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)));
             return 2;
         }
         b.backKey();
         ++stats["back"];
+        note("back key");
         return 1;
     }
 
@@ -174,8 +180,21 @@ public:
     int idle() { return below(4) == 0 ? below(90) : below(4); }
 
     std::map<std::string, long long> stats;
+    // The last gestures, newest last, for the failure message.
+    std::string history() const {
+        std::string h;
+        for (const auto& e : history_) h += "  " + e + "\n";
+        return h;
+    }
+    long long frame = 0;   // set by the run, for the history
 
 private:
+    void note(const std::string& what) {
+        history_.push_back("frame " + std::to_string(frame) + ": " + what);
+        if (history_.size() > 16) history_.erase(history_.begin());
+    }
+    std::vector<std::string> history_;
+
     int below(int n) { return static_cast<int>(rng_() % static_cast<uint64_t>(n)); }
     plat::Vec2 randomScreen() {
         return {static_cast<float>(below(1080)), static_cast<float>(below(1920))};
@@ -211,7 +230,8 @@ private:
 TEST(Soak, RandomHandsOverEveryScene) {
     // The sanitizer build runs the same 50,000 frames as the normal one.
     const long long frames = fullForm() ? 1000000 : 50000;
-    const std::string dir = freshDir("soak");
+    const ScratchDir scratch("soak");
+    const std::string& dir = scratch.path();
     Hands hands(0x50a6);
     uint64_t gameSeed = 1;
     auto game = startGame(dir, gameSeed++);
@@ -226,6 +246,7 @@ TEST(Soak, RandomHandsOverEveryScene) {
             hands.continueDrag(game->backend);
             need = 1;
         } else if (queued <= 0) {
+            hands.frame = f;
             need = hands.next(*game);
             queued = hands.idle();
         } else {
@@ -237,9 +258,10 @@ TEST(Soak, RandomHandsOverEveryScene) {
             scenes.insert(game->world.activeScene());
             maxStage = std::max<long long>(maxStage, PlayerData::getPlayer().stage);
             const std::string bad = invariantBreaks(game->world);
-            ASSERT_TRUE(bad.empty()) << "frame " << f << " in " << game->world.activeScene() << ": " << bad;
+            ASSERT_TRUE(bad.empty()) << "frame " << f << " in " << game->world.activeScene() << ": " << bad
+                                     << "\nafter\n" << hands.history();
             const std::string broken = files.undecodable();
-            ASSERT_TRUE(broken.empty()) << "frame " << f << ": " << broken;
+            ASSERT_TRUE(broken.empty()) << "frame " << f << ": " << broken << "\nafter\n" << hands.history();
         }
         if (game->world.app().quitRequested()) {
             game.reset();

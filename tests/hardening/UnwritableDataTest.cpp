@@ -48,7 +48,9 @@ TEST_P(UnwritableData, TheGameKeepsRunningAndSaysSoOnce) {
     const Case& c = GetParam();
     std::string why;
     if (!privateMounts(why)) GTEST_SKIP() << "no mount namespace for this test: " << why;
-    const std::string dir = freshDir(std::string("unwritable-") + c.name);
+    const ScratchDir scratch(std::string("unwritable-") + c.name);
+    const std::string dir = scratch.path() + "/data";
+    fs::create_directories(dir);
     const auto lived = livedInFiles();
 
     if (c.fault == Fault::FullDisk) {
