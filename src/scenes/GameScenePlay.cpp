@@ -129,7 +129,10 @@ void addCanStates(plat::Animator& anim) {
 plat::SceneObject& canDisplay(plat::SceneObject& parent, const std::string& name, const std::string& art,
                               float w, float h, float y = 0.f) {
     auto& can = worldPicture(parent, name, "Images/Can/" + art, w, h, 0.f, y);
-    worldPicture(can, "OpenCan", "Images/Can/" + art + "Open", w, h).setActive(false);
+    // The opened can covers what the gesture left on the lid (path, marks, the ring).
+    auto& open = worldPicture(can, "OpenCan", "Images/Can/" + art + "Open", w, h);
+    open.setDrawingOrder(kCanOrder + 1);
+    open.setActive(false);
     can.setActive(false);
     return can;
 }
@@ -288,15 +291,20 @@ void buildPlayArea(GameSceneContext& ctx) {
     catNum.bold = true;
     manager.catNumText = &catNum;
 
-    // The shared progress bar and the pinata countdown, just above the can.
+    // The shared progress bar and the pinata countdown, just above the can (and the pinata's
+    // top). The bar is the inner track of the progress picture, which lies behind it as a child
+    // drawn first, so the two show and hide together.
     auto& slider = play.createChild("Slider");
-    slider.setLocalPosition({0, -100});
-    slider.setSize(600, 64);
+    slider.setLocalPosition({0, -160});
+    slider.setSize(560, 34);
     auto& bar = slider.addComponent<plat::Bar>();
     bar.setMaxValue(10.f);
+    bar.backColor = {0.36f, 0.23f, 0.18f, 1.f};
+    bar.fillColor = {1.f, 0.79f, 0.24f, 1.f};
+    uiImage(slider, "Back", "Images/UI/ProgressBack", 600, 64).setDrawingOrder(-1);
     slider.setActive(false);
     control.slider = slider.ref();
-    auto& timeText = uiText(play, "timeText", "", 110, 0, -10, 300, 130, {0.85f, 0.2f, 0.15f, 1.f});
+    auto& timeText = uiText(play, "timeText", "", 110, 0, -60, 300, 130, {0.85f, 0.2f, 0.15f, 1.f});
     timeText.bold = true;
     timeText.object().setActive(false);
     control.timeText = &timeText;
