@@ -348,13 +348,13 @@ void buildPlayArea(GameSceneContext& ctx) {
     auto& record = uiImage(back, "New", "Images/UI/ClearStamp", 190, 190, 300, 260);
     uiText(record, "Text", "NEW", 46, 0, -5, 160, 70, {0.8f, 0.1f, 0.1f, 1.f}).bold = true;
     control.totalText = &uiText(back, "totalText", "", 52, 0, 60, 780, 160);
-    auto& cont = uiButton(back, "AdButton", "Images/UI/ButtonLongOrange", 440, 140, 0, -160, "이어서하기\n500냥", 42);
+    auto& cont = uiButton(back, "AdButton", "Images/UI/ButtonLongOrange", 460, 170, 0, -150, "이어서하기\n500냥", 38);
     control.AdButton = cont.ref();
     cont.getComponent<plat::Button>()->addSceneHandler([&world] {
         plat::SceneObject* g = world.find("GameManager");
         if (auto* m = g ? g->getComponent<MainGameManager>() : nullptr) m->restartGame();
     });
-    auto& restart = uiButton(back, "RestartButton", "Images/UI/ButtonLongBlue", 440, 140, 0, -330, "처음부터", 46);
+    auto& restart = uiButton(back, "RestartButton", "Images/UI/ButtonLongBlue", 460, 140, 0, -340, "처음부터", 46);
 
     // Restarting from scratch resets the can levels and the gold, so it asks first.
     auto& confirm = uiImage(back, "Dialog", "Images/UI/Dialog", 820, 600, 0, -40);
