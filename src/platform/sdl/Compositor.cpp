@@ -62,7 +62,9 @@ std::vector<SDL_Rect> mergeRegions(std::vector<SDL_FRect> boxes, const SDL_Rect&
 }
 
 Compositor::Compositor(SDL_Renderer* renderer) : renderer_(renderer) {
-    enabled_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+    SDL_RendererInfo info{};
+    drawsOnWindow_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+    setEnabled(true);
 }
 
 Compositor::~Compositor() {
@@ -89,6 +91,7 @@ uint64_t Compositor::hashOf(const DrawCommand& c) const {
         mix(h, &c.src, sizeof c.src);
         mix(h, &c.dst, sizeof c.dst);
         mix(h, &c.flip, sizeof c.flip);
+        mix(h, &c.angle, sizeof c.angle);
     } else {
         for (uint32_t k = 0; k < c.vertexCount; ++k) {
             const SDL_Vertex& v = vertices_[c.firstVertex + k];
@@ -101,7 +104,14 @@ uint64_t Compositor::hashOf(const DrawCommand& c) const {
 }
 
 SDL_FRect Compositor::boundsOf(const DrawCommand& c) const {
-    if (!c.geometry) return c.dst;
+    if (!c.geometry && c.angle == 0.0) return c.dst;
+    if (!c.geometry) {
+        const double r = c.angle * 3.14159265358979323846 / 180.0;
+        const float hw = c.dst.w / 2, hh = c.dst.h / 2;
+        const float ex = static_cast<float>(std::fabs(std::cos(r)) * hw + std::fabs(std::sin(r)) * hh);
+        const float ey = static_cast<float>(std::fabs(std::sin(r)) * hw + std::fabs(std::cos(r)) * hh);
+        return SDL_FRect{c.dst.x + hw - ex, c.dst.y + hh - ey, 2 * ex, 2 * ey};
+    }
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (uint32_t k = 0; k < c.vertexCount; ++k) {
         const SDL_FPoint& p = vertices_[c.firstVertex + k].position;
@@ -140,51 +150,71 @@ void Compositor::runCommand(const DrawCommand& c) {
     } else {
         SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(c.texture, c.color.a);
-        SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+        // The plain copy when nothing is mirrored: the software renderer's copy-with-flip
+        // transforms the whole picture into scratch surfaces before clipping it.
+        if (c.flip == SDL_FLIP_NONE && c.angle == 0.0) SDL_RenderCopyF(renderer_, c.texture, &c.src, &c.dst);
+        else SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
     }
 }
 
-bool Compositor::finish(bool texturesChanged, bool mayReuseWindow) {
+bool Compositor::finish(const std::vector<SDL_Texture*>& destroyed, bool mayReuseWindow) {
     stats_ = {};
     stats_.commands = commands_.size();
+    presentRegions_.clear();
     std::vector<uint64_t> hashes(commands_.size());
     std::vector<SDL_FRect> bounds(commands_.size());
+    std::vector<SDL_Texture*> textures(commands_.size());
     for (size_t i = 0; i < commands_.size(); ++i) {
         hashes[i] = hashOf(commands_[i]);
         bounds[i] = boundsOf(commands_[i]);
+        textures[i] = commands_[i].texture;
     }
+    auto wasDestroyed = [&](SDL_Texture* t) {
+        return t && std::find(destroyed.begin(), destroyed.end(), t) != destroyed.end();
+    };
+    auto keep = [&] {
+        lastHashes_ = std::move(hashes);
+        lastBounds_ = std::move(bounds);
+        lastTextures_ = std::move(textures);
+    };
 
-    if (frame_ && (frameW_ != outW_ || frameH_ != outH_)) {
-        SDL_DestroyTexture(frame_);
-        frame_ = nullptr;
-    }
-    if (enabled_ && !frame_) {
-        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
-        if (frame_) {
-            // Copied one to one: no blending, no filtering.
-            SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-            SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
-            frameW_ = outW_;
-            frameH_ = outH_;
-            presented_ = false;
-        } else {
-            enabled_ = false;
+    const bool kept = enabled_ && drawsOnWindow_;
+    if (!kept) {
+        if (frame_ && (frameW_ != outW_ || frameH_ != outH_)) {
+            SDL_DestroyTexture(frame_);
+            frame_ = nullptr;
+        }
+        if (enabled_ && !frame_) {
+            frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+            if (frame_) {
+                // Copied one to one: no blending, no filtering.
+                SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+                SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+                frameW_ = outW_;
+                frameH_ = outH_;
+                presented_ = false;
+            } else {
+                enabled_ = false;
+            }
         }
     }
-    bool whole = !enabled_ || !presented_ || texturesChanged || std::memcmp(&screen_, &lastScreen_, sizeof screen_) != 0 ||
+    bool whole = !enabled_ || !presented_ || (kept && !mayReuseWindow) ||
+                 std::memcmp(&screen_, &lastScreen_, sizeof screen_) != 0 ||
                  std::memcmp(&background_, &lastBackground_, sizeof background_) != 0;
 
     std::vector<SDL_Rect> regions;
     if (!whole) {
-        // Commands matched to last frame's by content, in order of appearance.
+        // Commands matched to last frame's by content, in order of appearance. A command with
+        // a destroyed texture matches nothing: its pointer may now name another picture.
         std::unordered_map<uint64_t, std::vector<size_t>> previous;
-        for (size_t j = lastHashes_.size(); j-- > 0;) previous[lastHashes_[j]].push_back(j);
+        for (size_t j = lastHashes_.size(); j-- > 0;)
+            if (!wasDestroyed(lastTextures_[j])) previous[lastHashes_[j]].push_back(j);
         std::vector<bool> lastMatched(lastHashes_.size(), false);
         std::vector<SDL_FRect> dirty;
         size_t lastSeen = 0;
         bool any = false;
         for (size_t i = 0; i < commands_.size(); ++i) {
-            auto it = previous.find(hashes[i]);
+            auto it = wasDestroyed(textures[i]) ? previous.end() : previous.find(hashes[i]);
             if (it == previous.end() || it->second.empty()) {
                 dirty.push_back(bounds[i]);   // new, moved or changed
                 continue;
@@ -199,8 +229,7 @@ bool Compositor::finish(bool texturesChanged, bool mayReuseWindow) {
         for (size_t j = 0; j < lastHashes_.size(); ++j)
             if (!lastMatched[j]) dirty.push_back(lastBounds_[j]);   // gone from where it was
         if (dirty.empty()) {
-            lastHashes_.swap(hashes);
-            lastBounds_.swap(bounds);
+            keep();
             if (mayReuseWindow) {
                 stats_.reused = true;
                 return false;
@@ -218,11 +247,10 @@ bool Compositor::finish(bool texturesChanged, bool mayReuseWindow) {
         clearTo(nullptr);
         for (const auto& c : commands_) runCommand(c);
         SDL_RenderSetClipRect(renderer_, nullptr);
-        lastHashes_ = std::move(hashes);
-        lastBounds_ = std::move(bounds);
+        keep();
         return true;
     }
-    SDL_SetRenderTarget(renderer_, frame_);
+    if (!kept) SDL_SetRenderTarget(renderer_, frame_);
     if (whole) {
         stats_.dirtyShare = 1.0;
         clearTo(nullptr);
@@ -234,13 +262,15 @@ bool Compositor::finish(bool texturesChanged, bool mayReuseWindow) {
             for (size_t i = 0; i < commands_.size(); ++i)
                 if (SDL_HasIntersectionF(&bounds[i], &rf)) runCommand(commands_[i]);
         }
+        if (kept) presentRegions_ = regions;
     }
-    SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    if (!kept) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    }
     presented_ = true;
-    lastHashes_ = std::move(hashes);
-    lastBounds_ = std::move(bounds);
+    keep();
     return true;
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 // Runs a frame's draw commands on the renderer. Most of a frame is the same as the one before
 // (the room, the counter, the shelves; only cats, cans and numbers move), and on a software
-// rasteriser every full-screen layer costs milliseconds. So the compositor keeps the last
-// frame in a screen-sized texture and redraws only the regions where a command appeared,
-// disappeared, moved or changed place in the order, then copies the texture to the window.
-// A frame with nothing changed is not drawn at all.
+// rasteriser every full-screen layer costs milliseconds. So the compositor redraws only the
+// regions where a command appeared, disappeared, moved or changed place in the order. A frame
+// with nothing changed is not drawn at all.
+//
+// Where the last frame is kept depends on the renderer. SDL's software renderer draws into the
+// window's own pixels, which stay as they were between frames: the regions are redrawn there
+// and only they are sent to the window (presentRegions). A GPU renderer's back buffer is
+// undefined after a present, so the frame is kept in a screen-sized texture, redrawn there and
+// copied whole to the window.
 #include <SDL.h>
 
 #include <cstdint>
@@ -18,6 +23,7 @@ struct DrawCommand {
     SDL_Rect src{};                   // rectangle copies: texture pixels
     SDL_FRect dst{};                  // rectangle copies: window pixels
     int flip = SDL_FLIP_NONE;
+    double angle = 0;                 // rectangle copies: degrees clockwise about dst's centre
     SDL_Color color{255, 255, 255, 255};
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
@@ -35,13 +41,20 @@ public:
     void add(const DrawCommand& c) { commands_.push_back(c); }
     std::vector<SDL_Vertex>& vertices() { return vertices_; }
     size_t commandCount() const { return commands_.size(); }
-    // Draws it (no present). `texturesChanged`: a texture was destroyed since the last frame,
-    // so equal pointers no longer prove equal pictures. Returns false when the frame is the
-    // same as the one on the window and nothing was drawn (skip the present too), which only
-    // happens when `mayReuseWindow`.
-    bool finish(bool texturesChanged, bool mayReuseWindow);
+    // Draws it (no present). `destroyed`: textures destroyed since the last frame; a new
+    // texture may have the address of one of them, so a command with such a pointer never
+    // counts as unchanged. Returns false when the frame is the same as the one on the window
+    // and nothing was drawn (skip the present too), which only happens when `mayReuseWindow`.
+    // Without `mayReuseWindow` (the window was resized or uncovered) a window-kept frame is
+    // drawn and presented whole.
+    bool finish(const std::vector<SDL_Texture*>& destroyed, bool mayReuseWindow);
 
-    void setEnabled(bool on) { enabled_ = on; }
+    // Off: every frame is drawn whole (what the partial redraw must look exactly like).
+    void setEnabled(bool on) { enabled_ = on && (drawsOnWindow_ || SDL_RenderTargetSupported(renderer_) == SDL_TRUE); }
+    // The renderer draws into the window's kept pixels (SDL's software renderer).
+    bool drawsOnWindow() const { return drawsOnWindow_; }
+    // After finish() on a window-kept frame: the window pixels to present; empty: all of them.
+    const std::vector<SDL_Rect>& presentRegions() const { return presentRegions_; }
     struct Stats {
         size_t commands = 0;
         size_t redrawn = 0;      // commands run this frame
@@ -60,6 +73,8 @@ private:
 
     SDL_Renderer* renderer_;
     bool enabled_ = true;
+    bool drawsOnWindow_ = false;
+    std::vector<SDL_Rect> presentRegions_;
     SDL_Texture* frame_ = nullptr;    // the last frame, kept
     int frameW_ = 0, frameH_ = 0;
     bool presented_ = false;          // a frame drawn by this compositor is on the window
@@ -70,6 +85,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<uint64_t> lastHashes_;
     std::vector<SDL_FRect> lastBounds_;
+    std::vector<SDL_Texture*> lastTextures_;
     Stats stats_;
 };
 

@@ -21,6 +21,7 @@ const char* DesktopOptions::usage() {
            "  --font FILE                  the font for texts (default: Nanum Gothic)\n"
            "  --no-sound                   play without sound\n"
            "  --uncapped                   no 60 frames-per-second cap\n"
+           "  --renderer NAME              software, opengl or opengles2 (default auto: software when OpenGL is a software rasteriser)\n"
            "  --script FILE (without --headless) drives the window with a script; 'screenshot FILE' lines save PNGs\n";
 }
 
@@ -43,6 +44,7 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
         else if (k == "--record") { if (!value(o.recordFile)) return std::nullopt; }
         else if (k == "--screenshot") { if (!value(o.screenshotFile)) return std::nullopt; }
         else if (k == "--font") { if (!value(o.fontFile)) return std::nullopt; }
+        else if (k == "--renderer") { if (!value(o.renderer)) return std::nullopt; }
         else if (k == "--bench-frames" || k == "--screenshot-after-frames") {
             if (!value(v)) return std::nullopt;
             int64_t n = 0;

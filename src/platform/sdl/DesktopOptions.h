@@ -10,6 +10,7 @@
 //   --font FILE                  the .ttf for texts (default: Nanum Gothic of fonts-nanum)
 //   --no-sound                   do not open the sound device
 //   --uncapped                   no 60 frames-per-second cap
+//   --renderer NAME              SDL's render driver (software, opengl, opengles2; default auto)
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ struct DesktopOptions {
     std::string fontFile;
     bool sound = true;
     bool uncapped = false;
+    std::string renderer;   // empty: chosen by the backend
 
     static std::optional<DesktopOptions> parse(const std::vector<std::string>& args, std::string& error);
     static const char* usage();

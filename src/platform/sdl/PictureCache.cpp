@@ -84,6 +84,7 @@ void PictureCache::upload(Done& d) {
     ++rasterised_;
     auto& e = entries_[d.key];
     if (e.texture) {   // a duplicate request finished twice: keep the newer
+        destroyedSince_.push_back(e.texture);
         SDL_DestroyTexture(e.texture);
         ++destroyed_;
         bytes_ -= e.bytes;
@@ -184,6 +185,7 @@ void PictureCache::finishPending() {
 void PictureCache::evict(const Key& key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return;
+    destroyedSince_.push_back(it->second.texture);
     SDL_DestroyTexture(it->second.texture);
     ++destroyed_;
     bytes_ -= it->second.bytes;

@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 struct SDL_Renderer;
@@ -54,6 +55,11 @@ public:
     int64_t rasterisedCount() const { return rasterised_; }
     // Counts textures destroyed: a new texture may reuse a destroyed one's address.
     int64_t generation() const { return destroyed_; }
+    // The textures destroyed since the last call.
+    std::vector<SDL_Texture*> takeDestroyed() { return std::exchange(destroyedSince_, {}); }
+    // The bound on resident texture bytes (the window's size decides it).
+    void setBudgetBytes(size_t bytes) { options_.budgetBytes = bytes; }
+    size_t budgetBytes() const { return options_.budgetBytes; }
 
 private:
     struct Key {
@@ -92,6 +98,7 @@ private:
     int64_t frame_ = 0;
     int64_t rasterised_ = 0;
     int64_t destroyed_ = 0;
+    std::vector<SDL_Texture*> destroyedSince_;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;

@@ -86,10 +86,12 @@ int runDesktop(const CommandLine& given) {
         std::cerr << "catcounter: --record records a player, not a script\n";
         return 2;
     }
-    if (!opt->recordFile.empty() && !cl.seed) {
-        // The replay needs the seed the session ran with.
-        cl.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000007ull;
-    }
+    // The recording reseeds the game's random source when it starts and writes the seed as its
+    // first command. Without --seed the start itself runs on the default seed, as the replay's
+    // does, so the replay needs no --seed either.
+    const uint64_t recordSeed = cl.seed ? *cl.seed
+                                        : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) %
+                                              1000000007ull;
     const bool bench = opt->benchFrames > 0;
     if (bench && cl.scene.empty()) cl.scene = "GameScene";
 
@@ -104,6 +106,7 @@ int runDesktop(const CommandLine& given) {
     so.fullscreen = opt->fullscreen;
     so.sound = opt->sound;
     so.fontFile = opt->fontFile;
+    so.renderer = opt->renderer;
     so.capFrameRate = !(opt->uncapped || bench);
     so.fixedStep = !opt->recordFile.empty();
     plat::sdl::SdlBackend sdl(world, so);
@@ -133,7 +136,7 @@ int runDesktop(const CommandLine& given) {
 
     if (!prepareWorld(world, cl, std::cerr)) return 2;
 
-    if (!opt->recordFile.empty() && recorder.open(opt->recordFile, *cl.seed, cl.scene)) {
+    if (!opt->recordFile.empty() && recorder.open(opt->recordFile, recordSeed, cl.scene, cl.seed.has_value())) {
         auto d = world.devices();
         d.input = &recorder;
         world.setDevices(d);

@@ -120,9 +120,9 @@ bool SceneRenderer::render(World& world, bool mayReuseWindow) {
     stats_.items = static_cast<int>(items_.size());
     for (const Item& it : items_) drawItem(world, it);
 
-    const int64_t generation = pictures_.generation() + texts_.generation();
-    const bool drawn = compositor_.finish(generation != lastGeneration_, mayReuseWindow);
-    lastGeneration_ = generation;
+    std::vector<SDL_Texture*> destroyed = pictures_.takeDestroyed();
+    for (SDL_Texture* t : texts_.takeDestroyed()) destroyed.push_back(t);
+    const bool drawn = compositor_.finish(destroyed, mayReuseWindow);
     stats_.drawCalls = static_cast<int>(compositor_.commandCount());
     stats_.redrawnCalls = static_cast<int>(compositor_.stats().redrawn);
     stats_.dirtyShare = compositor_.stats().dirtyShare;

@@ -84,7 +84,6 @@ private:
     Affine canvasToWindow_;
     std::vector<Item> items_;
     Compositor compositor_;
-    int64_t lastGeneration_ = -1;
     bool textWanted_ = false;
     Stats stats_;
 };

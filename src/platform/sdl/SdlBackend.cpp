@@ -14,6 +14,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <thread>
 
 namespace plat::sdl {
@@ -41,14 +42,12 @@ SdlBackend::SdlBackend(World& world, SdlOptions options) : world_(world), option
         return;
     }
     SDL_SetWindowMinimumSize(window_, 135, 240);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
+    if (!makeRenderer()) {
         error_ = std::string("cannot make a renderer: ") + SDL_GetError();
         return;
     }
     PictureCache::Options po;
-    po.budgetBytes = options_.pictureBudgetBytes;
+    po.budgetBytes = options_.pictureBudgetBytes ? options_.pictureBudgetBytes : pictureBudgetFor(options_.width, options_.height);
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     po.workers = options_.rasterThreads >= 0 ? options_.rasterThreads : (cores > 2 ? 2 : 1);
     pictures_ = std::make_unique<PictureCache>(renderer_, po);
@@ -65,6 +64,94 @@ SdlBackend::SdlBackend(World& world, SdlOptions options) : world_(world), option
     updateLetterbox();
     logInfo("window " + std::to_string(box_.windowWidth) + "x" + std::to_string(box_.windowHeight) + ", renderer " +
             rendererName());
+}
+
+namespace {
+// The OpenGL implementation's own name, for the current context.
+std::string glRendererName() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* s = get ? get(kGlRenderer) : nullptr;
+    return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+// Without a DRI render node OpenGL can only be a software rasteriser.
+bool gpuDevicePresent() {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
+bool softwareRasteriser(const std::string& glName) {
+    for (const char* n : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (glName.find(n) != std::string::npos) return true;
+    return false;
+}
+}  // namespace
+
+bool SdlBackend::makeRenderer() {
+    const std::string& want = options_.renderer;
+    const bool automatic = want.empty() || want == "auto";
+    auto software = [this] {
+        // The window's pixels themselves, not a GPU texture standing in for them.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        return renderer_ != nullptr;
+    };
+    if (want == "software") return software();
+#ifdef __linux__
+    if (automatic && !gpuDevicePresent()) {
+        // Decided without opening OpenGL at all: its driver alone would hold some 60 MB.
+        logInfo("no GPU device: drawing with the software renderer");
+        return software();
+    }
+#endif
+    if (!automatic) {
+        for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+            SDL_RendererInfo info{};
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && want == info.name) {
+                renderer_ = SDL_CreateRenderer(window_, i, 0);
+                if (!renderer_) return false;
+                return true;
+            }
+        }
+        logWarning("no render driver " + want + "; choosing one");
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ && automatic && rendererName().rfind("opengl", 0) == 0) {
+        // Measured under Xvfb at 1080 x 1920: llvmpipe spends most of a frame copying the kept
+        // frame to the back buffer and presenting it whole, and its driver doubles the memory;
+        // the software renderer redraws and sends only the regions that changed.
+        const std::string gl = glRendererName();
+        if (softwareRasteriser(gl)) {
+            logInfo("OpenGL is " + gl + ": drawing with the software renderer instead");
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            return software();
+        }
+    }
+    return renderer_ || software();
+}
+
+size_t SdlBackend::pictureBudgetFor(int w, int h) {
+    // What one screen shows, with room for a panel over the play area and a scene change.
+    const size_t screens = 4u * static_cast<size_t>(std::max(w, 1)) * static_cast<size_t>(std::max(h, 1)) * 4u;
+    return std::max<size_t>(screens, 16u << 20);
+}
+
+void SdlBackend::present() {
+    const Compositor& c = scene_->compositor();
+    if (!c.drawsOnWindow()) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // The software renderer drew into the window's pixels: send only what changed.
+    SDL_RenderFlush(renderer_);
+    const auto& rs = c.presentRegions();
+    if (rs.empty() || SDL_UpdateWindowSurfaceRects(window_, rs.data(), static_cast<int>(rs.size())) != 0)
+        SDL_UpdateWindowSurface(window_);
 }
 
 SdlBackend::~SdlBackend() {
@@ -108,6 +195,7 @@ void SdlBackend::updateLetterbox() {
         oh = wh;
     }
     box_ = Letterbox::fit(ow, oh);
+    if (!options_.pictureBudgetBytes) pictures_->setBudgetBytes(pictureBudgetFor(ow, oh));
     scene_->setLetterbox(box_);
     input_->setWindowSize(ww, wh);
     input_->setLetterbox(box_, ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.f);
@@ -151,7 +239,7 @@ void SdlBackend::draw(World& world) {
     const bool drawn = scene_->render(world, !fresh);
     input_->setTextInputWanted(scene_->textInputWanted());
     const auto t1 = clock::now();
-    if (drawn) SDL_RenderPresent(renderer_);
+    if (drawn) present();
     lastRender_ = std::chrono::duration<double>(t1 - t0).count();
     lastPresent_ = std::chrono::duration<double>(clock::now() - t1).count();
     ++framesDrawn_;

@@ -45,7 +45,11 @@ struct SdlOptions {
     bool sound = true;
     std::string fontFile;         // empty: CATCOUNTER_FONT or the system's Nanum Gothic
     int rasterThreads = -1;       // -1: one or two, by the processor count
-    size_t pictureBudgetBytes = 96u << 20;
+    size_t pictureBudgetBytes = 0;   // 0: four screens' worth of window pixels (at least 16 MB)
+    // SDL's render driver ("software", "opengl", "opengles2", ...); empty or "auto": the GPU
+    // one, unless OpenGL turns out to be a software rasteriser (Mesa's llvmpipe, as under Xvfb),
+    // where SDL's software renderer drawing into the window is much cheaper.
+    std::string renderer;
     std::string title = "catcounter";
 };
 
@@ -89,8 +93,13 @@ public:
     // Called after every frame is presented (benchmarks time frames with it).
     std::function<void()> afterPresent;
 
+    // Bytes of texture pixels the picture cache keeps for a window of this many pixels.
+    static size_t pictureBudgetFor(int outputWidth, int outputHeight);
+
 private:
     void updateLetterbox();
+    bool makeRenderer();
+    void present();
 
     World& world_;
     SdlOptions options_;

@@ -158,6 +158,7 @@ const TextRenderer::Rendered* TextRenderer::render(const std::string& s, int px,
 void TextRenderer::endFrame() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (frame_ - it->second.lastUsed > staleFrames_) {
+            if (it->second.r.texture) destroyedSince_.push_back(it->second.r.texture);
             SDL_DestroyTexture(it->second.r.texture);
             ++destroyed_;
             it = cache_.erase(it);

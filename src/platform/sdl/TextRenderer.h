@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SDL_Renderer;
@@ -52,6 +53,8 @@ public:
     size_t residentCount() const { return cache_.size(); }
     int64_t renderedCount() const { return renders_; }
     int64_t generation() const { return destroyed_; }   // textures destroyed so far
+    // The textures destroyed since the last call (a new texture may reuse one's address).
+    std::vector<SDL_Texture*> takeDestroyed() { return std::exchange(destroyedSince_, {}); }
 
 private:
     TTF_Font* font(int pixelSize, bool bold) const;
@@ -79,6 +82,7 @@ private:
     int64_t frame_ = 0;
     int64_t renders_ = 0;
     int64_t destroyed_ = 0;
+    std::vector<SDL_Texture*> destroyedSince_;
 };
 
 }  // namespace plat::sdl
