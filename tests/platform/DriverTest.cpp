@@ -8,6 +8,8 @@
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/DumpRegistry.h"
+#include "platform/InputField.h"
+#include "platform/Random.h"
 #include "platform/headless/Driver.h"
 
 #include <filesystem>
@@ -85,6 +87,26 @@ TEST_F(DriverTest, ClickAndBackKey) {
     EXPECT_EQ(recorded(), 99);
 }
 
+TEST_F(DriverTest, SeedRestartsTheGamesRandomDraws) {
+    world.random().nextU64();   // wherever the source stood before
+    ASSERT_EQ(run("seed 18446744073709551615\n"), 0);
+    plat::Random expected(18446744073709551615ull);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(world.random().nextU64(), expected.nextU64());
+}
+
+TEST_F(DriverTest, TypeSendsTheRestOfTheLineToTheFocusedField) {
+    auto& o = world.find("Canvas")->createChild("Coupon");
+    o.setSize(600, 100);
+    auto& f = o.addComponent<plat::InputField>();
+    ASSERT_EQ(run("type ignored\nframes 1\n"), 0);
+    EXPECT_EQ(f.text, "") << "nothing has the focus yet";
+    ASSERT_EQ(run("press 0 0\nrelease\nframes 2\n"), 0);   // the field sits at the camera's centre
+    ASSERT_TRUE(f.focused());
+    // One separating space is the command's; the text's own spaces stay, a CR line end does not.
+    ASSERT_EQ(run("type  쿠폰 A#1 \r\nframes 1\ntype x\nframes 1\n"), 0);
+    EXPECT_EQ(f.text, " 쿠폰 A#1 x");
+}
+
 TEST_F(DriverTest, WaitTagAdvancesUntilTheColliderShows) {
     int64_t shownAt = -1;
     auto* late = world.find("Late");
@@ -126,7 +148,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptErrors,
                                            ErrorCase{"seconds 1e30\n", 1, "seconds"},
                                            ErrorCase{"key enter\n", 1, "unknown key"},
                                            ErrorCase{"wait-tag Late 0.1\n", 1, "within"},
-                                           ErrorCase{"dump extra\n", 1, "dump"}));
+                                           ErrorCase{"dump extra\n", 1, "dump"},
+                                           ErrorCase{"seed\n", 1, "seed takes 1"},
+                                           ErrorCase{"seed -3\n", 1, "bad number"},
+                                           ErrorCase{"seed 12x\n", 1, "bad number"},
+                                           ErrorCase{"seed 99999999999999999999\n", 1, "bad number"},
+                                           ErrorCase{"frames 1\ntype\n", 2, "type takes text"},
+                                           ErrorCase{"type \r\n", 1, "type takes text"}));
 
 TEST_F(DriverTest, ExtraDumpSectionsAppearInOrder) {
     plat::DumpRegistry::add("zzz_test", [](plat::World&) { return plat::Json(7); });

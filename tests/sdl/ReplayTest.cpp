@@ -8,6 +8,7 @@
 #include "platform/Collider.h"
 #include "platform/Component.h"
 #include "platform/DumpRegistry.h"
+#include "platform/InputField.h"
 #include "platform/Json.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
@@ -51,6 +52,14 @@ public:
         if (SceneObject* cam = world().find("Main Camera"))
             cam->setLocalPosition({std::sin(static_cast<float>(world().time().time())) * 0.5f, 0.f});
     }
+};
+
+// A draw from the game's random source every frame: a replay must draw the same.
+class DrawProbe : public Component {
+    PLAT_COMPONENT(DrawProbe)
+public:
+    std::vector<int> draws;
+    void update() override { draws.push_back(world().random().rangeExclusive(0, 1000000)); }
 };
 
 void probeScene(World& w) {
@@ -239,4 +248,83 @@ TEST(SdlReplay, ARecordedGameSessionReplaysHeadlessToTheSameState) {
         ASSERT_TRUE(other) << section;
         EXPECT_EQ(other->dump(), value.dump()) << section << "\n" << readAll(script);
     }
+}
+
+namespace {
+// A player's input, frame by frame, for the recorder to pass on.
+struct ScriptedSource : InputSource {
+    std::vector<InputState> frames;
+    size_t next = 0;
+    InputState poll() override { return next < frames.size() ? frames[next++] : InputState{}; }
+};
+
+// A coupon box and a probe that draws from the random source every frame.
+void couponScene(World& w) {
+    w.registerScene("Coupon", [](World& w) {
+        w.createObject("Main Camera").addComponent<Camera>();
+        auto& canvas = w.createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        auto& box = canvas.createChild("Coupon Field");
+        box.setSize(800, 120);
+        box.addComponent<InputField>();
+        w.createObject("Draws").addComponent<DrawProbe>();
+    });
+}
+}  // namespace
+
+TEST(SdlRecorder, TypedTextBecomesTheDriversTypeCommand) {
+    InputState s;
+    s.textTyped = "쿠폰 코드\nAB";
+    EXPECT_EQ(sdl::InputRecorder::commandsFor(s, {}, {0, 0}), "type 쿠폰 코드 AB\n");
+    s.backspaces = 2;
+    s.textTyped.clear();
+    s.submit = true;
+    EXPECT_EQ(sdl::InputRecorder::commandsFor(s, {}, {0, 0}), "# erase 2\n# submit\n");
+}
+
+TEST(SdlRecorder, ACouponEntryReplaysWithoutTheSeedOption) {
+    const std::string script = tempPath("coupon.txt");
+    std::string typed;
+    std::vector<int> draws;
+    {
+        World world;
+        HeadlessBackend backend(world);
+        world.random().setSeed(123);   // the recording's start ran on another seed
+        couponScene(world);
+        ASSERT_TRUE(world.loadSceneNow("Coupon"));
+        ScriptedSource player;
+        InputState press;
+        press.pointerDown = press.pointerHeld = true;
+        press.pointerScreen = World::canvasToScreen({0, 0});
+        InputState release;
+        release.pointerUp = true;
+        release.pointerScreen = press.pointerScreen;
+        InputState text1, text2;
+        text1.textTyped = "MEOW 냥";
+        text2.textTyped = " TREATS";
+        player.frames = {InputState{}, press, release, InputState{}, text1, InputState{}, InputState{}, text2};
+        sdl::InputRecorder recorder(world, player);
+        ASSERT_TRUE(recorder.open(script, 987654321, "Coupon"));
+        Devices d = world.devices();
+        d.input = &recorder;
+        world.setDevices(d);
+        for (int i = 0; i < 12; ++i) world.step();
+        recorder.finish();
+        typed = world.find("Canvas/Coupon Field")->getComponent<InputField>()->text;
+        draws = world.find("Draws")->getComponent<DrawProbe>()->draws;
+    }
+    ASSERT_EQ(typed, "MEOW 냥 TREATS");
+    const std::string text = readAll(script);
+    EXPECT_NE(text.find("\nseed 987654321\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("--seed"), std::string::npos) << "the start ran on the default seed: " << text;
+
+    World replay;
+    HeadlessBackend backend(replay);
+    couponScene(replay);
+    ASSERT_TRUE(replay.loadSceneNow("Coupon"));
+    std::ifstream in(script);
+    std::ostringstream out, err;
+    ASSERT_EQ(Driver(replay, backend).runScript(in, out, err), Driver::kOk) << err.str() << text;
+    EXPECT_EQ(replay.find("Canvas/Coupon Field")->getComponent<InputField>()->text, typed) << text;
+    EXPECT_EQ(replay.find("Draws")->getComponent<DrawProbe>()->draws, draws) << text;
 }

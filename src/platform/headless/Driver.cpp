@@ -167,6 +167,20 @@ bool Driver::runCommand(const std::string& line, std::ostream& out, std::string&
         if (!args(1)) return false;
         if (w[1] != "back") { error = "key: unknown key " + w[1]; return false; }
         backend_.backKey();
+    } else if (cmd == "seed") {
+        if (!args(1)) return false;
+        unsigned long long n = 0;
+        auto r = std::from_chars(w[1].data(), w[1].data() + w[1].size(), n);
+        if (r.ec != std::errc() || r.ptr != w[1].data() + w[1].size()) { error = "seed: bad number " + w[1]; return false; }
+        world_.random().setSeed(n);
+    } else if (cmd == "type") {
+        // The text is the rest of the line after one separating space, spaces and all: a
+        // recording keeps what was typed exactly. It reaches the focused input field next frame.
+        std::string text = line.substr(line.find(cmd) + cmd.size());
+        if (!text.empty() && (text[0] == ' ' || text[0] == '\t')) text.erase(0, 1);
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        if (text.empty()) { error = "type takes text"; return false; }
+        backend_.typeText(text);
     } else if (cmd == "dump") {
         if (!args(0)) return false;
         out << DumpRegistry::dump(world_).dump() << '\n';

@@ -1,8 +1,9 @@
 #pragma once
 // The automation driver: runs a script of commands on a headless world.
 //   frames N | seconds S | press X Y | move X Y | release | press-tag TAG | move-tag TAG
-//   tap-tag TAG | wait-tag TAG S | click NAME | key back | dump | # comment
-// press/move take world coordinates. A script error names its line; runScript returns 2 for
+//   tap-tag TAG | wait-tag TAG S | click NAME | key back | seed N | type TEXT | dump | # comment
+// press/move take world coordinates; seed reseeds the game's random source; type sends the rest
+// of the line to the focused input field in the next frame. A script error names its line; runScript returns 2 for
 // it and 0 otherwise. The "dump" line is one JSON object of the DumpRegistry's sections.
 #include "../Json.h"
 

@@ -26,17 +26,20 @@ InputRecorder::InputRecorder(World& world, InputSource& inner) : world_(world), 
 
 InputRecorder::~InputRecorder() { finish(); }
 
-bool InputRecorder::open(const std::string& file, uint64_t seed, const std::string& scene) {
+bool InputRecorder::open(const std::string& file, uint64_t seed, const std::string& scene, bool startSeeded) {
     out_.open(file, std::ios::out | std::ios::trunc);
     if (!out_) {
         logError("cannot write the recording " + file);
         return false;
     }
     out_ << "# catcounter recording, version " << App::version() << "\n"
-         << "# replay: catcounter --headless --seed " << seed << (scene.empty() ? "" : " --scene " + scene)
-         << " --data-dir <a copy of the data directory as it was> --script " << file << "\n"
-         << "# seed " << seed << "\n";
+         << "# replay: catcounter --headless" << (startSeeded ? " --seed " + std::to_string(seed) : std::string())
+         << (scene.empty() ? "" : " --scene " + scene) << " --data-dir <a copy of the data directory as it was> --script "
+         << file << "\n"
+         << "seed " << seed << "\n";
     out_.flush();
+    // From here on the draws are the replay's: it runs the same "seed" line before any frame.
+    world_.random().setSeed(seed);
     logInfo("recording the session to " + file);
     return true;
 }
@@ -52,7 +55,7 @@ std::string InputRecorder::commandsFor(const InputState& s, const InputState& be
     if (s.pointerUp) out += "release\n";
     if (s.backReleased) out += "key back\n";
     if (s.backspaces > 0) out += "# erase " + std::to_string(s.backspaces) + "\n";
-    if (!s.textTyped.empty()) out += "# type " + oneLine(s.textTyped) + "\n";
+    if (!s.textTyped.empty()) out += "type " + oneLine(s.textTyped) + "\n";
     if (s.submit) out += "# submit\n";
     return out;
 }
