@@ -2,82 +2,38 @@
 // A real "GameScene" on the headless backend for the play scenarios: a fresh data directory and
 // fresh store records per test, a profile prepared before the scene starts, and helpers that
 // drive the pointer onto the tagged colliders as a player's finger would.
+#include "GameSceneFixture.h"
 #include "guests/GuestCatControl.h"
 #include "play/MainGameControl.h"
 #include "play/MainGameManager.h"
 #include "platform/Bar.h"
-#include "platform/Button.h"
 #include "platform/Collider.h"
 #include "platform/Text.h"
 #include "platform/World.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "scenes/Scenes.h"
-#include "shell/SoundManager.h"
-#include "state/ItemData.h"
-#include "state/PlayerData.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace playtest {
 
-class PlayScene {
+class PlayScene : public scenetest::GameSceneFixture {
 public:
-    plat::World world;
-    plat::HeadlessBackend backend{world};
-
     // `name` picks the data directory; a returning player with five hearts unless changed
     // through player() before start().
-    explicit PlayScene(const std::string& name, uint64_t seed = 7) {
-        dir_ = ::testing::TempDir() + "/play_" + name;
-        std::filesystem::remove_all(dir_);
-        world.app().setDataDir(dir_);
-        world.random().setSeed(seed);
-        PlayerData::resetStorage();
-        ItemData::resetStorage();
-        player().newPlayer = false;
-        player().tutorial = true;
+    explicit PlayScene(const std::string& name, uint64_t seed = 7) : GameSceneFixture("play_" + name, seed, false) {
+        returningPlayer();
     }
 
     // Keeps the data directory and the records of a previous scene (an application restart).
-    PlayScene(const std::string& name, uint64_t seed, bool keepData) {
-        dir_ = ::testing::TempDir() + "/play_" + name;
-        if (!keepData) std::filesystem::remove_all(dir_);
-        world.app().setDataDir(dir_);
-        world.random().setSeed(seed);
-        PlayerData::resetStorage();
-        ItemData::resetStorage();
-    }
-
-    static Player& player() { return PlayerData::getPlayer(); }
-    static std::vector<CanData>& cans() { return ItemData::getCanData(); }
-
-    // Builds the scene and runs its first frame (the stores and the components start).
-    void start() {
-        registerScenes(world);
-        ASSERT_TRUE(world.loadSceneNow("GameScene"));
-        backend.runFrames(1);
-        journal();   // start from an empty sound journal
-    }
+    PlayScene(const std::string& name, uint64_t seed, bool keepData)
+        : GameSceneFixture("play_" + name, seed, keepData) {}
 
     MainGameManager& manager() const { return *gm()->getComponent<MainGameManager>(); }
     MainGameControl& control() const { return *gm()->getComponent<MainGameControl>(); }
     GuestCatControl& guests() const { return *gm()->getComponent<GuestCatControl>(); }
-
-    // Frames until the condition holds; false if it did not within the seconds.
-    bool runUntil(const std::function<bool()>& cond, double seconds) {
-        const int frames = static_cast<int>(seconds * 60.0) + 1;
-        for (int i = 0; i < frames; ++i) {
-            if (cond()) return true;
-            backend.runFrames(1);
-        }
-        return cond();
-    }
 
     // Until a serving of some type is set up and its play loop takes taps (after the lead-in).
     bool waitForServing(double seconds = 10.0) {
@@ -121,30 +77,12 @@ public:
         backend.runFrames(1);
     }
 
-    // Presses the button of the object at that path as a player would (press and release on it).
-    void click(const std::string& path) {
-        plat::SceneObject* o = world.find(path);
-        ASSERT_NE(o, nullptr) << path;
-        ASSERT_NE(o->getComponent<plat::Button>(), nullptr) << path;
-        const plat::Vec2 screen = plat::World::canvasToScreen(o->worldPosition());
-        backend.press(screen);
-        backend.release();
-        backend.runFrames(2);
-    }
-
-    // The sound manager operations called since the last look.
-    std::vector<std::string> journal() {
-        SoundManager* s = SoundManager::soundManager.get();
-        return s ? s->takeCallJournal() : std::vector<std::string>{};
-    }
-
     std::string text(const plat::ComponentRef<plat::Text>& t) const { return t ? t->text : std::string("<none>"); }
     bool visible(const plat::ObjectRef& o) const { return o && o->activeInHierarchy(); }
     bool gameOverShown() const { return visible(control().GameOverPopup); }
     plat::Bar& bar() const { return *control().slider->getComponent<plat::Bar>(); }
 
 private:
-    std::string dir_;
     plat::SceneObject* gm() const {
         plat::SceneObject* o = world.find("GameManager");
         EXPECT_NE(o, nullptr);

@@ -56,13 +56,7 @@ inline bool settle(PlayScene& s, double seconds = 10.0) {
     return s.runUntil([&] { return s.guests().getoutcat; }, seconds);
 }
 
-inline Items& item(const std::string& name) {
-    for (Items& it : ItemData::getInventoryItem())
-        if (it.name && *it.name == name) return it;
-    ADD_FAILURE() << "no inventory entry " << name;
-    static Items none;
-    return none;
-}
+inline Items& item(const std::string& name) { return PlayScene::item(name); }
 
 inline plat::Button& button(PlayScene& s, const std::string& name) {
     return *s.world.find(name)->getComponent<plat::Button>();
