@@ -263,6 +263,17 @@ void MainGameControl::hideGaugeAndTimer() {
     if (plat::Text* t = timeText.get()) show(&t->object(), false);
 }
 
+// A serving won by play and one settled by a treat end the same way: the loop and the can
+// set-up stop, the gauge goes, and the flags say the round was a success.
+void MainGameControl::endServingAsSuccess() {
+    stopLoop();
+    stopSequences("PinataSetting");
+    hideGaugeAndTimer();
+    loopTiming = false;
+    successFlag = true;
+    chuhrFlag = false;
+}
+
 void MainGameControl::hideTouchGuides() {
     for (plat::SceneObject* d : canDisplays())
         if (d) show(d->child("TouchUI"), false);
@@ -283,12 +294,7 @@ void MainGameControl::endPaw() {
 }
 
 plat::Sequence MainGameControl::Success() {
-    stopLoop();
-    stopSequences("PinataSetting");
-    hideGaugeAndTimer();
-    loopTiming = false;
-    successFlag = true;
-    chuhrFlag = false;
+    endServingAsSuccess();
     if (stealCanFlag) {
         co_await plat::nextFrame();
         co_return;
@@ -370,12 +376,7 @@ plat::Sequence MainGameControl::Failure(int /*num*/) {
 }
 
 plat::Sequence MainGameControl::ChuhrSuccess(int num) {
-    stopLoop();
-    stopSequences("PinataSetting");
-    hideGaugeAndTimer();
-    loopTiming = false;
-    successFlag = true;
-    chuhrFlag = false;
+    endServingAsSuccess();
     if (stealCanFlag) co_return;
 
     for (plat::SceneObject* d : canDisplays()) {

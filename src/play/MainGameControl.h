@@ -111,6 +111,7 @@ private:
     plat::Vec2 pointerWorld() const;
     void pawCheck(bool hitCatFoot, float worldY);
     void hideGaugeAndTimer();
+    void endServingAsSuccess();
     void hideTouchGuides();
     void hideOverlayChildren();
     void endPaw();
