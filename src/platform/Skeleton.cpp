@@ -142,19 +142,7 @@ std::vector<BonePose> SkeletonData::setupPose() const {
         const BoneData& b = bones_[i];
         const float r = b.rotation * kDegToRad, c = std::cos(r), s = std::sin(r);
         BonePose local{c * b.scale.x, -s * b.scale.y, s * b.scale.x, c * b.scale.y, b.position, 1.f};
-        if (b.parent >= 0) {
-            const BonePose& p = out[static_cast<size_t>(b.parent)];
-            BonePose w;
-            w.a = p.a * local.a + p.b * local.c;
-            w.b = p.a * local.b + p.b * local.d;
-            w.c = p.c * local.a + p.d * local.c;
-            w.d = p.c * local.b + p.d * local.d;
-            w.t = p.apply(local.t);
-            w.alpha = p.alpha;
-            out[i] = w;
-        } else {
-            out[i] = local;
-        }
+        out[i] = b.parent >= 0 ? out[static_cast<size_t>(b.parent)].compose(local) : local;
     }
     return out;
 }

@@ -49,6 +49,18 @@ struct BonePose {
     Vec2 t{};
     float alpha = 1.f;
     Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + t.x, c * p.x + d * p.y + t.y}; }
+    // A child's pose in this pose's space: the matrices multiplied, the child's origin carried
+    // over, the alphas multiplied.
+    BonePose compose(const BonePose& local) const {
+        BonePose w;
+        w.a = a * local.a + b * local.c;
+        w.b = a * local.b + b * local.d;
+        w.c = c * local.a + d * local.c;
+        w.d = c * local.b + d * local.d;
+        w.t = apply(local.t);
+        w.alpha = alpha * local.alpha;
+        return w;
+    }
 };
 
 class SkeletonData {

@@ -159,14 +159,7 @@ std::vector<BonePose> SkeletonAnimation::pose() const {
         const Vec2 sc{b.scale.x * k.scale.x, b.scale.y * k.scale.y};
         BonePose local{c * sc.x, -s * sc.y, s * sc.x, c * sc.y, b.position + k.offset, k.alpha};
         const BonePose& p = b.parent >= 0 ? out[static_cast<size_t>(b.parent)] : root;
-        BonePose w;
-        w.a = p.a * local.a + p.b * local.c;
-        w.b = p.a * local.b + p.b * local.d;
-        w.c = p.c * local.a + p.d * local.c;
-        w.d = p.c * local.b + p.d * local.d;
-        w.t = p.apply(local.t);
-        w.alpha = p.alpha * local.alpha;
-        out[i] = w;
+        out[i] = p.compose(local);
     }
     return out;
 }
