@@ -321,9 +321,10 @@ void buildPlayArea(GameSceneContext& ctx) {
     auto& rePopup = canvas.createChild("rePopup");
     rePopup.setDrawingOrder(kPausePopupOrder);
     dimLayer(rePopup, "Dim", 0.55f);
-    auto& box = uiImage(rePopup, "Box", "Images/UI/Popup", 820, 400, 0, 80);
-    uiText(box, "Text", "잠깐 쉬어 갈까요?\n고양이들이 기다리고 있어요", 50, 0, 20, 760, 300);
-    auto& close = uiButton(rePopup, "CloseButton", "Images/UI/ButtonLong", 440, 140, 0, -220, "계속하기");
+    // The resume button sits inside the box, under its two lines.
+    auto& box = uiImage(rePopup, "Box", "Images/UI/Popup", 820, 500, 0, 60);
+    uiText(box, "Text", "잠깐 쉬어 갈까요?\n고양이들이 기다리고 있어요", 50, 0, 75, 760, 220);
+    auto& close = uiButton(rePopup, "CloseButton", "Images/UI/ButtonLong", 440, 140, 0, -75, "계속하기");
     rePopup.setActive(false);
     manager.rePopup = rePopup.ref();
     close.getComponent<plat::Button>()->addSceneHandler([popup = rePopup.ref()] {
@@ -358,7 +359,7 @@ void buildPlayArea(GameSceneContext& ctx) {
 
     // Restarting from scratch resets the can levels and the gold, so it asks first.
     auto& confirm = uiImage(back, "Dialog", "Images/UI/Dialog", 820, 600, 0, -40);
-    uiText(confirm, "Text", "처음부터 다시 시작할까요?\n캔 강화 레벨과 골드가 처음으로 돌아가요", 44, 0, 90, 760, 260);
+    uiText(confirm, "Text", "처음부터 다시 시작할까요?\n캔 강화 레벨과 골드가 처음으로 돌아가요", 40, 0, 90, 720, 260);
     auto& yes = uiButton(confirm, "Yes", "Images/UI/ButtonLongOrange", 330, 130, -180, -170, "다시 시작");
     auto& no = uiButton(confirm, "No", "Images/UI/ButtonLongGrey", 330, 130, 180, -170, "취소");
     confirm.setActive(false);
