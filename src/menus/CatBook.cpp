@@ -86,6 +86,10 @@ void CatBook::openDetail(SystemManager& sm, int num) {
             figure->setLocalPosition({-25.f, -25.f});
             figure->setLocalScale(1.f);
             if (plat::SceneObject* emotion = figure->child("Emotion")) emotion->setActive(false);
+            // The queue's drawing orders (3 and 4) would put the figure under its own pop-up.
+            const int over = holder->drawingOrder() + 1;
+            for (size_t i = 0; i < figure->childCount(); ++i)
+                if (plat::SceneObject* part = figure->child(i)) part->setDrawingOrder(over + static_cast<int>(i));
         }
     }
 
