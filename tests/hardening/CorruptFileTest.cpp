@@ -4,7 +4,8 @@
 // the damaged bytes, the file is kept aside as NAME.corrupt, byte for byte, with one log line
 // naming it; its records start from their defaults and the other five files load in full. When
 // the damage still decodes, nothing is set aside. Either way the player then presses start and
-// plays on, and afterwards all six files decode.
+// plays on, with the guest queue and catNumber in step after every frame, and afterwards all six
+// files decode.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "Counts.h"
+#include "Invariants.h"
 #include "SaveDir.h"
 #include "SubjectScenes.h"
 #include "platform/DumpRegistry.h"
@@ -149,7 +151,12 @@ TEST_P(CorruptFile, TheGameStartsSetsTheBadFileAsideAndPlaysOn) {
         // The player presses start and plays on for a while.
         plat::Driver driver(world, backend);
         std::ostringstream out, err;
-        ASSERT_EQ(driver.runScriptText("click StartButton\nseconds 4\n", out, err), plat::Driver::kOk) << err.str();
+        ASSERT_EQ(driver.runScriptText("click StartButton\n", out, err), plat::Driver::kOk) << err.str();
+        for (int f = 0; f < 240; ++f) {
+            backend.runFrames(1);
+            const std::string bad = queueBreaks(world);
+            ASSERT_TRUE(bad.empty()) << "frame " << f << " of play in " << world.activeScene() << ": " << bad;
+        }
         const SaveSet after = readSaveSet(dir);
         for (const FileState& f : after) {
             EXPECT_TRUE(f.exists) << f.file;

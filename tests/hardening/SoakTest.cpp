@@ -18,17 +18,16 @@
 #include <string>
 
 #include "Counts.h"
+#include "Invariants.h"
 #include "SaveDir.h"
 #include "SubjectScenes.h"
 #include "app/CommandLine.h"
 #include "app/Headless.h"
-#include "guests/GuestCatControl.h"
 #include "platform/Button.h"
 #include "platform/Collider.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "state/ItemData.h"
 #include "state/PlayerData.h"
 
 namespace hardening {
@@ -53,45 +52,6 @@ std::unique_ptr<Game> startGame(const std::string& dir, uint64_t seed) {
         return nullptr;
     }
     return g;
-}
-
-// What is wrong with the records and the queue after a frame; empty when all is well.
-std::string invariantBreaks(plat::World& world) {
-    std::ostringstream bad;
-    const Player& p = PlayerData::getPlayer();
-    if (p.Life < 0 || p.Life > p.maxLife) bad << "hearts " << p.Life << " of " << p.maxLife << "; ";
-    const std::pair<const char*, int> counts[] = {
-        {"Gold", p.Gold}, {"Dia", p.Dia}, {"TotalGold", p.getTotalGold()}, {"TotalDia", p.getTotalDia()},
-        {"curCan", p.curCan}, {"totalCan", p.totalCan}, {"bestCan", p.bestCan}, {"failCan", p.failCan},
-        {"brokenheart", p.brokenheart}, {"exp", p.exp}, {"awareness", p.awareness}, {"stage", p.stage},
-        {"catNum", p.catNum}, {"maxCatNum", p.maxCatNum}};
-    for (const auto& [name, v] : counts)
-        if (v < 0) bad << name << " " << v << "; ";
-    for (size_t i = 0; i < PlayerData::getCats().size(); ++i)
-        if (PlayerData::getCats()[i].exp < 0) bad << "cat " << i << " friendship " << PlayerData::getCats()[i].exp << "; ";
-    for (const Items& it : ItemData::getInventoryItem())
-        if (it.possession < 0) bad << (it.name ? *it.name : "?") << " count " << it.possession << "; ";
-
-    if (plat::SceneObject* gm = world.find("GameManager"))
-        if (GuestCatControl* guests = gm->getComponent<GuestCatControl>()) {
-            std::vector<plat::SceneObject*> queued;
-            if (plat::SceneObject* q = guests->CatListObj.get())
-                for (size_t i = 0; i < q->childCount(); ++i)
-                    if (plat::SceneObject* c = q->child(i); c && !c->pendingDestroy()) queued.push_back(c);
-            const auto& numbers = guests->catNumber;
-            if (queued.size() > 5) bad << queued.size() << " cats in the slots; ";
-            if (queued.size() != numbers.size())
-                bad << queued.size() << " cats queued but catNumber holds " << numbers.size() << "; ";
-            for (size_t i = 0; i < queued.size() && i < numbers.size(); ++i) {
-                const int n = numbers[i];
-                const plat::SceneObject* t = n >= 0 && static_cast<size_t>(n) < guests->guestListObj.size()
-                                                 ? guests->guestListObj[static_cast<size_t>(n)].get()
-                                                 : nullptr;
-                if (!t || t->name() != queued[i]->name())
-                    bad << "slot " << i << " holds " << queued[i]->name() << " but catNumber says " << n << "; ";
-            }
-        }
-    return bad.str();
 }
 
 // Why any of the six files does not decode; empty when all do (or are not written yet). Bytes
