@@ -162,7 +162,8 @@ protected:
                          "save-format interop test needs the reference serializer";
             return;
         }
-        work = fs::path(::testing::TempDir()) / "catcounter-interop";
+        // One folder per process: CTest runs these tests as parallel processes.
+        work = fs::path(::testing::TempDir()) / ("catcounter-interop-" + std::to_string(::getpid()));
         fs::remove_all(work);
         fs::create_directories(work / "reference");
         fs::create_directories(work / "ours");
@@ -183,6 +184,11 @@ protected:
             std::ofstream(work / "ours" / f.name, std::ios::binary)
                 .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
         }
+    }
+
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        if (!work.empty()) fs::remove_all(work, ec);
     }
 
     void SetUp() override {
