@@ -1,8 +1,14 @@
-// Crash safety: a headless process that changes its records and saves all six files every frame
-// is killed with SIGKILL at random moments, again and again on the same data directory. After
-// every kill each of the six files decodes, and the next start resumes from exactly what they
-// hold: it sets nothing aside, loads every record, and writes the same bytes back.
+// Crash safety: a headless run is killed with SIGKILL at random moments, again and again on the
+// same data directory. After every kill each of the six files decodes, and the next start
+// resumes from exactly what they hold: it sets nothing aside, loads every record, and writes the
+// same bytes back. Two runs are killed:
+//   - the game itself (catcounter --headless) on a lived-in profile, driven by a script through
+//     play and the options panel, which saves whenever a record changes;
+//   - a process of the three stores that changes records and saves all six files every frame
+//     (SaveChurn), so that most kills land in the middle of writing a file.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <random>
@@ -33,48 +39,84 @@ std::vector<std::string> filesWithSuffix(const std::string& dir, const std::stri
     return out;
 }
 
-TEST(CrashSafety, EveryKillLeavesSixFilesThatDecodeAndTheNextStartResumesFromThem) {
+struct Subject {
+    const char* name;
+    bool game;   // the game's own program, else the churning stores
+};
+
+const Subject kSubjects[] = {{"Game", true}, {"ChurningStores", false}};
+
+std::vector<std::string> command(const Subject& s, const std::string& data, const std::string& seed,
+                                 const std::string& script, bool resume) {
+    if (s.game) return {CATCOUNTER_PROGRAM, "--headless", "--data-dir", data, "--seed", seed, "--script", script};
+    return {HARDENING_SUBJECT, resume ? "stores" : "churn", data, seed, script};
+}
+
+// One frame for the stores to start, a dump to say so, then play until killed. The game's
+// script goes into play and, over and over, drags the music volume bar in the options panel
+// (a change of the options, saved at the end of each frame of the drag), closes the panel and
+// taps the counter.
+std::string playScript(const Subject& s) {
+    if (!s.game) return "frames 1\ndump\nframes 100000000\n";
+    std::string text = "frames 1\ndump\nclick StartButton\nseconds 1\n";
+    const char* bar = " 4.583\nframes 1\n";   // the bar's height in world units
+    for (int i = 0; i < 2000; ++i) {
+        text += "click OptionButton\npress -1";
+        text += bar;
+        for (int x = -2; x <= 8; ++x) text += "move " + std::to_string(x * 0.5) + bar;
+        text += "release\nframes 1\nclick OptionCloseButton\n";
+        for (int t = 0; t < 5; ++t) text += "press 0 -2.2\nframes 1\nrelease\nframes 4\n";
+    }
+    return text;
+}
+
+class CrashSafety : public ::testing::TestWithParam<Subject> {};
+
+TEST_P(CrashSafety, EveryKillLeavesSixFilesThatDecodeAndTheNextStartResumesFromThem) {
+    const Subject& subject = GetParam();
     const long long kills = count(10, 100);
-    const ScratchDir scratch("crash");
+    const ScratchDir scratch(std::string("crash-") + subject.name);
     const std::string& root = scratch.path();
     const std::string data = root + "/data";
     fs::create_directories(data);
-    // One frame for the stores to start, a dump to say so, then churn until killed.
-    const std::string churnScript = scriptFile(root, "churn.txt", "frames 1\ndump\nframes 100000000\n");
-    const std::string resumeScript = scriptFile(root, "resume.txt", "frames 1\ndump\n");
+    if (subject.game) writeFiles(data, livedInFiles());
+    const std::string play = scriptFile(root, "play.txt", playScript(subject));
+    const std::string resume = scriptFile(root, "resume.txt", "frames 1\ndump\n");
 
     std::mt19937_64 rng(20241223);
-    int midSave = 0;   // kills that left a temporary file behind: the kill hit a write
+    int midSave = 0;    // kills that left a temporary file behind: the kill hit a write
+    int finished = 0;   // runs that ended before their kill came
     for (long long k = 0; k < kills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k));
         {
-            Child churn = Child::start({HARDENING_SUBJECT, "churn", data, std::to_string(k), churnScript},
-                                       root + "/churn.err");
-            // The first kill waits for the first save, so that there is something to resume;
-            // later ones may land anywhere, start-up included.
-            if (k == 0) {
-                ASSERT_TRUE(churn.readLine(60000)) << readTextFile(root + "/churn.err");
+            Child run = Child::start(command(subject, data, std::to_string(k), play, false), root + "/play.err");
+            // Over an empty directory the first kill waits for the first save (the dump after
+            // it), so that there is something to resume; later ones may land anywhere, start-up
+            // included. (The game starts on lived-in files.)
+            if (k == 0 && !subject.game) {
+                ASSERT_TRUE(run.readLine(60000)) << readTextFile(root + "/play.err");
             }
             std::this_thread::sleep_for(std::chrono::microseconds(rng() % 400000));
-            churn.kill();
-            const int status = churn.wait(10000);
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-                << "the churning run ended by itself: " << describeStatus(status) << "\n"
-                << readTextFile(root + "/churn.err");
+            run.kill();
+            const int status = run.wait(10000);
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+                ++finished;
+            } else {
+                ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+                    << "the run ended by itself: " << describeStatus(status) << "\n" << readTextFile(root + "/play.err");
+            }
         }
         if (!filesWithSuffix(data, ".tmp").empty()) ++midSave;
 
         const SaveSet killed = readSaveSet(data);
         for (const FileState& f : killed) {
             ASSERT_TRUE(f.exists) << f.file << " is missing after the kill";
-            ASSERT_TRUE(f.decodes) << f.file << " does not decode after the kill: " << f.error
-                                   << "\n" << hex(f.bytes);
+            ASSERT_TRUE(f.decodes) << f.file << " does not decode after the kill: " << f.error << "\n" << hex(f.bytes);
         }
 
-        Child resume = Child::start({HARDENING_SUBJECT, "stores", data, "1", resumeScript},
-                                    root + "/resume.err");
-        const auto line = resume.readLine(60000);
-        const int status = resume.wait(60000);
+        Child next = Child::start(command(subject, data, "1", resume, true), root + "/resume.err");
+        const auto line = next.readLine(60000);
+        const int status = next.wait(60000);
         const std::string err = readTextFile(root + "/resume.err");
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describeStatus(status) << "\n" << err;
         ASSERT_TRUE(line) << err;
@@ -90,10 +132,12 @@ TEST(CrashSafety, EveryKillLeavesSixFilesThatDecodeAndTheNextStartResumesFromThe
         }
         if (::testing::Test::HasFailure()) return;
     }
-    std::cout << kills << " kills, " << midSave << " of them in the middle of a save\n";
-    ::testing::Test::RecordProperty("kills", static_cast<int>(kills));
-    ::testing::Test::RecordProperty("kills_mid_save", midSave);
+    std::cout << subject.name << ": " << kills << " kills, " << midSave << " of them in the middle of a save, "
+              << finished << " runs finished before their kill\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, CrashSafety, ::testing::ValuesIn(kSubjects),
+                         [](const ::testing::TestParamInfo<Subject>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace hardening
