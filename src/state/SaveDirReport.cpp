@@ -1,4 +1,4 @@
-#include "state/SaveInspect.h"
+#include "state/SaveDirReport.h"
 
 #include <functional>
 

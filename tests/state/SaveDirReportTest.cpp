@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/DumpRegistry.h"
-#include "state/SaveInspect.h"
+#include "state/SaveDirReport.h"
 #include "state/StoreFixture.h"
 
 using test::golden;
@@ -20,7 +20,7 @@ std::string variedDir(const std::string& name) {
 
 }  // namespace
 
-TEST(SaveInspect, DumpsEveryFileAsJsonKeyedByMemberName) {
+TEST(SaveDirReport, DumpsEveryFileAsJsonKeyedByMemberName) {
     const auto d = state::dumpSaveDirectory(variedDir("inspect-all"));
     EXPECT_TRUE(d.problems.empty());
     const plat::Json& j = d.json;
@@ -49,7 +49,7 @@ TEST(SaveInspect, DumpsEveryFileAsJsonKeyedByMemberName) {
     EXPECT_EQ(j.find("quests")->at(5).find("name")->asString(), "용사님의 퀘스트");
 }
 
-TEST(SaveInspect, MissingFilesAreAbsentAndBadOnesAreNamed) {
+TEST(SaveDirReport, MissingFilesAreAbsentAndBadOnesAreNamed) {
     const std::string dir = variedDir("inspect-bad");
     std::filesystem::remove(dir + "/optionInfo.dat");
     writeBytes(dir + "/catsInfo.dat", state::Bytes{0, 1, 2});
@@ -70,7 +70,7 @@ TEST(SaveInspect, MissingFilesAreAbsentAndBadOnesAreNamed) {
     EXPECT_TRUE(state::checkSaveDirectory(variedDir("inspect-good")).empty());
 }
 
-TEST(SaveInspect, TheDriverDumpShowsTheLiveRecords) {
+TEST(SaveDirReport, TheDriverDumpShowsTheLiveRecords) {
     test::StoreWorld w(test::freshDir("inspect-live"));
     w.start();
     PlayerData::getPlayer().Gold = 55;

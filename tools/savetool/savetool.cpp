@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "state/SaveInspect.h"
+#include "state/SaveDirReport.h"
 
 namespace {
 
