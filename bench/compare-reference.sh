@@ -62,7 +62,7 @@ printf '%-34s %12s ns\n' "ours encode + decode (six files)" "$our_rt"
 r="$(ratio "$((ref_enc + ref_dec))" "$our_rt")"
 echo "encode+decode: ours ${r}x faster than the reference (target >= 100x: $(verdict "$r" 100))"
 if [ "$have_frame" = 1 ]; then
-  frame="$(median_ns '^Frame/MidServing$' "$build/bench/frame_bench")"
+  frame="$(median_ns '^Frame/MidServing/' "$build/bench/frame_bench")"
   if [ -n "$frame" ]; then
     printf '%-34s %12s ns\n' "ours whole headless frame" "$frame"
     f="$(ratio "$ref_enc" "$frame")"

@@ -1,0 +1,110 @@
+#pragma once
+// A real "GameScene" on the headless backend for the play benchmarks: a returning player with
+// five hearts over a fresh data directory, and a player that serves every can with its gesture
+// through the automation driver's commands, as a script would.
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "guests/GuestCatControl.h"
+#include "play/MainGameControl.h"
+#include "play/MainGameManager.h"
+#include "platform/Bar.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+#include "platform/headless/Driver.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "scenes/Scenes.h"
+#include "state/ItemData.h"
+#include "state/PlayerData.h"
+
+namespace bench {
+
+inline std::string benchDir(const std::string& name) {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::filesystem::path p =
+        std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / ("catcounter-bench-" + name);
+    std::filesystem::remove_all(p);
+    std::filesystem::create_directories(p);
+    return p.string();
+}
+
+class PlaySession {
+public:
+    plat::World world;
+    plat::HeadlessBackend backend{world};
+    plat::Driver driver{world, backend};
+
+    // All five can types unlocked when `allCans`, so that every gesture comes up.
+    PlaySession(const std::string& name, uint64_t seed, bool allCans) {
+        PlayerData::resetStorage();
+        ItemData::resetStorage();
+        world.app().setDataDir(benchDir(name));
+        world.random().setSeed(seed);
+        Player& p = PlayerData::getPlayer();
+        p.newPlayer = false;
+        p.tutorial = true;
+        registerScenes(world);
+        world.loadSceneNow("GameScene");
+        backend.runFrames(1);
+        if (allCans)
+            for (CanData& c : ItemData::getCanData()) c.openFlag = true;
+        gm_ = world.find("GameManager");
+    }
+
+    MainGameControl& control() const { return *gm_->getComponent<MainGameControl>(); }
+    MainGameManager& manager() const { return *gm_->getComponent<MainGameManager>(); }
+
+    // Frames until a serving takes taps (its lead-in over); false if none came in 20 s.
+    bool waitForServing() {
+        for (int i = 0; i < 60 * 20; ++i) {
+            if (control().curGame != 0 && control().chuhrFlag) {
+                backend.runSeconds(0.6);
+                return true;
+            }
+            backend.runFrames(1);
+        }
+        return false;
+    }
+
+    // Opens the can of the serving under way with its gesture; false on a driver error.
+    bool serve() {
+        std::vector<std::string> c;
+        switch (control().curGame) {
+            case MainGameControl::touch: c = {"tap-tag CanRing"}; break;
+            case MainGameControl::slice:
+                c = {"press-tag CanRing", "frames 1", "move-tag SliceEndPoint", "frames 1", "release", "frames 1"};
+                break;
+            case MainGameControl::drag:
+                c = {"press-tag DragPoint1", "frames 1"};
+                for (int k = 2; k <= 10; ++k) {
+                    c.push_back("move-tag DragPoint" + std::to_string(k));
+                    c.push_back("frames 1");
+                }
+                c.push_back("release");
+                c.push_back("frames 1");
+                break;
+            case MainGameControl::gauge:
+                for (int i = 0; i < 10; ++i) c.push_back("tap-tag CanBody");
+                break;
+            case MainGameControl::pinata: {
+                const int taps = static_cast<int>(control().bar()->maxValue());
+                for (int i = 0; i < taps; ++i) c.push_back("tap-tag PinataBound");
+                break;
+            }
+            default: return false;
+        }
+        std::ostringstream sink;
+        std::string error;
+        for (const auto& cmd : c)
+            if (!driver.runCommand(cmd, sink, error)) return false;
+        return true;
+    }
+
+private:
+    plat::SceneObject* gm_ = nullptr;
+};
+
+}  // namespace bench
