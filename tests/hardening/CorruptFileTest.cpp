@@ -89,7 +89,7 @@ class CorruptFile : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(CorruptFile, TheGameStartsSetsTheBadFileAsideAndPlaysOn) {
     const size_t index = GetParam();
-    const long long cases = count(100, 1000);
+    const long long cases = count(100, 1000, /*divisible=*/true);
     const auto lived = livedInFiles();
     const auto fresh = firstStartFiles();
     SaveSet expectLived, expectFresh;

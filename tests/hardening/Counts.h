@@ -1,7 +1,8 @@
 #pragma once
 // How long the hardening runs are. CTest runs the short form; tests/hardening/run-full.sh sets
 // CATCOUNTER_HARDENING=full for the full one. CATCOUNTER_HARDENING_DIVISOR divides the short
-// counts (the sanitizer build, several times slower, defaults to its own divisor).
+// counts of the runs that may be shortened (the sanitizer build, several times slower, defaults
+// to its own divisor).
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -17,8 +18,9 @@ inline bool fullForm() {
     return v && std::string(v) == "full";
 }
 
-inline long long count(long long shortForm, long long fullFormCount) {
+inline long long count(long long shortForm, long long fullFormCount, bool divisible = false) {
     if (fullForm()) return fullFormCount;
+    if (!divisible) return shortForm;
     long long divisor = CATCOUNTER_HARDENING_DEFAULT_DIVISOR;
     if (const char* v = std::getenv("CATCOUNTER_HARDENING_DIVISOR")) divisor = std::atoll(v);
     return std::max(1LL, shortForm / std::max(1LL, divisor));

@@ -46,6 +46,8 @@ struct Subject {
 
 const Subject kSubjects[] = {{"Game", true}, {"ChurningStores", false}};
 
+void PrintTo(const Subject& s, std::ostream* os) { *os << s.name; }
+
 std::vector<std::string> command(const Subject& s, const std::string& data, const std::string& seed,
                                  const std::string& script, bool resume) {
     if (s.game) return {CATCOUNTER_PROGRAM, "--headless", "--data-dir", data, "--seed", seed, "--script", script};

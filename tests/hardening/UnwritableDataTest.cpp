@@ -35,6 +35,8 @@ const Case kCases[] = {
     {"FullDiskFirstStart", Fault::FullDisk, false},
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class UnwritableData : public ::testing::TestWithParam<Case> {};
 
 size_t linesWith(const plat::HeadlessBackend& backend, const std::string& text) {
