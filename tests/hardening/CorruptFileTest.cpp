@@ -152,9 +152,10 @@ TEST_P(CorruptFile, TheGameStartsSetsTheBadFileAsideAndPlaysOn) {
         plat::Driver driver(world, backend);
         std::ostringstream out, err;
         ASSERT_EQ(driver.runScriptText("click StartButton\n", out, err), plat::Driver::kOk) << err.str();
+        InvariantWatch watch;
         for (int f = 0; f < 240; ++f) {
             backend.runFrames(1);
-            const std::string bad = queueBreaks(world);
+            const std::string bad = watch.queueBreaks(world);
             ASSERT_TRUE(bad.empty()) << "frame " << f << " of play in " << world.activeScene() << ": " << bad;
         }
         const SaveSet after = readSaveSet(dir);

@@ -12,7 +12,7 @@
 
 namespace hardening {
 
-std::string recordBreaks() {
+std::string InvariantWatch::recordBreaks() {
     std::ostringstream bad;
     const Player& p = PlayerData::getPlayer();
     if (p.Life < 0 || p.Life > p.maxLife) bad << "hearts " << p.Life << " of " << p.maxLife << "; ";
@@ -30,31 +30,30 @@ std::string recordBreaks() {
     return bad.str();
 }
 
-std::string queueBreaks(plat::World& world) {
+std::string InvariantWatch::queueBreaks(plat::World& world) {
     std::ostringstream bad;
-
-    if (plat::SceneObject* gm = world.find("GameManager"))
-        if (GuestCatControl* guests = gm->getComponent<GuestCatControl>()) {
-            std::vector<plat::SceneObject*> queued;
-            if (plat::SceneObject* q = guests->CatListObj.get())
-                for (size_t i = 0; i < q->childCount(); ++i)
-                    if (plat::SceneObject* c = q->child(i); c && !c->pendingDestroy()) queued.push_back(c);
-            const auto& numbers = guests->catNumber;
-            if (queued.size() > 5) bad << queued.size() << " cats in the slots; ";
-            if (queued.size() != numbers.size())
-                bad << queued.size() << " cats queued but catNumber holds " << numbers.size() << "; ";
-            for (size_t i = 0; i < queued.size() && i < numbers.size(); ++i) {
-                const int n = numbers[i];
-                const plat::SceneObject* t = n >= 0 && static_cast<size_t>(n) < guests->guestListObj.size()
-                                                 ? guests->guestListObj[static_cast<size_t>(n)].get()
-                                                 : nullptr;
-                if (!t || t->name() != queued[i]->name())
-                    bad << "slot " << i << " holds " << queued[i]->name() << " but catNumber says " << n << "; ";
-            }
+    // Looked up again only when the one held has gone (a scene load destroys it).
+    if (!guests_)
+        if (plat::SceneObject* gm = world.find("GameManager")) guests_ = gm->getComponentRef<GuestCatControl>();
+    if (GuestCatControl* guests = guests_.get()) {
+        std::vector<plat::SceneObject*> queued;
+        if (plat::SceneObject* q = guests->CatListObj.get())
+            for (size_t i = 0; i < q->childCount(); ++i)
+                if (plat::SceneObject* c = q->child(i); c && !c->pendingDestroy()) queued.push_back(c);
+        const auto& numbers = guests->catNumber;
+        if (queued.size() > 5) bad << queued.size() << " cats in the slots; ";
+        if (queued.size() != numbers.size())
+            bad << queued.size() << " cats queued but catNumber holds " << numbers.size() << "; ";
+        for (size_t i = 0; i < queued.size() && i < numbers.size(); ++i) {
+            const int n = numbers[i];
+            const plat::SceneObject* t = n >= 0 && static_cast<size_t>(n) < guests->guestListObj.size()
+                                             ? guests->guestListObj[static_cast<size_t>(n)].get()
+                                             : nullptr;
+            if (!t || t->name() != queued[i]->name())
+                bad << "slot " << i << " holds " << queued[i]->name() << " but catNumber says " << n << "; ";
         }
+    }
     return bad.str();
 }
-
-std::string invariantBreaks(plat::World& world) { return recordBreaks() + queueBreaks(world); }
 
 }  // namespace hardening

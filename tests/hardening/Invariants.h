@@ -5,15 +5,25 @@
 // template its number names), at most five cats in the slots.
 #include <string>
 
+#include "platform/Component.h"
+
 namespace plat { class World; }
+class GuestCatControl;
 
 namespace hardening {
 
-// What is wrong after a frame; empty when all is well.
-std::string invariantBreaks(plat::World& world);
-// The records' part alone (a damaged file may hold any values, so only the game's own runs
-// check it) and the queue's part alone (which must hold whatever the files held).
-std::string recordBreaks();
-std::string queueBreaks(plat::World& world);
+// Checks one world frame after frame; it keeps hold of the guest component between frames.
+class InvariantWatch {
+public:
+    // What is wrong after a frame; empty when all is well.
+    std::string breaks(plat::World& world) { return recordBreaks() + queueBreaks(world); }
+    // The records' part alone (a damaged file may hold any values, so only the game's own runs
+    // check it) and the queue's part alone (which must hold whatever the files held).
+    static std::string recordBreaks();
+    std::string queueBreaks(plat::World& world);
+
+private:
+    plat::ComponentRef<GuestCatControl> guests_;
+};
 
 }  // namespace hardening

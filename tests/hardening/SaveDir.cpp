@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -83,8 +84,13 @@ void writeFiles(const std::string& dir, const std::array<state::Bytes, 6>& files
 }
 
 state::Bytes readBytes(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return state::Bytes(std::istreambuf_iterator<char>(f), {});
+    std::ifstream f(path, std::ios::binary | std::ios::ate);
+    if (!f) return {};
+    state::Bytes b(static_cast<size_t>(std::max<std::streamoff>(0, f.tellg())));
+    f.seekg(0);
+    f.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    b.resize(static_cast<size_t>(std::max<std::streamsize>(0, f.gcount())));
+    return b;
 }
 
 void writeBytes(const std::string& path, const state::Bytes& b) {

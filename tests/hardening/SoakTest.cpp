@@ -197,6 +197,7 @@ TEST(Soak, RandomHandsOverEveryScene) {
     auto game = startGame(dir, gameSeed++);
     ASSERT_TRUE(game);
     SaveWatch files(dir);
+    auto watch = std::make_unique<InvariantWatch>();
     std::set<std::string> scenes;
     long long starts = 1, queued = 0, maxStage = 0;
 
@@ -217,13 +218,14 @@ TEST(Soak, RandomHandsOverEveryScene) {
             game->world.step();
             scenes.insert(game->world.activeScene());
             maxStage = std::max<long long>(maxStage, PlayerData::getPlayer().stage);
-            const std::string bad = invariantBreaks(game->world);
+            const std::string bad = watch->breaks(game->world);
             ASSERT_TRUE(bad.empty()) << "frame " << f << " in " << game->world.activeScene() << ": " << bad
                                      << "\nafter\n" << hands.history();
             const std::string broken = files.undecodable();
             ASSERT_TRUE(broken.empty()) << "frame " << f << ": " << broken << "\nafter\n" << hands.history();
         }
         if (game->world.app().quitRequested()) {
+            watch = std::make_unique<InvariantWatch>();
             game.reset();
             game = startGame(dir, gameSeed++);
             ASSERT_TRUE(game);
