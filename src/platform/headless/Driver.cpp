@@ -183,7 +183,7 @@ bool Driver::runCommand(const std::string& line, std::ostream& out, std::string&
         backend_.typeText(text);
     } else if (cmd == "dump") {
         if (!args(0)) return false;
-        out << DumpRegistry::dump(world_).dump() << '\n';
+        out << DumpRegistry::dump(world_).dump() << std::endl;   // flushed: a reader on a pipe sees each dump as it happens
     } else {
         error = "unknown command " + cmd;
         return false;
