@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "guests/GuestCatControl.h"
+#include "play/CanGestureCommands.h"
 #include "play/MainGameControl.h"
 #include "play/MainGameManager.h"
 #include "platform/Bar.h"
@@ -71,31 +72,11 @@ public:
 
     // Opens the can of the serving under way with its gesture; false on a driver error.
     bool serve() {
-        std::vector<std::string> c;
-        switch (control().curGame) {
-            case MainGameControl::touch: c = {"tap-tag CanRing"}; break;
-            case MainGameControl::slice:
-                c = {"press-tag CanRing", "frames 1", "move-tag SliceEndPoint", "frames 1", "release", "frames 1"};
-                break;
-            case MainGameControl::drag:
-                c = {"press-tag DragPoint1", "frames 1"};
-                for (int k = 2; k <= 10; ++k) {
-                    c.push_back("move-tag DragPoint" + std::to_string(k));
-                    c.push_back("frames 1");
-                }
-                c.push_back("release");
-                c.push_back("frames 1");
-                break;
-            case MainGameControl::gauge:
-                for (int i = 0; i < 10; ++i) c.push_back("tap-tag CanBody");
-                break;
-            case MainGameControl::pinata: {
-                const int taps = static_cast<int>(control().bar()->maxValue());
-                for (int i = 0; i < taps; ++i) c.push_back("tap-tag PinataBound");
-                break;
-            }
-            default: return false;
-        }
+        if (control().curGame == 0) return false;
+        const plat::Bar* bar = control().bar();
+        const int pinataTaps = bar ? static_cast<int>(bar->maxValue()) : 0;
+        const std::vector<std::string> c = testplay::canGestureCommands(control().curGame, pinataTaps);
+        if (c.empty()) return false;
         std::ostringstream sink;
         std::string error;
         for (const auto& cmd : c)

@@ -8,7 +8,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 out="${1:?usage: fuzz/run.sh OUT_DIR [SECONDS]}"
-seconds="${2:-25}"
+seconds="${2:-60}"
 
 cxx="${FUZZ_CXX:-}"
 if [[ -z "$cxx" ]]; then
@@ -22,9 +22,10 @@ if [[ -z "$cxx" ]]; then
 fi
 
 mkdir -p "$out/corpus"
-sources=(Nrbf NrbfReader NrbfWriter SaveCodec FlagList Player Utf8)
-files=()
-for s in "${sources[@]}"; do files+=("$root/src/state/$s.cpp"); done
+# The codec and the records it fills; the patterns take in the codec's own files as it grows.
+shopt -s nullglob
+files=("$root"/src/state/Nrbf*.cpp "$root"/src/state/SaveCodec*.cpp)
+for s in FlagList Player Utf8; do files+=("$root/src/state/$s.cpp"); done
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$root/src")
 if ! "$cxx" "${flags[@]}" "$here/nrbf_fuzz.cpp" "${files[@]}" -o "$out/nrbf_fuzz" 2>"$out/build.log"; then
   if grep -q "fuzzer" "$out/build.log" && grep -qi "cannot find\|no such file" "$out/build.log"; then

@@ -8,6 +8,7 @@
 //   CATCOUNTER_WRITE_SCRIPTS=1 ./play_tests --gtest_filter='PlayScripts.*'
 // which plays the stages adaptively, rewrites the script and checks it at once (if some can
 // type no longer comes up in the eight deals, try another kSeed).
+#include "CanGestureCommands.h"
 #include "guests/GuestCatControl.h"
 #include "play/MainGameControl.h"
 #include "play/MainGameManager.h"
@@ -88,34 +89,6 @@ const plat::Json& at(const plat::Json& j, const std::string& section, const std:
     return v ? *v : none;
 }
 
-// The gesture of each can type in driver commands.
-std::vector<std::string> gesture(int type, int pinataTaps) {
-    std::vector<std::string> c;
-    switch (type) {
-        case MainGameControl::touch: c = {"tap-tag CanRing"}; break;
-        case MainGameControl::slice:
-            c = {"press-tag CanRing", "frames 1", "move-tag SliceEndPoint", "frames 1", "release", "frames 1"};
-            break;
-        case MainGameControl::drag:
-            c = {"press-tag DragPoint1", "frames 1"};
-            for (int k = 2; k <= 10; ++k) {
-                c.push_back("move-tag DragPoint" + std::to_string(k));
-                c.push_back("frames 1");
-            }
-            c.push_back("release");
-            c.push_back("frames 1");
-            break;
-        case MainGameControl::gauge:
-            for (int i = 0; i < 10; ++i) c.push_back("tap-tag CanBody");
-            break;
-        case MainGameControl::pinata:
-            for (int i = 0; i < pinataTaps; ++i) c.push_back("tap-tag PinataBound");
-            break;
-        default: break;
-    }
-    return c;
-}
-
 const char* kTypeNames[] = {"", "touch", "slice", "drag", "gauge", "pinata"};
 
 // Plays stages 1 and 2 adaptively and writes the commands it used as the script.
@@ -154,7 +127,7 @@ void writeStageScript(const std::string& path) {
         }
         const int taps =
             type == MainGameControl::pinata ? static_cast<int>(control.slider->getComponent<plat::Bar>()->maxValue()) : 0;
-        for (const std::string& cmd : gesture(type, taps)) run(cmd);
+        for (const std::string& cmd : testplay::canGestureCommands(type, taps)) run(cmd);
         script << "dump\n";
     }
     std::ofstream(path) << script.str();
