@@ -14,6 +14,9 @@ void QuestManager::awake() {
     } else if (instance.get() != this) {
         world().destroy(object().ref());
     }
+    // The look for a file replaced behind the game's back runs on game time, at most once a
+    // second of it per file.
+    writer_ = state::SaveWriter([this] { return world().time().time(); });
     world().keepAcrossLoads(object().ref());
     if (instance.get() == this)
         plat::DumpRegistry::add("quests", [](plat::World&) {
@@ -31,6 +34,7 @@ void QuestManager::start() {
 }
 
 void QuestManager::Load() {
+    state::removeStaleTemporaries(world().app().dataPath(state::kQuestFile));
     auto loaded =
         state::loadSaveFile(world().app().dataPath(state::kQuestFile), state::decodeQuests);
     if (!loaded) return;
@@ -39,7 +43,9 @@ void QuestManager::Load() {
 }
 
 void QuestManager::Save() {
-    writer_.write(world().app().dataPath(state::kQuestFile), state::encodeQuests(questList));
+    plat::App& app = world().app();
+    writer_.write(questPath_.get(app.dataDir(), [&] { return app.dataPath(state::kQuestFile); }),
+                  questBytes_.of(questList));
 }
 
 // ---- Quest list and claims ------------------------------------------------------------------

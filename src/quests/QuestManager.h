@@ -9,6 +9,7 @@
 #include "platform/SceneObject.h"
 #include "quests/QuestData.h"
 #include "state/Quest.h"
+#include "state/SaveCodec.h"
 #include "state/SaveFile.h"
 
 class QuestManager : public plat::Component {
@@ -49,6 +50,10 @@ public:
     static std::string awarenessLabel(const QuestData& quest);
 
 private:
+    // What the file was last encoded from, so that the save every frame encodes only on a
+    // change.
+    state::EncodedRecords<std::vector<Quest>> questBytes_{state::encodeQuests};
+    state::CachedPath questPath_;
     state::SaveWriter writer_;
 
     // The quest list's own work (QuestList.cpp).

@@ -13,6 +13,9 @@ void ItemData::awake() {
         world().destroy(object().ref());
         return;
     }
+    // The look for a file replaced behind the game's back runs on game time, at most once a
+    // second of it per file.
+    writer_ = state::SaveWriter([this] { return world().time().time(); });
     world().keepAcrossLoads(object().ref());
     state::registerItemDump();
 }
@@ -30,6 +33,7 @@ void ItemData::start() {
 
 void ItemData::Load() {
     plat::App& app = world().app();
+    for (const char* file : {state::kCanFile, state::kItemFile}) state::removeStaleTemporaries(app.dataPath(file));
     if (auto loaded = state::loadSaveFile(app.dataPath(state::kCanFile), state::decodeCans)) {
         // Entries beyond the table (a file from a build with more can types) are ignored.
         for (size_t i = 0; i < loaded->size() && i < canData.size(); ++i)
@@ -51,8 +55,9 @@ void ItemData::Load() {
 
 void ItemData::Save() {
     plat::App& app = world().app();
-    writer_.write(app.dataPath(state::kCanFile), state::encodeCans(canData));
-    writer_.write(app.dataPath(state::kItemFile), state::encodeItems(invenItem));
+    const std::string& dir = app.dataDir();
+    writer_.write(canPath_.get(dir, [&] { return app.dataPath(state::kCanFile); }), canBytes_.of(canData));
+    writer_.write(itemPath_.get(dir, [&] { return app.dataPath(state::kItemFile); }), itemBytes_.of(invenItem));
 }
 
 void ItemData::resetStorage() {

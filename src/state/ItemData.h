@@ -9,6 +9,7 @@
 #include "state/CanData.h"
 #include "state/CanTypeData.h"
 #include "state/Items.h"
+#include "state/SaveCodec.h"
 #include "state/SaveFile.h"
 
 class ItemData : public plat::Component {
@@ -42,5 +43,10 @@ private:
     static inline std::vector<CanTypeData> canTypeData;
     static inline std::vector<CanData> canData;
 
+    // What each file was last encoded from, so that the save every frame encodes only what
+    // changed.
+    state::EncodedRecords<std::vector<CanData>> canBytes_{state::encodeCans};
+    state::EncodedRecords<std::vector<Items>> itemBytes_{state::encodeItems};
+    state::CachedPath canPath_, itemPath_;
     state::SaveWriter writer_;
 };

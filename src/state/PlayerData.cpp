@@ -1,5 +1,7 @@
 #include "state/PlayerData.h"
 
+#include <cmath>
+
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "state/CatRoster.h"
@@ -15,6 +17,9 @@ void PlayerData::awake() {
         world().time().setTargetFrameRate(60);
         return;
     }
+    // The look for a file replaced behind the game's back runs on game time, at most once a
+    // second of it per file.
+    writer_ = state::SaveWriter([this] { return world().time().time(); });
     world().keepAcrossLoads(object().ref());
     world().time().setTargetFrameRate(60);
     state::registerProfileDump();
@@ -33,6 +38,8 @@ void PlayerData::start() {
 
 void PlayerData::Load() {
     plat::App& app = world().app();
+    for (const char* file : {state::kPlayerFile, state::kOptionFile, state::kCatsFile})
+        state::removeStaleTemporaries(app.dataPath(file));
     if (auto loaded = state::loadSaveFile(app.dataPath(state::kPlayerFile), state::decodePlayer)) {
         Player& p = *loaded;
         state::FlagList coupon = p.coupon;
@@ -57,9 +64,17 @@ void PlayerData::Load() {
 
 void PlayerData::Save() {
     plat::App& app = world().app();
-    writer_.write(app.dataPath(state::kPlayerFile), state::encodePlayer(player));
-    writer_.write(app.dataPath(state::kOptionFile), state::encodeOption(option));
-    writer_.write(app.dataPath(state::kCatsFile), state::encodeCats(cats));
+    const std::string& dir = app.dataDir();
+    writer_.write(playerPath_.get(dir, [&] { return app.dataPath(state::kPlayerFile); }), playerBytes_.of(player));
+    writer_.write(optionPath_.get(dir, [&] { return app.dataPath(state::kOptionFile); }), optionBytes_.of(option));
+    writer_.write(catsPath_.get(dir, [&] { return app.dataPath(state::kCatsFile); }), catsBytes_.of(cats));
+}
+
+bool PlayerData::sameOption(const Option& a, const Option& b) {
+    // == takes 0.0 and -0.0 for one volume, but they are written as different bytes.
+    const auto sameSign = [](float x, float y) { return std::signbit(x) == std::signbit(y); };
+    return a == b && sameSign(a.bgmVol, b.bgmVol) && sameSign(a.seVol, b.seVol) &&
+           sameSign(a.uiseVol, b.uiseVol);
 }
 
 void PlayerData::resetStorage() {

@@ -11,6 +11,7 @@
 #include "state/Cats.h"
 #include "state/Option.h"
 #include "state/Player.h"
+#include "state/SaveCodec.h"
 #include "state/SaveFile.h"
 
 class PlayerData : public plat::Component {
@@ -45,5 +46,12 @@ private:
     static inline std::vector<Cats> cats;
     static inline Option option;
 
+    // Hand-kept copies of what each file was last encoded from, so that the save every frame
+    // encodes only what changed.
+    static bool sameOption(const Option& a, const Option& b);
+    state::EncodedRecords<Player> playerBytes_{state::encodePlayer};
+    state::EncodedRecords<Option> optionBytes_{state::encodeOption, &PlayerData::sameOption};
+    state::EncodedRecords<std::vector<Cats>> catsBytes_{state::encodeCats};
+    state::CachedPath playerPath_, optionPath_, catsPath_;
     state::SaveWriter writer_;
 };

@@ -1,12 +1,16 @@
 #include "state/SaveFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "platform/Log.h"
 
@@ -46,6 +50,35 @@ bool writeAll(int fd, const Bytes& bytes) {
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+// A writer's temporary is PATH + kTempMark + six characters that mkstemp chooses.
+constexpr const char* kTempMark = ".tmp-";
+constexpr size_t kTempRandom = 6;
+// A save holds its temporary for one write and flush; one this old was left by a crash.
+constexpr time_t kStaleTempSeconds = 60;
+
+bool isOwnTemporary(const std::string& name, const std::string& file) {
+    if (name == file + ".tmp") return true;   // the one shared name of older builds
+    const std::string prefix = file + kTempMark;
+    if (name.size() != prefix.size() + kTempRandom || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+// Renames without replacing what is there: false with errno EEXIST when `to` exists.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the flag: look first (only a racing second process can slip in).
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 }  // namespace
@@ -101,18 +134,58 @@ ReadResult readSaveFile(const std::string& path) {
 }
 
 void setAside(const std::string& path, const std::string& reason) {
-    const std::string aside = path + ".corrupt";
     std::string line = "save file " + baseName(path) + " is unusable (" + reason + ")";
-    if (std::rename(path.c_str(), aside.c_str()) == 0)
+    // An earlier file set aside is kept: the first free name, and only when all are taken the
+    // last one is replaced.
+    std::string aside;
+    bool moved = false;
+    for (int n = 0; n < kMaxSetAside && !moved; ++n) {
+        aside = path + ".corrupt" + (n == 0 ? "" : "." + std::to_string(n));
+        if (n + 1 < kMaxSetAside) {
+            moved = renameNoReplace(path, aside);
+            if (!moved && errno != EEXIST) break;
+        } else {
+            moved = std::rename(path.c_str(), aside.c_str()) == 0;
+        }
+    }
+    if (moved)
         line += "; moved aside as " + baseName(aside) + ", defaults kept";
     else
         line += "; could not move it aside (" + errnoText() + "), defaults kept";
     plat::logWarning(line);
 }
 
-std::optional<SaveWriter::Stamp> SaveWriter::stampOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+void removeStaleTemporaries(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    const std::string file = baseName(path);
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;   // no directory yet: nothing left behind
+    std::vector<std::string> stale;
+    const time_t now = std::time(nullptr);
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (!isOwnTemporary(name, file)) continue;
+        struct stat st {};
+        const std::string full = dir + "/" + name;
+        // Another process saving into this directory may own a fresh one.
+        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= kStaleTempSeconds)
+            stale.push_back(full);
+    }
+    ::closedir(d);
+    for (const std::string& full : stale)
+        if (::unlink(full.c_str()) == 0)
+            plat::logInfo("removed " + baseName(full) + ", left behind by an interrupted save");
+}
+
+SaveWriter::SaveWriter()
+    : clock_([] {
+          return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      }) {}
+
+namespace {
+template <class Stamp>
+Stamp stampFrom(const struct stat& st) {
     Stamp s;
     s.device = static_cast<uint64_t>(st.st_dev);
     s.inode = static_cast<uint64_t>(st.st_ino);
@@ -120,42 +193,68 @@ std::optional<SaveWriter::Stamp> SaveWriter::stampOf(const std::string& path) {
     s.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return s;
 }
+}  // namespace
+
+std::optional<SaveWriter::Stamp> SaveWriter::stampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return stampFrom<Stamp>(st);
+}
+
+std::optional<SaveWriter::Stamp> SaveWriter::stampOf(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return stampFrom<Stamp>(st);
+}
 
 bool SaveWriter::write(const std::string& path, const Bytes& bytes) {
+    const double now = clock_();
     auto known = written_.find(path);
     if (known != written_.end() && known->second.bytes == bytes) {
-        const auto now = stampOf(path);
-        if (now && *now == known->second.stamp) return true;
+        Written& w = known->second;
+        if (now - w.checkedAt < kRecheckSeconds) return true;
+        const auto stamp = stampOf(path);
+        if (stamp && *stamp == w.stamp) {
+            w.checkedAt = now;
+            return true;
+        }
     }
 
-    const std::string temp = path + ".tmp";
+    // A temporary of this writer's own: a second process saving into the same directory can
+    // never open, empty or rename the file this one is writing, so the last rename wins whole.
+    std::string temp = path + kTempMark + std::string(kTempRandom, 'X');
     std::string failure;
+    std::optional<Stamp> written;
     {
-        Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
         if (!fd.valid()) {
-            failure = "cannot create " + baseName(temp) + ": " + errnoText();
+            failure = "cannot create a temporary file for " + baseName(path) + ": " + errnoText();
+            temp.clear();
+        } else if (::fchmod(fd.get(), 0644) != 0) {
+            failure = "cannot set the mode of " + baseName(temp) + ": " + errnoText();
         } else if (!writeAll(fd.get(), bytes)) {
             failure = "cannot write " + baseName(temp) + ": " + errnoText();
         } else if (::fdatasync(fd.get()) != 0 && errno != EINVAL) {
             failure = "cannot flush " + baseName(temp) + ": " + errnoText();
-        } else if (fd.close() != 0) {
+        } else if (written = stampOf(fd.get()); fd.close() != 0) {
             failure = "cannot close " + baseName(temp) + ": " + errnoText();
         } else if (std::rename(temp.c_str(), path.c_str()) != 0) {
             failure = "cannot replace " + baseName(path) + ": " + errnoText();
         }
     }
     if (!failure.empty()) {
-        ::unlink(temp.c_str());
+        if (!temp.empty()) ::unlink(temp.c_str());
         written_.erase(path);
         plat::logOnce(plat::LogLevel::Error, "state.save-failed",
                       "saving failed (" + failure +
                           "); the game goes on, and later save failures are not logged");
         return false;
     }
-    Written w;
+    Written& w = written_[path];
     w.bytes = bytes;
-    if (auto s = stampOf(path)) w.stamp = *s;
-    written_[path] = std::move(w);
+    // The renamed file keeps the temporary's inode, size and time.
+    w.stamp = written ? *written : Stamp{};
+    w.checkedAt = now;
     return true;
 }
 

@@ -2,13 +2,16 @@
 // Reading and writing one save file in the data directory, safely:
 // - a missing file is the normal first-run case;
 // - a file that exists but cannot be read or does not decode to the expected records is moved
-//   aside as NAME.corrupt (never destroyed), with one log line naming it, and the caller keeps
-//   its defaults;
-// - a save replaces the file atomically (a temporary file in the same directory, then a
-//   rename), so a crash mid-save never leaves a torn file;
+//   aside as NAME.corrupt (or the first free NAME.corrupt.N, so an earlier one is kept; never
+//   destroyed), with one log line naming it, and the caller keeps its defaults;
+// - a save replaces the file atomically (a temporary file of the writer's own in the same
+//   directory, then a rename), so neither a crash mid-save nor a second process saving into
+//   the same directory leaves a torn file; temporaries a crash left behind are removed when the
+//   stores load;
 // - a save that fails leaves the game running; only the first failure is logged, since saves
 //   repeat every frame.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -30,8 +33,15 @@ struct ReadResult {
 
 ReadResult readSaveFile(const std::string& path);
 
-// Moves `path` to `path + ".corrupt"` and logs one line with the reason.
+// Moves `path` to the first free name of `path + ".corrupt"`, `path + ".corrupt.1"`, ... (the
+// last of kMaxSetAside names is replaced once all are taken) and logs one line with the reason.
+inline constexpr int kMaxSetAside = 100;
 void setAside(const std::string& path, const std::string& reason);
+
+// Removes the temporaries of `path` that an interrupted save left behind (the writer's own
+// names: PATH.tmp-XXXXXX, and PATH.tmp of older builds), once they are old enough that no
+// running save can still own them. Logs one line per file removed.
+void removeStaleTemporaries(const std::string& path);
 
 // The file name without its directory, for messages ("playerInfo.dat").
 std::string baseName(const std::string& path);
@@ -53,10 +63,64 @@ std::optional<T> loadSaveFile(const std::string& path, Decoded<T> (*decode)(Byte
     return std::move(d.value);
 }
 
+// The bytes of one file as last encoded, beside a copy of the records they were encoded from:
+// saving every frame encodes only when the live records differ from the copy.
+template <class T>
+class EncodedRecords {
+public:
+    using Same = bool (*)(const T&, const T&);
+    explicit EncodedRecords(Bytes (*encode)(const T&), Same same = nullptr) : encode_(encode), same_(same) {}
+
+    const Bytes& of(const T& live) {
+        if (!copy_ || !(same_ ? same_(*copy_, live) : *copy_ == live)) {
+            bytes_ = encode_(live);
+            copy_ = live;
+        }
+        return bytes_;
+    }
+
+private:
+    Bytes (*encode_)(const T&);
+    Same same_;
+    std::optional<T> copy_;
+    Bytes bytes_;
+};
+
+// A save file's full path, joined again only when the data directory it was joined for
+// changes: a save every frame need not build the same six strings every frame.
+class CachedPath {
+public:
+    template <class Join>
+    const std::string& get(const std::string& dataDir, Join join) {
+        if (!joined_ || dataDir != dir_) {
+            dir_ = dataDir;
+            path_ = join();
+            joined_ = true;
+        }
+        return path_;
+    }
+
+private:
+    bool joined_ = false;
+    std::string dir_;
+    std::string path_;
+};
+
 // Writes save files for one store. It remembers what it last wrote to each path, so a save
 // whose bytes did not change, to a file that is still the one it wrote, costs no disk write.
+// Whether the file is still the one it wrote (not removed or replaced by someone else, which
+// the next save repairs) is looked at no more than once per kRecheckSeconds of its clock, so
+// that a save every frame does not examine six files every frame.
 class SaveWriter {
 public:
+    // Seconds on a clock that never goes back.
+    using Clock = std::function<double()>;
+    static constexpr double kRecheckSeconds = 1.0;
+
+    // Without a clock: the process's monotonic clock.
+    SaveWriter();
+    explicit SaveWriter(Clock clock) : clock_(std::move(clock)) {}
+
     // True when the file now holds `bytes`.
     bool write(const std::string& path, const Bytes& bytes);
     // Forget what was written (the next write of every path goes to disk).
@@ -73,9 +137,12 @@ private:
     struct Written {
         Bytes bytes;
         Stamp stamp;
+        double checkedAt = 0;   // clock reading when the stamp was last found to match
     };
     static std::optional<Stamp> stampOf(const std::string& path);
+    static std::optional<Stamp> stampOf(int fd);
 
+    Clock clock_;
     std::unordered_map<std::string, Written> written_;
 };
 

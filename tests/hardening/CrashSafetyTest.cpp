@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -35,6 +36,17 @@ std::vector<std::string> filesWithSuffix(const std::string& dir, const std::stri
         const std::string n = e.path().filename().string();
         if (n.size() > suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
             out.push_back(n);
+    }
+    return out;
+}
+
+// The temporaries a save writes through: NAME.tmp-XXXXXX. Start-up removes only those old
+// enough that no running save can own them, so the ones a kill leaves stay a while.
+std::set<std::string> temporaries(const std::string& dir) {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string n = e.path().filename().string();
+        if (n.find(".tmp-") != std::string::npos) out.insert(n);
     }
     return out;
 }
@@ -86,7 +98,8 @@ TEST_P(CrashSafety, EveryKillLeavesSixFilesThatDecodeAndTheNextStartResumesFromT
     const std::string resume = scriptFile(root, "resume.txt", "frames 1\ndump\n");
 
     std::mt19937_64 rng(20241223);
-    int midSave = 0;    // kills that left a temporary file behind: the kill hit a write
+    int midSave = 0;    // kills that left a new temporary file behind: the kill hit a write
+    std::set<std::string> leftBehind;
     int finished = 0;   // runs that ended before their kill came
     for (long long k = 0; k < kills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k));
@@ -108,7 +121,9 @@ TEST_P(CrashSafety, EveryKillLeavesSixFilesThatDecodeAndTheNextStartResumesFromT
                     << "the run ended by itself: " << describeStatus(status) << "\n" << readTextFile(root + "/play.err");
             }
         }
-        if (!filesWithSuffix(data, ".tmp").empty()) ++midSave;
+        bool newTemporary = false;
+        for (const std::string& t : temporaries(data)) newTemporary |= leftBehind.insert(t).second;
+        if (newTemporary) ++midSave;
 
         const SaveSet killed = readSaveSet(data);
         for (const FileState& f : killed) {
