@@ -1,5 +1,7 @@
 #include "Compositor.h"
 
+#include "DirectPainter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -61,15 +63,42 @@ std::vector<SDL_Rect> mergeRegions(std::vector<SDL_FRect> boxes, const SDL_Rect&
     return rs;
 }
 
+void drawWithSdl(SDL_Renderer* renderer, const DrawCommand& c, const SDL_Vertex* vertices) {
+    if (c.geometry) {
+        if (c.texture) {
+            SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(c.texture, 255);
+        }
+        SDL_RenderGeometry(renderer, c.texture, vertices + c.firstVertex, static_cast<int>(c.vertexCount), nullptr, 0);
+    } else if (!c.texture) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRectF(renderer, &c.dst);
+    } else {
+        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(c.texture, c.color.a);
+        // The plain copy when nothing is mirrored: the software renderer's copy-with-flip
+        // transforms the whole picture into scratch surfaces before clipping it.
+        if (c.flip == SDL_FLIP_NONE && c.angle == 0.0) SDL_RenderCopyF(renderer, c.texture, &c.src, &c.dst);
+        else SDL_RenderCopyExF(renderer, c.texture, &c.src, &c.dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+    }
+}
+
 Compositor::Compositor(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};
     drawsOnWindow_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+    if (drawsOnWindow_) {
+        painter_ = std::make_unique<DirectPainter>(renderer_);
+        if (!painter_->usable()) painter_.reset();
+    }
     setEnabled(true);
 }
 
 Compositor::~Compositor() {
     if (frame_) SDL_DestroyTexture(frame_);
 }
+
+bool Compositor::direct() const { return directWanted_ && painter_ != nullptr; }
 
 void Compositor::begin(const SDL_Rect& screen, SDL_Color background, int w, int h) {
     commands_.clear();
@@ -123,6 +152,16 @@ SDL_FRect Compositor::boundsOf(const DrawCommand& c) const {
 }
 
 void Compositor::clearTo(const SDL_Rect* region) {
+    if (directNow_) {
+        if (!region) {
+            painter_->setClip(nullptr);
+            painter_->clear(SDL_Rect{0, 0, outW_, outH_}, SDL_Color{0, 0, 0, 255});
+            region = &screen_;
+        }
+        painter_->setClip(region);
+        painter_->clear(*region, background_);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     if (!region) {
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -137,24 +176,8 @@ void Compositor::clearTo(const SDL_Rect* region) {
 
 void Compositor::runCommand(const DrawCommand& c) {
     ++stats_.redrawn;
-    if (c.geometry) {
-        if (c.texture) {
-            SDL_SetTextureColorMod(c.texture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(c.texture, 255);
-        }
-        SDL_RenderGeometry(renderer_, c.texture, vertices_.data() + c.firstVertex, static_cast<int>(c.vertexCount), nullptr, 0);
-    } else if (!c.texture) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
-        SDL_RenderFillRectF(renderer_, &c.dst);
-    } else {
-        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-        SDL_SetTextureAlphaMod(c.texture, c.color.a);
-        // The plain copy when nothing is mirrored: the software renderer's copy-with-flip
-        // transforms the whole picture into scratch surfaces before clipping it.
-        if (c.flip == SDL_FLIP_NONE && c.angle == 0.0) SDL_RenderCopyF(renderer_, c.texture, &c.src, &c.dst);
-        else SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
-    }
+    if (directNow_) painter_->run(c, vertices_.data());
+    else drawWithSdl(renderer_, c, vertices_.data());
 }
 
 bool Compositor::finish(const std::vector<SDL_Texture*>& destroyed, bool mayReuseWindow) {
@@ -243,6 +266,17 @@ bool Compositor::finish(const std::vector<SDL_Texture*>& destroyed, bool mayReus
         }
     }
 
+    // On the software renderer the frame is the window's own pixels: our span filler writes
+    // them unless it cannot open them this frame.
+    directNow_ = drawsOnWindow_ && direct() && painter_->begin();
+    stats_.direct = directNow_;
+    struct EndPainting {
+        Compositor& c;
+        ~EndPainting() {
+            if (c.directNow_) c.painter_->end();
+            c.directNow_ = false;
+        }
+    } endPainting{*this};
     if (!enabled_) {
         clearTo(nullptr);
         for (const auto& c : commands_) runCommand(c);

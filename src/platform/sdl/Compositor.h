@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace plat::sdl {
@@ -28,6 +29,11 @@ struct DrawCommand {
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
 };
+
+// Runs one command with SDL's own renderer (queued; SDL draws it at its next flush).
+void drawWithSdl(SDL_Renderer* renderer, const DrawCommand& c, const SDL_Vertex* vertices);
+
+class DirectPainter;
 
 class Compositor {
 public:
@@ -53,6 +59,10 @@ public:
     void setEnabled(bool on) { enabled_ = on && (drawsOnWindow_ || SDL_RenderTargetSupported(renderer_) == SDL_TRUE); }
     // The renderer draws into the window's kept pixels (SDL's software renderer).
     bool drawsOnWindow() const { return drawsOnWindow_; }
+    // Those frames are drawn by our own span filler rather than SDL's blitters (on by default
+    // where it can read the pictures; off: SDL draws them, for comparison).
+    void setDirect(bool on) { directWanted_ = on; }
+    bool direct() const;
     // After finish() on a window-kept frame: the window pixels to present; empty: all of them.
     const std::vector<SDL_Rect>& presentRegions() const { return presentRegions_; }
     struct Stats {
@@ -60,6 +70,7 @@ public:
         size_t redrawn = 0;      // commands run this frame
         double dirtyShare = 0;   // share of the screen redrawn, 0..1
         bool reused = false;     // nothing changed: the window keeps the last frame
+        bool direct = false;     // drawn by our span filler
     };
     const Stats& stats() const { return stats_; }
 
@@ -72,6 +83,9 @@ private:
     void clearTo(const SDL_Rect* region);
 
     SDL_Renderer* renderer_;
+    std::unique_ptr<DirectPainter> painter_;   // software renderer only
+    bool directWanted_ = true;
+    bool directNow_ = false;                   // this frame is drawn by the painter
     bool enabled_ = true;
     bool drawsOnWindow_ = false;
     std::vector<SDL_Rect> presentRegions_;

@@ -1,5 +1,6 @@
 #include "PictureCache.h"
 
+#include "DirectPainter.h"
 #include "Geometry.h"
 #include "platform/Log.h"
 
@@ -71,7 +72,7 @@ void PictureCache::upload(Done& d) {
         logOnce(LogLevel::Warning, "sdl-picture:" + d.key.file, "cannot rasterise " + d.key.file + ": " + IMG_GetError());
         return;
     }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, d.surface);
+    SDL_Texture* tex = DirectPainter::makeTexture(renderer_, d.surface, options_.painterTextures);
     const size_t bytes = static_cast<size_t>(d.surface->w) * static_cast<size_t>(d.surface->h) * 4u;
     SDL_FreeSurface(d.surface);
     d.surface = nullptr;

@@ -32,6 +32,7 @@ public:
         int workers = 2;                  // rasteriser threads (0: everything at once, on this thread)
         int64_t syncPixels = 256 * 256;   // pictures this small are rasterised at once
         int maxDimension = 4096;          // no texture side beyond this
+        bool painterTextures = false;     // textures for our own software painter (DirectPainter)
     };
 
     PictureCache(SDL_Renderer* renderer, Options options);

@@ -1,6 +1,7 @@
 #include "SdlBackend.h"
 
 #include "PictureCache.h"
+#include "DirectPainter.h"
 #include "SceneRenderer.h"
 #include "SdlAudio.h"
 #include "SdlInput.h"
@@ -46,12 +47,15 @@ SdlBackend::SdlBackend(World& world, SdlOptions options) : world_(world), option
         error_ = std::string("cannot make a renderer: ") + SDL_GetError();
         return;
     }
+    // On the software renderer our own painter draws the frames, from textures made for it.
+    const bool painter = DirectPainter::canPaint(renderer_);
     PictureCache::Options po;
+    po.painterTextures = painter;
     po.budgetBytes = options_.pictureBudgetBytes ? options_.pictureBudgetBytes : pictureBudgetFor(options_.width, options_.height);
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     po.workers = options_.rasterThreads >= 0 ? options_.rasterThreads : (cores > 2 ? 2 : 1);
     pictures_ = std::make_unique<PictureCache>(renderer_, po);
-    text_ = std::make_unique<TextRenderer>(renderer_);
+    text_ = std::make_unique<TextRenderer>(renderer_, 240, painter);
     text_->open(FontFiles::find(options_.fontFile));
     scene_ = std::make_unique<SceneRenderer>(renderer_, *pictures_, *text_);
     input_ = std::make_unique<SdlInput>();

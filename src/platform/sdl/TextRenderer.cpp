@@ -1,5 +1,7 @@
 #include "TextRenderer.h"
 
+#include "DirectPainter.h"
+
 #include "platform/Log.h"
 
 #include <SDL.h>
@@ -62,7 +64,8 @@ FontFiles FontFiles::find(const std::string& requested) {
     return f;
 }
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer, int staleFrames) : renderer_(renderer), staleFrames_(staleFrames) {
+TextRenderer::TextRenderer(SDL_Renderer* renderer, int staleFrames, bool painterTextures)
+    : renderer_(renderer), staleFrames_(staleFrames), painterTextures_(painterTextures) {
     // The smoke test compares screenshots with and without texts to prove texts are drawn.
     const char* off = std::getenv("CATCOUNTER_SDL_NO_TEXT");
     drawTexts_ = !(off && *off && *off != '0');
@@ -140,7 +143,7 @@ const TextRenderer::Rendered* TextRenderer::render(const std::string& s, int px,
         const SDL_Color white{255, 255, 255, 255};
         SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), white, static_cast<Uint32>(key.wrap));
         if (surf) {
-            e.r.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+            e.r.texture = DirectPainter::makeTexture(renderer_, surf, painterTextures_);
             e.r.width = surf->w;
             e.r.height = surf->h;
             e.r.pixelSize = px;

@@ -27,7 +27,8 @@ struct FontFiles {
 
 class TextRenderer : public FontMetrics {
 public:
-    explicit TextRenderer(SDL_Renderer* renderer, int staleFrames = 240);
+    // painterTextures: textures for our own software painter (DirectPainter).
+    explicit TextRenderer(SDL_Renderer* renderer, int staleFrames = 240, bool painterTextures = false);
     ~TextRenderer() override;
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -74,6 +75,7 @@ private:
 
     SDL_Renderer* renderer_;
     int staleFrames_;
+    bool painterTextures_;
     std::vector<char> regular_, bold_;
     bool synthesiseBold_ = false;
     bool drawTexts_ = true;

@@ -1,0 +1,88 @@
+#pragma once
+// The software path's drawing: the compositor's commands written straight into the window's
+// pixels with our own span filler, instead of SDL's software blitters (whose turned-picture
+// path costs about 0.4 ms a cat bone). Pictures are read in place: on SDL's software renderer
+// a streaming texture is a surface whose pixels SDL_LockTexture hands out as they are, so the
+// picture caches make their textures streaming there (makeTexture), premultiplied once, and
+// nothing is copied per frame.
+//
+// Anything the painter cannot read itself (a texture made elsewhere, a pixel format it does not
+// know) is drawn by SDL and flushed at once, so the order of the commands holds either way.
+//
+// A frame's operations are recorded and painted when the frame ends (or before SDL draws
+// anything), on a few threads at once: each paints every operation on its own share of the
+// rows, so no pixel is written by two threads and each pixel sees the operations in order.
+#include "Compositor.h"
+#include "SpanFiller.h"
+
+#include <SDL.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace plat::sdl {
+
+class DirectPainter {
+public:
+    // Usable only on SDL's software renderer, and only when reading a streaming texture back
+    // gives the pixels written to it (canPaint).
+    // threads: painting threads in all, this one included (0: by the processor count).
+    explicit DirectPainter(SDL_Renderer* renderer, int threads = 0);
+    ~DirectPainter();
+    DirectPainter(const DirectPainter&) = delete;
+    DirectPainter& operator=(const DirectPainter&) = delete;
+    static bool canPaint(SDL_Renderer* renderer);
+    bool usable() const { return usable_; }
+
+    // Opens the window's pixels for this frame; false: draw the frame with SDL instead.
+    bool begin();
+    void end();   // paints what is recorded
+    int threads() const { return static_cast<int>(workers_.size()) + 1; }
+    void setClip(const SDL_Rect* clip);   // null: the whole window
+    void clear(const SDL_Rect& rect, SDL_Color color);
+    void run(const DrawCommand& c, const SDL_Vertex* vertices);
+
+    // A texture from the surface. forPainter (where canPaint): one the painter reads in place,
+    // streaming premultiplied ARGB8888 and marked as such (SDL itself would blend it as straight
+    // alpha, so only the painter may draw it); otherwise SDL's plain static texture. Null on failure.
+    static SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface, bool forPainter);
+
+    // The span filler's view of a 32-bit surface format; nothing for others.
+    static std::optional<PixelLayout> layoutOf(Uint32 format);
+
+private:
+    struct Op {
+        PixelRect clip;
+        bool clear = false;       // clip filled with the colour; else the triangle
+        bool textured = false;
+        SpanVertex v[3];
+        PixelSource source;
+        Rgba8 color;
+    };
+    void runWithSdl(const DrawCommand& c, const SDL_Vertex* vertices);
+    void flush();
+    void paintShare(int share, int shares) const;
+    void workerLoop(int index);
+
+    SDL_Renderer* renderer_;
+    bool usable_ = false;
+    bool open_ = false;
+    PixelTarget target_;
+    SDL_Rect clip_{};
+    bool clipped_ = false;
+    std::vector<Op> ops_;
+
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable wake_, finished_;
+    uint64_t round_ = 0;
+    int shares_ = 1;     // this round
+    int pending_ = 0;    // workers still painting this round
+    bool stopping_ = false;
+};
+
+}  // namespace plat::sdl
