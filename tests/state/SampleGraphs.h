@@ -102,24 +102,24 @@ inline std::vector<Quest> variedQuests() {
 
 struct SampleFile {
     std::string name;   // file name in tests/state/golden and in the interop directory
-    std::function<state::Bytes()> encode;
+    std::function<state::Bytes()> encode;   // the records are built once, when the list is made
 };
 
 inline std::vector<SampleFile> sampleFiles() {
     using namespace state;
     return {
-        {"playerInfo.dat", [] { return encodePlayer(Player{}); }},
-        {"optionInfo.dat", [] { return encodeOption(Option{}); }},
-        {"catsInfo.dat", [] { return encodeCats(std::vector<Cats>(20)); }},
-        {"CanInfo.dat", [] { return encodeCans(firstStartCans()); }},
-        {"ItemInfo.dat", [] { return encodeItems(firstStartInventory()); }},
-        {"QuestInfo.dat", [] { return encodeQuests(std::vector<Quest>(31)); }},
-        {"varied-playerInfo.dat", [] { return encodePlayer(variedPlayer()); }},
-        {"varied-optionInfo.dat", [] { return encodeOption(variedOption()); }},
-        {"varied-catsInfo.dat", [] { return encodeCats(variedCats()); }},
-        {"varied-CanInfo.dat", [] { return encodeCans(variedCans()); }},
-        {"varied-ItemInfo.dat", [] { return encodeItems(variedItems()); }},
-        {"varied-QuestInfo.dat", [] { return encodeQuests(variedQuests()); }},
+        {"playerInfo.dat", [p = Player{}] { return encodePlayer(p); }},
+        {"optionInfo.dat", [o = Option{}] { return encodeOption(o); }},
+        {"catsInfo.dat", [c = std::vector<Cats>(20)] { return encodeCats(c); }},
+        {"CanInfo.dat", [c = firstStartCans()] { return encodeCans(c); }},
+        {"ItemInfo.dat", [i = firstStartInventory()] { return encodeItems(i); }},
+        {"QuestInfo.dat", [q = std::vector<Quest>(31)] { return encodeQuests(q); }},
+        {"varied-playerInfo.dat", [p = variedPlayer()] { return encodePlayer(p); }},
+        {"varied-optionInfo.dat", [o = variedOption()] { return encodeOption(o); }},
+        {"varied-catsInfo.dat", [c = variedCats()] { return encodeCats(c); }},
+        {"varied-CanInfo.dat", [c = variedCans()] { return encodeCans(c); }},
+        {"varied-ItemInfo.dat", [i = variedItems()] { return encodeItems(i); }},
+        {"varied-QuestInfo.dat", [q = variedQuests()] { return encodeQuests(q); }},
     };
 }
 
