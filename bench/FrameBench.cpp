@@ -84,7 +84,8 @@ void saveUnchanged(benchmark::State& st) {
 BENCHMARK(saveUnchanged)->Name("Frame/SaveSixUnchanged")->Unit(benchmark::kMicrosecond);
 
 // What the save's skip of unchanged bytes costs without the encoding: a write of the same bytes
-// to each of the six files (the comparison with what was written, and a look at each file).
+// to each of the six files (the comparison with what was written; a look at each file's stamp
+// at most once a second).
 void skipUnchanged(benchmark::State& st) {
     const std::string dir = bench::benchDir("skip");
     state::SaveWriter writer;

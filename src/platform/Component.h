@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 namespace plat {
 
@@ -83,6 +85,10 @@ public:
     // After a clone: point references into the template at the copy's own parts.
     virtual void remapReferences(const CloneMap&) {}
     virtual const char* typeName() const = 0;
+    // Whether the class has its own start() / update(): the frame calls only those that do
+    // (PLAT_COMPONENT answers from the class; a hand-written component is called always).
+    virtual bool hasOwnStart() const { return true; }
+    virtual bool hasOwnUpdate() const { return true; }
 
     SceneObject& object() const { return *object_; }
     World& world() const;
@@ -139,5 +145,14 @@ public:                                                                         
         return std::make_unique<ClassName>(*this);                                         \
     }                                                                                      \
     const char* typeName() const override { return #ClassName; }                           \
+    /* A subclass without the macro of its own may have calls this class lacks. */        \
+    bool hasOwnStart() const override {                                                    \
+        return typeid(*this) != typeid(ClassName) ||                                       \
+               !std::is_same_v<decltype(&ClassName::start), void (::plat::Component::*)()>; \
+    }                                                                                      \
+    bool hasOwnUpdate() const override {                                                   \
+        return typeid(*this) != typeid(ClassName) ||                                       \
+               !std::is_same_v<decltype(&ClassName::update), void (::plat::Component::*)()>; \
+    }                                                                                      \
                                                                                            \
 private:

@@ -72,6 +72,7 @@ void SceneObject::setParent(SceneObject* newParent) {
     from.erase(std::remove(from.begin(), from.end(), self), from.end());
     parent_ = newParent;
     (newParent ? newParent->children_ : world_->roots_).push_back(self);
+    world_->treeChanged();
     world_->activeChanged(*this, was);
 }
 
@@ -81,6 +82,7 @@ void SceneObject::setActive(bool active) {
     if (active == active_) return;
     const bool was = activeInHierarchy();
     active_ = active;
+    world_->treeChanged();
     world_->activeChanged(*this, was);
 }
 
@@ -144,6 +146,7 @@ bool SceneObject::onCanvas() const {
 Component& SceneObject::attach(std::shared_ptr<Component> c) {
     c->object_ = this;
     components_.push_back(c);
+    world_->treeChanged();
     world_->componentAdded(*c);
     return *c;
 }

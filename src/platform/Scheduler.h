@@ -60,6 +60,7 @@ private:
     const Time& time_;
     std::vector<std::unique_ptr<SequenceTask>> tasks_;
     uint64_t lastId_ = 0;
+    int passing_ = 0;   // >0 while resumeDue walks the tasks
 };
 
 }  // namespace detail

@@ -104,20 +104,22 @@ bool Scheduler::due(const SequenceTask& t) const {
 }
 
 void Scheduler::resumeDue() {
-    // Sequences started during this pass wait for the next frame's pass.
-    std::vector<uint64_t> ids;
-    ids.reserve(tasks_.size());
-    for (const auto& t : tasks_) ids.push_back(t->id);
-    for (uint64_t id : ids) {
-        SequenceTask* t = find(id);
-        if (!t) continue;
+    // Sequences started during this pass wait for the next frame's pass: they are appended
+    // after the first `n`. Nothing is removed before the pass ends (reap waits for it), so the
+    // first `n` stay where they are, in the order they were started.
+    ++passing_;
+    const size_t n = tasks_.size();
+    for (size_t i = 0; i < n; ++i) {
+        SequenceTask* t = tasks_[i].get();
         if (t->owner.expired()) { t->stopped = true; continue; }
         if (due(*t)) run(*t);
     }
+    --passing_;
     reap();
 }
 
 void Scheduler::reap() {
+    if (passing_ > 0) return;   // the pass in progress reaps when it ends
     // Destroying a frame runs destructors that may stop or start sequences; loop until stable.
     for (;;) {
         std::unique_ptr<SequenceTask> victim;

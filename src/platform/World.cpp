@@ -25,6 +25,31 @@ void collect(SceneObject& o, std::vector<std::weak_ptr<Component>>& out, bool ac
 }
 }  // namespace
 
+struct World::FrameCall {
+    std::weak_ptr<Component> weak;
+    Component* component;   // the same; read only while `weak` has not expired
+    bool update;            // has its own update()
+};
+
+std::shared_ptr<const World::FrameCalls> World::frameCalls() {
+    if (frameCallsStale_ || !frameCalls_) {
+        frameCallsStale_ = false;
+        std::vector<std::weak_ptr<Component>> all;
+        for (size_t i = 0; i < roots_.size(); ++i) collect(*roots_[i], all, true);
+        auto calls = std::make_shared<FrameCalls>();
+        calls->reserve(all.size());
+        for (auto& w : all) {
+            Component* c = w.lock().get();   // the tree owns it
+            // One with neither call of its own is never called: whether it counts as started
+            // changes nothing.
+            const bool update = c->hasOwnUpdate();
+            if (update || c->hasOwnStart()) calls->push_back(FrameCall{std::move(w), c, update});
+        }
+        frameCalls_ = std::move(calls);
+    }
+    return frameCalls_;
+}
+
 World::World()
     : resources_(Resources::defaultAssetsDir()),
       sounds_(Resources::defaultAssetsDir()),
@@ -110,6 +135,7 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
     obj->scene_ = parent ? parent->scene_ : activeScene_;
     obj->parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(obj);
+    treeChanged();
     return *obj;
 }
 
@@ -274,6 +300,7 @@ void World::removeObject(SceneObject& obj) {
     auto& sibs = siblingsOf(obj);
     sibs.erase(std::remove(sibs.begin(), sibs.end(), keepAlive), sibs.end());
     obj.parent_ = nullptr;
+    treeChanged();
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -524,24 +551,34 @@ void World::step(double seconds) {
     input_.set(devices_.input ? devices_.input->poll() : InputState{});
     uiPhase();
 
-    std::vector<std::weak_ptr<Component>> comps;
-    for (size_t i = 0; i < roots_.size(); ++i) collect(*roots_[i], comps, true);
-    if (suspended)
-        std::erase_if(comps, [](const std::weak_ptr<Component>& w) {
-            auto c = w.lock();
-            return !c || !c->object_->runsWhileSuspended();
-        });
-    for (auto& w : comps) {
-        auto c = w.lock();
-        if (c && !c->started_ && c->isActiveAndEnabled() && !c->object_->pendingDestroy_) {
+    // The frame's components as the tree was when it began: what the calls add, move or show
+    // waits for the next frame. Held here, so a rebuild for a nested frame can't free it.
+    const std::shared_ptr<const FrameCalls> calls = frameCalls();
+    std::vector<const FrameCall*> suspendedCalls;
+    if (suspended) {
+        for (const FrameCall& f : *calls)
+            if (!f.weak.expired() && f.component->object_->runsWhileSuspended()) suspendedCalls.push_back(&f);
+    }
+    const auto each = [&](auto&& fn) {
+        if (suspended) {
+            for (const FrameCall* f : suspendedCalls) fn(*f);
+        } else {
+            for (const FrameCall& f : *calls) fn(f);
+        }
+    };
+    each([](const FrameCall& f) {
+        if (f.weak.expired() || f.component->started_) return;
+        auto c = f.weak.lock();
+        if (c->isActiveAndEnabled() && !c->object_->pendingDestroy_) {
             c->started_ = true;
             c->start();
         }
-    }
-    for (auto& w : comps) {
-        auto c = w.lock();
-        if (c && c->started_ && c->isActiveAndEnabled() && !c->object_->pendingDestroy_) c->update();
-    }
+    });
+    each([](const FrameCall& f) {
+        if (!f.update || f.weak.expired() || !f.component->started_) return;
+        auto c = f.weak.lock();
+        if (c->isActiveAndEnabled() && !c->object_->pendingDestroy_) c->update();
+    });
 
     if (!suspended) scheduler_->resumeDue();
     removeDestroyed();

@@ -149,6 +149,12 @@ private:
     void removeObject(SceneObject& obj);
     void destroyComponents(SceneObject& obj);
     std::vector<std::shared_ptr<SceneObject>>& siblingsOf(SceneObject& obj);
+    // The tree changed (an object created, removed, moved, shown or hidden, a component
+    // added): the next frame collects its components again.
+    void treeChanged() { frameCallsStale_ = true; }
+    struct FrameCall;
+    using FrameCalls = std::vector<FrameCall>;
+    std::shared_ptr<const FrameCalls> frameCalls();
 
     Devices devices_;
     EstimatedFontMetrics estimatedFonts_;
@@ -175,6 +181,10 @@ private:
     int building_ = 0;                    // >0 while a scene or clone is built: wakes wait
     std::vector<ObjectRef> pendingWake_;
     bool destroyRequested_ = false;
+    // The components a frame may call (those with their own start or update) in scene order,
+    // as a walk of the tree would find them; kept between frames while the tree is unchanged.
+    std::shared_ptr<const FrameCalls> frameCalls_;
+    bool frameCallsStale_ = true;
 
     // UI press tracking
     ObjectRef pressedButton_;

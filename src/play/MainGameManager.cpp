@@ -157,8 +157,10 @@ plat::Sequence MainGameManager::loop() {
             if (GuestCatControl* g = guests())
                 startSequence(g->settingGuest(curCatNum, totalCatNum), "settingGuest");
         }
-        GuestCatControl* g = guests();
-        if (gameClear && g && g->getoutcat) {
+        // The queue is looked up (a search of the scene by name) only when a serving is over,
+        // not on every frame of one.
+        GuestCatControl* g = gameClear ? guests() : nullptr;
+        if (g && g->getoutcat) {
             if (curCatNum < totalCatNum) {
                 setText(catNumText, std::to_string(curCatNum) + "/" + std::to_string(totalCatNum));
                 const int type = drawCanType();

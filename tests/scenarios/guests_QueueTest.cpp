@@ -3,6 +3,10 @@
 #include "guests_Scene.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "state/SaveCodec.h"
 
 using gueststest::PlayScene;
 using namespace gueststest;
@@ -332,9 +336,13 @@ TEST(GuestQueue, AwarenessStaysWithinZeroAndTwoMillion) {
     holdStageFlow(s);
     for (const Case& c : cases) {
         PlayScene::player().awareness = c.start;
-        std::filesystem::remove(s.world.app().dataPath("/playerInfo.dat"));
         s.guests().changeAwa(c.change);
         EXPECT_EQ(PlayScene::player().awareness, c.end) << c.start << " " << c.change;
-        EXPECT_TRUE(std::filesystem::exists(s.world.app().dataPath("/playerInfo.dat")));
+        // Saved at once: the file holds the new value.
+        std::ifstream file(s.world.app().dataPath("/playerInfo.dat"), std::ios::binary);
+        const state::Bytes saved{std::istreambuf_iterator<char>(file), {}};
+        const auto decoded = state::decodePlayer(saved);
+        ASSERT_TRUE(decoded) << decoded.error;
+        EXPECT_EQ(decoded.value->awareness, c.end) << c.start << " " << c.change;
     }
 }
