@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <filesystem>
 #include <functional>
 #include <limits>
 
 #include "state/SampleGraphs.h"
 #include "state/SaveCodecFast.h"
 #include "state/SaveCodecGeneral.h"
+#include "state/StoreFixture.h"
 
 using state::ByteView;
 using state::Bytes;
@@ -296,4 +298,37 @@ TEST(FastCodec, StreamsInOurLayoutThatTheGeneralReaderRefusesAreRefused) {
     const Bytes bytes = within.generalEncode();
     EXPECT_TRUE(within.fastDecode(bytes).taken);
     EXPECT_EQ(within.fastDecode(bytes), within.generalDecode(bytes));
+}
+
+TEST(FastCodec, FuzzSeedsAndRegressionsGetTheGeneralReadersAnswer) {
+    namespace fs = std::filesystem;
+    const std::vector<Case> decoders = {
+        makeCase("player", Player{}),
+        makeCase("option", Option{}),
+        makeCase("cats", std::vector<Cats>{}),
+        makeCase("cans", std::vector<CanData>{}),
+        makeCase("items", std::vector<Items>{}),
+        makeCase("quests", std::vector<Quest>{}),
+    };
+    const fs::path here = fs::path(__FILE__).parent_path();
+    size_t files = 0;
+    for (const fs::path& dir :
+         {here / "fuzz-regressions", here.parent_path().parent_path() / "fuzz" / "corpus"}) {
+        if (!fs::is_directory(dir)) continue;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            if (!e.is_regular_file() || e.path().extension() == ".md") continue;
+            const Bytes in = test::readBytes(e.path().string());
+            for (const Case& c : decoders) {
+                const std::string label = e.path().filename().string() + " as " + c.label;
+                const Outcome general = c.generalDecode(in);
+                const Outcome fast = c.fastDecode(in);
+                if (fast.taken) {
+                    EXPECT_EQ(fast, general) << label;
+                }
+                EXPECT_EQ(c.decode(in), general) << label;
+            }
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 0u) << "no seed corpus found beside the tests";
 }
