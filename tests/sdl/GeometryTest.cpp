@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace plat;
@@ -151,4 +152,34 @@ TEST(SdlCompositorRegions, MergesOverlapsAndKeepsFarApartChangesSeparate) {
         for (size_t i = 0; i < rs.size(); ++i)
             for (size_t j = i + 1; j < rs.size(); ++j) EXPECT_FALSE(SDL_HasIntersection(&rs[i], &rs[j]));
     }
+}
+
+TEST(SdlCompositorRegions, ALongPictureSlidingPastTheCatsIsNotUnitedWithThem) {
+    // The paw that takes a can: a 180 x 1400 picture moving over the cats' region. Uniting the
+    // two would redraw half the screen; the regions must cover both, never overlap, and redraw
+    // little beyond them.
+    const SDL_Rect screen{0, 0, 1080, 1920};
+    const std::vector<SDL_FRect> boxes{
+        {-35, 928, 267, 234}, {82, 902, 110, 126}, {197, 953, 234, 193}, {197, 1076, 233, 192},   // cats
+        {414, 1077, 233, 191}, {413, 955, 233, 191}, {358, 1019, 106, 232},
+        {543, -102, 180, 1400}, {589, -18, 180, 1400},                                          // the paw, moved
+    };
+    const auto rs = plat::sdl::mergeRegions(boxes, screen, 8);
+    double drawn = 0;
+    for (size_t i = 0; i < rs.size(); ++i) {
+        drawn += double(rs[i].w) * rs[i].h;
+        for (size_t j = i + 1; j < rs.size(); ++j) EXPECT_FALSE(SDL_HasIntersection(&rs[i], &rs[j]));
+    }
+    // Every pixel of every box is in some region.
+    for (const auto& b : boxes)
+        for (int y = std::max(0, int(b.y)); y < std::min(1920, int(b.y + b.h)); y += 7)
+            for (int x = std::max(0, int(b.x)); x < std::min(1080, int(b.x + b.w)); x += 7) {
+                const SDL_Point p{x, y};
+                bool in = false;
+                for (const auto& r : rs) in = in || SDL_PointInRect(&p, &r);
+                ASSERT_TRUE(in) << x << "," << y;
+            }
+    // The cats' block and the paw's strip, with their bounding slack: well under the 1.1 million
+    // pixels of their common bounding box.
+    EXPECT_LT(drawn, 700000.0);
 }

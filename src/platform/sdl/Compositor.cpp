@@ -27,6 +27,63 @@ SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
 }
 }  // namespace
 
+namespace {
+double overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect i;
+    return SDL_IntersectRect(&a, &b, &i) ? area(i) : 0.0;
+}
+
+// Pixels the bounding rectangle of a and b would redraw that neither needs.
+double waste(const SDL_Rect& a, const SDL_Rect& b) { return area(unite(a, b)) - (area(a) + area(b) - overlap(a, b)); }
+
+// b less a, as up to four rectangles (above, below, left, right of a).
+void subtract(const SDL_Rect& b, const SDL_Rect& a, std::vector<SDL_Rect>& out) {
+    SDL_Rect i;
+    if (!SDL_IntersectRect(&a, &b, &i)) {
+        out.push_back(b);
+        return;
+    }
+    if (i.y > b.y) out.push_back({b.x, b.y, b.w, i.y - b.y});
+    if (i.y + i.h < b.y + b.h) out.push_back({b.x, i.y + i.h, b.w, b.y + b.h - (i.y + i.h)});
+    if (i.x > b.x) out.push_back({b.x, i.y, i.x - b.x, i.h});
+    if (i.x + i.w < b.x + b.w) out.push_back({i.x + i.w, i.y, b.x + b.w - (i.x + i.w), i.h});
+}
+
+// Cuts every rectangle that overlaps an earlier one around it, so none overlap.
+void separate(std::vector<SDL_Rect>& rs) {
+    for (size_t i = 0; i < rs.size(); ++i) {
+        for (size_t j = i + 1; j < rs.size();) {
+            if (!SDL_HasIntersection(&rs[i], &rs[j])) {
+                ++j;
+                continue;
+            }
+            std::vector<SDL_Rect> pieces;
+            subtract(rs[j], rs[i], pieces);
+            rs.erase(rs.begin() + static_cast<long>(j));
+            rs.insert(rs.end(), pieces.begin(), pieces.end());
+        }
+    }
+}
+
+// The pair whose bounding rectangle wastes least.
+std::pair<size_t, size_t> cheapestPair(const std::vector<SDL_Rect>& rs, double& cost) {
+    std::pair<size_t, size_t> best{0, 1};
+    cost = 1e300;
+    for (size_t i = 0; i < rs.size(); ++i)
+        for (size_t j = i + 1; j < rs.size(); ++j)
+            if (const double w = waste(rs[i], rs[j]); w < cost) {
+                cost = w;
+                best = {i, j};
+            }
+    return best;
+}
+
+void merge(std::vector<SDL_Rect>& rs, std::pair<size_t, size_t> p) {
+    rs[p.first] = unite(rs[p.first], rs[p.second]);
+    rs.erase(rs.begin() + static_cast<long>(p.second));
+}
+}  // namespace
+
 std::vector<SDL_Rect> mergeRegions(std::vector<SDL_FRect> boxes, const SDL_Rect& screen, int maxRegions) {
     std::vector<SDL_Rect> rs;
     for (const SDL_FRect& b : boxes) {
@@ -37,29 +94,43 @@ std::vector<SDL_Rect> mergeRegions(std::vector<SDL_FRect> boxes, const SDL_Rect&
         SDL_Rect clipped;
         if (SDL_IntersectRect(&r, &screen, &clipped)) rs.push_back(clipped);
     }
-    // Overlapping rectangles are merged; then the pair whose union wastes least, until few remain.
-    for (bool again = true; again;) {
-        again = false;
-        for (size_t i = 0; i < rs.size() && !again; ++i)
-            for (size_t j = i + 1; j < rs.size() && !again; ++j)
-                if (SDL_HasIntersection(&rs[i], &rs[j])) {
-                    rs[i] = unite(rs[i], rs[j]);
-                    rs.erase(rs.begin() + static_cast<long>(j));
-                    again = true;
+    const size_t most = static_cast<size_t>(std::max(maxRegions, 1));
+    // Overlapping pairs merge while their bounding rectangle redraws little more than they need
+    // (two boxes of one cat, say). A long picture sliding past the cats (the paw that takes
+    // a can) overlaps their region, but uniting the two would redraw half the screen: such a
+    // pair is cut apart instead. Past the cap the cheapest pairs merge.
+    // A region of its own costs about as much as redrawing a small patch; beyond that a merge
+    // may add a quarter to what the pair needs redrawn.
+    auto worthMerging = [&](size_t i, size_t j) {
+        const double needed = area(rs[i]) + area(rs[j]) - overlap(rs[i], rs[j]);
+        return waste(rs[i], rs[j]) <= std::max(128.0 * 128.0, needed / 4);
+    };
+    // Overlapping pairs merge when that wastes little (the boxes of one cat, most of them).
+    auto mergeOverlaps = [&] {
+        bool overlapsLeft = false;
+        for (bool again = true; again;) {
+            again = false;
+            overlapsLeft = false;
+            for (size_t i = 0; i < rs.size() && !again; ++i)
+                for (size_t j = i + 1; j < rs.size() && !again; ++j) {
+                    if (!SDL_HasIntersection(&rs[i], &rs[j])) continue;
+                    if (worthMerging(i, j)) {
+                        merge(rs, {i, j});
+                        again = true;
+                    } else {
+                        overlapsLeft = true;
+                    }
                 }
-        if (!again && rs.size() > static_cast<size_t>(std::max(maxRegions, 1))) {
-            size_t bi = 0, bj = 1;
-            double best = 1e300;
-            for (size_t i = 0; i < rs.size(); ++i)
-                for (size_t j = i + 1; j < rs.size(); ++j) {
-                    const double waste = area(unite(rs[i], rs[j])) - area(rs[i]) - area(rs[j]);
-                    if (waste < best) { best = waste; bi = i; bj = j; }
-                }
-            rs[bi] = unite(rs[bi], rs[bj]);
-            rs.erase(rs.begin() + static_cast<long>(bj));
-            again = true;
         }
+        return overlapsLeft;
+    };
+    mergeOverlaps();
+    while (rs.size() > most) {
+        double cost = 0;
+        merge(rs, cheapestPair(rs, cost));
     }
+    // What still overlaps is cut apart, the pieces beyond the cap (a few at most).
+    if (mergeOverlaps()) separate(rs);
     return rs;
 }
 

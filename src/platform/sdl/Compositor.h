@@ -74,7 +74,7 @@ public:
     };
     const Stats& stats() const { return stats_; }
 
-    static constexpr int kMaxRegions = 4;
+    static constexpr int kMaxRegions = 8;
 
 private:
     uint64_t hashOf(const DrawCommand& c) const;
@@ -103,7 +103,9 @@ private:
     Stats stats_;
 };
 
-// Merges boxes into at most `maxRegions` rectangles (nearby ones first), for the redraw.
+// Merges boxes into rectangles that do not overlap, for the redraw: nearby ones first, down to
+// `maxRegions`, and no merge of overlapping ones that would mostly redraw what did not change
+// (those are cut apart, which can leave a few pieces more than `maxRegions`).
 std::vector<SDL_Rect> mergeRegions(std::vector<SDL_FRect> boxes, const SDL_Rect& screen, int maxRegions);
 
 }  // namespace plat::sdl
