@@ -36,6 +36,13 @@ public:
         return ok_;
     }
 
+    // Moves past the next byte if it is `b`; a reader that failed stays where it is.
+    bool skip(uint8_t b) {
+        if (!ok_ || left() < 1 || in_[pos_] != b) return false;
+        ++pos_;
+        return true;
+    }
+
     bool expectI32(int32_t v) {
         if (i32() != v) ok_ = false;
         return ok_;

@@ -40,25 +40,10 @@ public:
     StringIds& operator=(const StringIds&) = delete;
 
     void write(ByteCursor& w, const std::optional<std::string>& s) {
-        if (!s) {
+        if (s)
+            writeString(w, *s);
+        else
             w.u8(tag(RecordType::ObjectNull));
-            return;
-        }
-        Slot& slot = find(*s);
-        if (slot.id == 0) {
-            slot.id = next_++;
-            previous_ = slot.id;
-            w.u8(tag(RecordType::BinaryObjectString));
-            w.i32(slot.id);
-            w.lps(*s);
-            return;
-        }
-        if (slot.id != previous_) {
-            ++next_;
-            previous_ = slot.id;
-        }
-        w.u8(tag(RecordType::MemberReference));
-        w.i32(slot.id);
     }
 
 private:
@@ -76,6 +61,24 @@ private:
     size_t mask_;
     int32_t next_;
     int32_t previous_ = 0;   // no string yet; string ids are never 0
+
+    void writeString(ByteCursor& w, const std::string& s) {
+        Slot& slot = find(s);
+        if (slot.id == 0) {
+            slot.id = next_++;
+            previous_ = slot.id;
+            w.u8(tag(RecordType::BinaryObjectString));
+            w.i32(slot.id);
+            w.lps(s);
+            return;
+        }
+        if (slot.id != previous_) {
+            ++next_;
+            previous_ = slot.id;
+        }
+        w.u8(tag(RecordType::MemberReference));
+        w.i32(slot.id);
+    }
 
     Slot& find(const std::string& s) {
         if (!slots_) {
@@ -194,9 +197,22 @@ public:
           budget_(layout::copiedStringBudget(inputSize)),
           maxStrings_(maxStrings) {}
 
+    // Sets `into`: null, or the string.
     void read(ByteReader& r, std::optional<std::string>& into) {
+        if (r.skip(tag(RecordType::ObjectNull)))
+            into.reset();
+        else
+            readString(r, into);
+    }
+
+private:
+    std::vector<std::pair<int32_t, std::string_view>> strings_;   // by ascending id
+    int32_t last_;
+    size_t budget_;
+    size_t maxStrings_;
+
+    void readString(ByteReader& r, std::optional<std::string>& into) {
         const uint8_t t = r.u8();
-        if (t == tag(RecordType::ObjectNull)) return;
         const int32_t id = r.i32();
         if (t == tag(RecordType::BinaryObjectString)) {
             const std::string_view s = r.lps();
@@ -213,12 +229,6 @@ public:
         }
         r.fail();
     }
-
-private:
-    std::vector<std::pair<int32_t, std::string_view>> strings_;   // by ascending id
-    int32_t last_;
-    size_t budget_;
-    size_t maxStrings_;
 
     void copy(ByteReader& r, std::string_view s, std::optional<std::string>& into) {
         if (s.size() > budget_) return r.fail();
@@ -243,6 +253,7 @@ void expectNullRun(ByteReader& r, int32_t count) {
 }
 
 // A record list laid out as encodeList lays it out, for any size, capacity and change counter.
+// `readValues(reader, strings, record)` reads one record's values and sets every member.
 // `minValueBytes` is the least that one record's values take; `stringMembers` how many string
 // members one record has.
 template <class T, class ReadValues>
@@ -269,7 +280,11 @@ std::optional<std::vector<T>> decodeList(ByteView bytes, const layout::ListRuns&
     if (!r.ok()) return std::nullopt;
 
     StringTable strings(kFirstRecordId + size - 1, bytes.size(), stringMembers * n);
-    std::vector<T> out(n);
+    std::vector<T> out;
+    out.reserve(n);
+    // One record filled for each entry and moved in; readValues sets every member. (Building
+    // each entry anew, in place or not, costs a zeroing of the whole record first.)
+    T record;
     for (int32_t i = 0; i < size; ++i) {
         if (i == 0) {
             r.expect(runs.firstRecord);
@@ -278,8 +293,9 @@ std::optional<std::vector<T>> decodeList(ByteView bytes, const layout::ListRuns&
             r.expectI32(kFirstRecordId + i);
             r.expectI32(kFirstRecordId);
         }
-        readValues(r, strings, out[static_cast<size_t>(i)]);
+        readValues(r, strings, record);
         if (!r.ok()) return std::nullopt;
+        out.push_back(std::move(record));
     }
     r.expect(tag(RecordType::MessageEnd));
     if (!r.atEnd()) return std::nullopt;
