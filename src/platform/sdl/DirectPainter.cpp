@@ -129,31 +129,57 @@ void DirectPainter::flush() {
     ops_.clear();
 }
 
-SDL_Texture* DirectPainter::makeTexture(SDL_Renderer* renderer, SDL_Surface* surface, bool forPainter) {
-    if (!surface) return nullptr;
-    if (!forPainter) return SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
-    if (!t) return nullptr;
-    void* pixels = nullptr;
-    int pitch = 0;
+namespace {
+// Premultiplied ARGB8888 surfaces made by DirectPainter::premultiplied carry this mark in
+// their user data field, so they are not premultiplied twice.
+void* premultipliedMark() {
+    static const char mark = 0;
+    return const_cast<char*>(&mark);
+}
+}  // namespace
+
+SDL_Surface* DirectPainter::premultiplied(SDL_Surface* surface) {
+    if (!surface || surface->userdata == premultipliedMark()) return surface;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
     bool ok = false;
-    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+    if (out) {
         const bool lockSurface = SDL_MUSTLOCK(surface);
         if (!lockSurface || SDL_LockSurface(surface) == 0) {
             // SDL premultiplies ARGB8888 only: converted first, then premultiplied in place.
             ok = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
-                                   SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0 &&
-                 SDL_PremultiplyAlpha(surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, pixels, pitch,
-                                      SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+                                   SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) == 0 &&
+                 SDL_PremultiplyAlpha(out->w, out->h, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch,
+                                      SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) == 0;
             if (lockSurface) SDL_UnlockSurface(surface);
         }
-        SDL_UnlockTexture(t);
     }
+    SDL_FreeSurface(surface);
     if (!ok) {
-        SDL_DestroyTexture(t);
+        if (out) SDL_FreeSurface(out);
         return nullptr;
     }
-    SDL_SetTextureUserData(t, painterMark());
+    out->userdata = premultipliedMark();
+    return out;
+}
+
+SDL_Texture* DirectPainter::makeTexture(SDL_Renderer* renderer, SDL_Surface* surface, bool forPainter) {
+    if (!surface) return nullptr;
+    if (!forPainter) return SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_Surface* own = nullptr;
+    if (surface->userdata != premultipliedMark()) {
+        // premultiplied() frees what it is given; the caller keeps its surface.
+        SDL_Surface* copy = SDL_DuplicateSurface(surface);
+        own = premultiplied(copy);
+        if (!own) return nullptr;
+        surface = own;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (t && SDL_UpdateTexture(t, nullptr, surface->pixels, surface->pitch) != 0) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    if (own) SDL_FreeSurface(own);
+    if (t) SDL_SetTextureUserData(t, painterMark());
     return t;
 }
 

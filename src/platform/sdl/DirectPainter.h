@@ -50,6 +50,9 @@ public:
     // streaming premultiplied ARGB8888 and marked as such (SDL itself would blend it as straight
     // alpha, so only the painter may draw it); otherwise SDL's plain static texture. Null on failure.
     static SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface, bool forPainter);
+    // The surface as premultiplied ARGB8888 (what makeTexture then only copies), freeing the
+    // given one; null when it cannot be converted. Safe on any thread.
+    static SDL_Surface* premultiplied(SDL_Surface* surface);
 
     // The span filler's view of a 32-bit surface format; nothing for others.
     static std::optional<PixelLayout> layoutOf(Uint32 format);

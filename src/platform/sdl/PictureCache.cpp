@@ -32,14 +32,14 @@ PictureCache::~PictureCache() {
     for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
 }
 
-SDL_Surface* PictureCache::rasterise(const Job& job) {
+SDL_Surface* PictureCache::rasterise(const Job& job, bool forPainter) {
     SDL_RWops* rw = SDL_RWFromFile(job.key.file.c_str(), "rb");
     if (!rw) return nullptr;
     SDL_Surface* s = nullptr;
     if (isSvg(job.key.file)) s = IMG_LoadSizedSVG_RW(rw, job.width, job.height);
     else s = IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
-    return s;
+    return forPainter ? DirectPainter::premultiplied(s) : s;
 }
 
 void PictureCache::workerLoop() {
@@ -53,7 +53,7 @@ void PictureCache::workerLoop() {
             jobs_.pop_front();
             ++busy_;
         }
-        SDL_Surface* s = rasterise(job);
+        SDL_Surface* s = rasterise(job, options_.painterTextures);
         {
             std::lock_guard lock(mutex_);
             done_.push_back({std::move(job.key), s});
@@ -102,7 +102,7 @@ void PictureCache::request(const Key& key, int width, int height, bool now) {
     inFlight_.insert(key);
     Job job{key, width, height};
     if (now || threads_.empty()) {
-        Done d{key, rasterise(job)};
+        Done d{key, rasterise(job, options_.painterTextures)};
         upload(d);
         return;
     }

@@ -82,7 +82,9 @@ private:
         SDL_Surface* surface = nullptr;
     };
 
-    static SDL_Surface* rasterise(const Job& job);
+    // On any thread. For the painter the surface comes back premultiplied ARGB8888 already, so
+    // the upload on the drawing thread is a plain copy.
+    static SDL_Surface* rasterise(const Job& job, bool forPainter);
     void upload(Done& done);
     void request(const Key& key, int width, int height, bool now);
     void workerLoop();
