@@ -50,8 +50,16 @@ void MainGameManager::remapReferences(const plat::CloneMap& m) {
 }
 
 GuestCatControl* MainGameManager::guests() const {
+    // The scene's one GameManager keeps its queue while it lives and shows: searched for again
+    // (find prefers a shown object) only once the one found is gone, hidden or being destroyed.
+    if (GuestCatControl* g = guestsFound_.get()) {
+        const plat::SceneObject& o = g->object();
+        if (!o.pendingDestroy() && o.activeInHierarchy() && o.name() == "GameManager") return g;
+    }
     plat::SceneObject* gm = world().find("GameManager");
-    return gm ? gm->getComponent<GuestCatControl>() : nullptr;
+    GuestCatControl* g = gm ? gm->getComponent<GuestCatControl>() : nullptr;
+    guestsFound_ = g;
+    return g;
 }
 
 MainGameControl* MainGameManager::control() const {

@@ -65,6 +65,8 @@ public:
 
 private:
     plat::SequenceHandle loopHandle_;
+    // The queue on "GameManager" as last found (the play loop asks every frame between servings).
+    mutable plat::ComponentRef<GuestCatControl> guestsFound_;
     GuestCatControl* guests() const;
     MainGameControl* control() const;
     int drawCanType();

@@ -15,7 +15,7 @@ void ItemData::awake() {
     }
     // The look for a file replaced behind the game's back runs on game time, at most once a
     // second of it per file.
-    writer_ = state::SaveWriter([this] { return world().time().time(); });
+    writer_ = state::SaveWriter([w = &world()] { return w->time().time(); });
     world().keepAcrossLoads(object().ref());
     state::registerItemDump();
 }

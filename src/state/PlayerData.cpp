@@ -19,7 +19,7 @@ void PlayerData::awake() {
     }
     // The look for a file replaced behind the game's back runs on game time, at most once a
     // second of it per file.
-    writer_ = state::SaveWriter([this] { return world().time().time(); });
+    writer_ = state::SaveWriter([w = &world()] { return w->time().time(); });
     world().keepAcrossLoads(object().ref());
     world().time().setTargetFrameRate(60);
     state::registerProfileDump();

@@ -282,3 +282,32 @@ TEST_F(SequenceTest, SequencesOfADestroyedComponentEndWithIt) {
 }
 
 }  // namespace
+
+namespace {
+// Marks `name` each frame; on `trigger`'s frame runs `then` once.
+plat::Sequence markEachFrame(std::vector<std::string>* log, std::string name, int trigger,
+                             std::function<void()>* then) {
+    for (int frame = 0;; ++frame) {
+        log->push_back(name);
+        if (frame == trigger && then && *then) (*then)();
+        co_await plat::nextFrame();
+    }
+}
+}  // namespace
+
+TEST_F(SequenceTest, ResumesInStartOrderAndWhatAPassStartsOrStopsCountsAtOnceOrNextFrame) {
+    std::vector<std::string> log;
+    std::function<void()> firstDoes, none;
+    a->startSequence(markEachFrame(&log, "1", 1, &firstDoes));
+    const plat::SequenceHandle second = b->startSequence(markEachFrame(&log, "2", -1, &none));
+    a->startSequence(markEachFrame(&log, "3", -1, &none));
+    // In the first pass the first one stops the second (not yet resumed in that pass) and starts
+    // a fourth, whose first step runs at once and whose resumptions begin with the next pass.
+    firstDoes = [&] {
+        b->stopSequence(second);
+        a->startSequence(markEachFrame(&log, "4", -1, &none));
+    };
+    log.clear();
+    backend.runFrames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"1", "4", "3", "1", "3", "4", "1", "3", "4"}));
+}
