@@ -24,7 +24,10 @@ int ceilToInt(double v) { return static_cast<int>(std::ceil(std::clamp(v, -kFar,
 
 // Texel positions in 16.16 fixed point. A texel step per pixel beyond 2^30 means the whole
 // picture is far below one pixel; clamping it keeps the stepping inside int64.
-int64_t toFixed(double v) { return static_cast<int64_t>(std::llround(std::clamp(v, -1073741824.0, 1073741824.0) * 65536.0)); }
+int64_t toFixed(double v) {
+    const double x = std::clamp(v, -1073741824.0, 1073741824.0) * 65536.0;
+    return static_cast<int64_t>(x + (x < 0 ? -0.5 : 0.5));   // rounded half away, without a libm call per row
+}
 
 bool finite(const SpanVertex& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.u) && std::isfinite(v.v);
