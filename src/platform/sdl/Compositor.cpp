@@ -169,7 +169,6 @@ Compositor::~Compositor() {
     if (frame_) SDL_DestroyTexture(frame_);
 }
 
-bool Compositor::direct() const { return directWanted_ && painter_ != nullptr; }
 
 void Compositor::begin(const SDL_Rect& screen, SDL_Color background, int w, int h) {
     commands_.clear();

@@ -59,10 +59,9 @@ public:
     void setEnabled(bool on) { enabled_ = on && (drawsOnWindow_ || SDL_RenderTargetSupported(renderer_) == SDL_TRUE); }
     // The renderer draws into the window's kept pixels (SDL's software renderer).
     bool drawsOnWindow() const { return drawsOnWindow_; }
-    // Those frames are drawn by our own span filler rather than SDL's blitters (on by default
-    // where it can read the pictures; off: SDL draws them, for comparison).
-    void setDirect(bool on) { directWanted_ = on; }
-    bool direct() const;
+    // Those frames are drawn by our own span filler rather than SDL's blitters (wherever
+    // DirectPainter::canPaint; the picture caches then make their textures for it).
+    bool direct() const { return painter_ != nullptr; }
     // After finish() on a window-kept frame: the window pixels to present; empty: all of them.
     const std::vector<SDL_Rect>& presentRegions() const { return presentRegions_; }
     struct Stats {
@@ -84,7 +83,6 @@ private:
 
     SDL_Renderer* renderer_;
     std::unique_ptr<DirectPainter> painter_;   // software renderer only
-    bool directWanted_ = true;
     bool directNow_ = false;                   // this frame is drawn by the painter
     bool enabled_ = true;
     bool drawsOnWindow_ = false;

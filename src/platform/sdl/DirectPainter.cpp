@@ -56,7 +56,12 @@ std::optional<PixelLayout> DirectPainter::layoutOf(Uint32 format) {
 }
 
 bool DirectPainter::canPaint(SDL_Renderer* renderer) {
-    return isSoftware(renderer) && SDL_RenderGetWindow(renderer) && texturesReadInPlace(renderer);
+    if (!isSoftware(renderer) || !SDL_RenderGetWindow(renderer)) return false;
+    // The window's pixels must be ones the filler writes (32-bit, no locking), or every frame
+    // would fall back to SDL, which blends the premultiplied textures made for the painter wrongly.
+    SDL_Surface* s = SDL_GetWindowSurface(SDL_RenderGetWindow(renderer));
+    if (!s || SDL_MUSTLOCK(s) || !layoutOf(s->format->format)) return false;
+    return texturesReadInPlace(renderer);
 }
 
 DirectPainter::DirectPainter(SDL_Renderer* renderer, int threads) : renderer_(renderer), usable_(canPaint(renderer)) {
