@@ -121,3 +121,27 @@ TEST_F(SoftwareWindow, ARegionRedrawMatchesTheWholeFrame) {
     frame(whole, 21.3f);
     EXPECT_EQ(redrawn, pixels());
 }
+
+TEST_F(SoftwareWindow, PalettedPicturesWithAColourKeyAreDrawnLikeSdlDrawsThem) {
+    // An 8-bit picture, left half colour 1 (yellow), right half the colour key (0): the painter
+    // must draw the keyed half transparent, as SDL's own texture from it does.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 8, SDL_PIXELFORMAT_INDEX8);
+    ASSERT_NE(s, nullptr);
+    const SDL_Color colours[2] = {{0, 0, 0, 255}, {255, 255, 0, 255}};
+    SDL_SetPaletteColors(s->format->palette, colours, 0, 2);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) static_cast<Uint8*>(s->pixels)[y * s->pitch + x] = x < 2 ? 1 : 0;
+    SDL_SetColorKey(s, SDL_TRUE, 0);
+    SDL_Texture* keyed = DirectPainter::makeTexture(renderer_, s, true);
+    SDL_FreeSurface(s);
+    ASSERT_NE(keyed, nullptr) << SDL_GetError();
+    textures_.push_back(keyed);
+    SDL_SetTextureBlendMode(keyed, SDL_BLENDMODE_BLEND);
+    Compositor comp(renderer_);
+    comp.begin({0, 0, kW, kH}, {0, 0, 255, 255}, kW, kH);
+    comp.add(copy(keyed, 4, 4, {0, 0, 32, 32}));
+    ASSERT_TRUE(comp.finish({}, false));
+    const auto px = pixels();
+    EXPECT_EQ(at(px, 4, 16), 0xFFFF00u);
+    EXPECT_EQ(at(px, 28, 16), 0x0000FFu);   // the background shows through the keyed half
+}

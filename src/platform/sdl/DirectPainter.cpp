@@ -143,27 +143,26 @@ void* premultipliedMark() {
 }
 }  // namespace
 
-SDL_Surface* DirectPainter::premultiplied(SDL_Surface* surface) {
-    if (!surface || surface->userdata == premultipliedMark()) return surface;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = false;
-    if (out) {
-        const bool lockSurface = SDL_MUSTLOCK(surface);
-        if (!lockSurface || SDL_LockSurface(surface) == 0) {
-            // SDL premultiplies ARGB8888 only: converted first, then premultiplied in place.
-            ok = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
-                                   SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) == 0 &&
-                 SDL_PremultiplyAlpha(out->w, out->h, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch,
-                                      SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) == 0;
-            if (lockSurface) SDL_UnlockSurface(surface);
-        }
-    }
-    SDL_FreeSurface(surface);
-    if (!ok) {
-        if (out) SDL_FreeSurface(out);
+namespace {
+// A new premultiplied ARGB8888 copy: converted by SDL (palettes and colour keys included),
+// then premultiplied in place, since SDL premultiplies ARGB8888 only.
+SDL_Surface* premultipliedCopy(SDL_Surface* surface) {
+    SDL_Surface* out = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!out) return nullptr;
+    if (SDL_MUSTLOCK(out) || SDL_PremultiplyAlpha(out->w, out->h, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch,
+                                                  SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) != 0) {
+        SDL_FreeSurface(out);
         return nullptr;
     }
     out->userdata = premultipliedMark();
+    return out;
+}
+}  // namespace
+
+SDL_Surface* DirectPainter::premultiplied(SDL_Surface* surface) {
+    if (!surface || surface->userdata == premultipliedMark()) return surface;
+    SDL_Surface* out = premultipliedCopy(surface);
+    SDL_FreeSurface(surface);
     return out;
 }
 
@@ -172,9 +171,7 @@ SDL_Texture* DirectPainter::makeTexture(SDL_Renderer* renderer, SDL_Surface* sur
     if (!forPainter) return SDL_CreateTextureFromSurface(renderer, surface);
     SDL_Surface* own = nullptr;
     if (surface->userdata != premultipliedMark()) {
-        // premultiplied() frees what it is given; the caller keeps its surface.
-        SDL_Surface* copy = SDL_DuplicateSurface(surface);
-        own = premultiplied(copy);
+        own = premultipliedCopy(surface);   // the caller keeps its surface
         if (!own) return nullptr;
         surface = own;
     }
