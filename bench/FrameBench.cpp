@@ -87,7 +87,8 @@ BENCHMARK(saveUnchanged)->Name("Frame/SaveSixUnchanged")->Unit(benchmark::kMicro
 // to each of the six files (the comparison with what was written; a look at each file's stamp
 // at most once a second).
 void skipUnchanged(benchmark::State& st) {
-    const std::string dir = bench::benchDir("skip");
+    const bench::BenchDir scratch("skip");
+    const std::string dir = scratch.str();
     state::SaveWriter writer;
     std::vector<std::pair<std::string, state::Bytes>> files;
     for (const char* f : state::kSaveFiles) files.emplace_back(dir + f, state::Bytes(700, 0x2a));

@@ -2,6 +2,9 @@
 // A real "GameScene" on the headless backend for the play benchmarks: a returning player with
 // five hearts over a fresh data directory, and a player that serves every can with its gesture
 // through the automation driver's commands, as a script would.
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -23,26 +26,42 @@
 
 namespace bench {
 
-inline std::string benchDir(const std::string& name) {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::filesystem::path p =
-        std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / ("catcounter-bench-" + name);
-    std::filesystem::remove_all(p);
-    std::filesystem::create_directories(p);
-    return p.string();
-}
+// A fresh data directory of this process's own (two benchmark runs at once never share one),
+// removed again when the benchmark is done with it.
+class BenchDir {
+public:
+    explicit BenchDir(const std::string& name) {
+        const char* tmp = std::getenv("TMPDIR");
+        path_ = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") /
+                ("catcounter-bench-" + name + "-" + std::to_string(::getpid()));
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+        std::filesystem::create_directories(path_);
+    }
+    ~BenchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    BenchDir(const BenchDir&) = delete;
+    BenchDir& operator=(const BenchDir&) = delete;
+    std::string str() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
 
 class PlaySession {
 public:
+    BenchDir dir;
     plat::World world;
     plat::HeadlessBackend backend{world};
     plat::Driver driver{world, backend};
 
     // All five can types unlocked when `allCans`, so that every gesture comes up.
-    PlaySession(const std::string& name, uint64_t seed, bool allCans) {
+    PlaySession(const std::string& name, uint64_t seed, bool allCans) : dir(name) {
         PlayerData::resetStorage();
         ItemData::resetStorage();
-        world.app().setDataDir(benchDir(name));
+        world.app().setDataDir(dir.str());
         world.random().setSeed(seed);
         Player& p = PlayerData::getPlayer();
         p.newPlayer = false;
