@@ -82,18 +82,22 @@ public:
     // general reader demands.
     std::string_view lps() {
         uint32_t len = 0;
-        for (int i = 0;; ++i) {
-            const uint8_t b = u8();
-            if (!ok_ || (i == 4 && (b & 0xF8))) {
-                ok_ = false;
-                return {};
+        if (ok_ && left() >= 1 && in_[pos_] < 0x80) {
+            len = in_[pos_++];   // the usual case: shorter than 128 bytes
+        } else {
+            for (int i = 0;; ++i) {
+                const uint8_t b = u8();
+                if (!ok_ || (i == 4 && (b & 0xF8))) {
+                    ok_ = false;
+                    return {};
+                }
+                len |= static_cast<uint32_t>(b & 0x7F) << (7 * i);
+                if (!(b & 0x80)) break;
             }
-            len |= static_cast<uint32_t>(b & 0x7F) << (7 * i);
-            if (!(b & 0x80)) break;
         }
         const std::string_view s(reinterpret_cast<const char*>(in_.data() + pos_),
                                  len <= left() ? len : 0);
-        if (len > left() || !state::isValidUtf8(s)) {
+        if (len > left() || (!isAscii(s) && !state::isValidUtf8(s))) {
             ok_ = false;
             return {};
         }
@@ -103,6 +107,13 @@ public:
 
 private:
     std::span<const uint8_t> in_;
+
+    static bool isAscii(std::string_view s) {
+        unsigned char any = 0;
+        for (const char c : s) any |= static_cast<unsigned char>(c);
+        return any < 0x80;
+    }
+
     size_t pos_ = 0;
     bool ok_ = true;
 };

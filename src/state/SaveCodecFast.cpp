@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <bit>
 #include <functional>
 #include <string_view>
@@ -59,6 +60,7 @@ private:
     std::vector<Slot> heap_;
     Slot* slots_ = nullptr;
     size_t mask_;
+    size_t used_ = 0;
     int32_t next_;
     int32_t previous_ = 0;   // no string yet; string ids are never 0
 
@@ -80,6 +82,17 @@ private:
         w.i32(slot.id);
     }
 
+    // FNV-1a for the short names and kinds that files hold, the library's hash for the rest.
+    static size_t hashOf(std::string_view s) {
+        if (s.size() > 32) return std::hash<std::string_view>{}(s);
+        uint64_t h = 14695981039346656037ull;
+        for (const char c : s) {
+            h ^= static_cast<unsigned char>(c);
+            h *= 1099511628211ull;
+        }
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+
     Slot& find(const std::string& s) {
         if (!slots_) {
             const size_t size = mask_ + 1;
@@ -91,11 +104,13 @@ private:
                 slots_ = heap_.data();
             }
         }
-        const size_t h = std::hash<std::string_view>{}(s);
+        const size_t h = hashOf(s);
         for (size_t i = h & mask_;; i = (i + 1) & mask_) {
             Slot& slot = slots_[i];
             if (!slot.s) {
-                slot = {&s, h, 0};   // its id is drawn by the caller
+                ++used_;
+                assert(2 * used_ <= mask_ + 1);   // the caller counted the strings right
+                slot = {&s, h, 0};                // its id is drawn by the caller
                 return slot;
             }
             if (slot.hash == h && *slot.s == s) return slot;
