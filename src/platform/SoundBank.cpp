@@ -1,12 +1,85 @@
 #include "SoundBank.h"
 
+#include <future>
+#include <map>
+#include <mutex>
+
 #include "Log.h"
 
 #if defined(CATCOUNTER_HAVE_SYNTH)
 #include "audio/Synth.h"
+#include "audio/SynthRender.h"
 #endif
 
 namespace plat {
+
+namespace {
+
+using ClipPtr = std::shared_ptr<const Clip>;
+
+// Rendering is costly and the result never changes, so every bank of the process (a test makes
+// many worlds) shares one cache. A clip is claimed before it is rendered, outside the lock, so a
+// second asker waits for the one rendering instead of rendering it again.
+class ClipCache {
+public:
+    static ClipCache& instance() {
+        static ClipCache cache;
+        return cache;
+    }
+
+    // The clip under `key`; `render` runs here when nobody has claimed it yet.
+    template <class Render>
+    ClipPtr get(const std::string& key, Render&& render) {
+        std::promise<ClipPtr> mine;
+        std::shared_future<ClipPtr> theirs;
+        {
+            std::lock_guard lock(mutex_);
+            if (auto it = clips_.find(key); it != clips_.end())
+                theirs = it->second;
+            else
+                clips_.emplace(key, mine.get_future().share());
+        }
+        if (theirs.valid()) return theirs.get();   // waits while another thread renders it
+        ClipPtr c;
+        try {
+            c = render();
+        } catch (...) {
+            c = nullptr;   // a clip that cannot be made stays silent rather than hang its waiters
+        }
+        mine.set_value(c);
+        return c;
+    }
+
+    bool claimed(const std::string& key) {
+        std::lock_guard lock(mutex_);
+        return clips_.count(key) != 0;
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::shared_future<ClipPtr>> clips_;
+};
+
+std::string cacheKey(const std::string& assetsDir, const std::string& name) { return assetsDir + '\n' + name; }
+
+#if defined(CATCOUNTER_HAVE_SYNTH)
+ClipPtr makeClip(const std::string& name, std::vector<int16_t> samples) {
+    if (samples.empty()) {
+        logOnce(LogLevel::Warning, "clip:" + name, "unknown sound clip " + name);
+        return nullptr;
+    }
+    auto c = std::make_shared<Clip>();
+    c->name = name;
+    c->sampleRate = synth::sampleRate;
+    c->samples = std::move(samples);
+    c->length = static_cast<double>(c->samples.size()) / c->sampleRate;
+    return c;
+}
+#endif
+
+}  // namespace
+
+SoundBank::~SoundBank() = default;   // the jthread asks the warm-up to stop and joins it
 
 bool SoundBank::synthesiserBuiltIn() {
 #if defined(CATCOUNTER_HAVE_SYNTH)
@@ -18,32 +91,37 @@ bool SoundBank::synthesiserBuiltIn() {
 
 std::shared_ptr<const Clip> SoundBank::clip(const std::string& name) {
     if (name.empty()) return nullptr;
-    // Rendering is costly and the result never changes: one cache for the process.
-    static std::map<std::string, std::shared_ptr<const Clip>> cache;
-    const std::string key = assetsDir_ + '\n' + name;
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    auto c = std::make_shared<Clip>();
-    c->name = name;
+    return ClipCache::instance().get(cacheKey(assetsDir_, name), [&]() -> ClipPtr {
 #if defined(CATCOUNTER_HAVE_SYNTH)
-    SynthClip s = synthesize(assetsDir_, name);
-    if (s.samples.empty()) {
-        logOnce(LogLevel::Warning, "clip:" + name, "unknown sound clip " + name);
-        cache[key] = nullptr;
-        return nullptr;
-    }
-    c->sampleRate = s.sampleRate > 0 ? s.sampleRate : 44100;
-    c->samples = std::move(s.samples);
-    c->length = static_cast<double>(c->samples.size()) / c->sampleRate;
+        return makeClip(name, synthesize(assetsDir_, name).samples);
 #else
-    c->length = kDefaultLength;
+        auto c = std::make_shared<Clip>();
+        c->name = name;
+        c->length = kDefaultLength;
+        return c;
 #endif
-    cache[key] = c;
-    return c;
+    });
 }
 
 double SoundBank::length(const std::string& name) {
     auto c = clip(name);
     return c ? c->length : 0.0;
+}
+
+void SoundBank::warmUp() {
+#if defined(CATCOUNTER_HAVE_SYNTH)
+    if (warmer_.joinable()) return;
+    warmer_ = std::jthread([dir = assetsDir_](std::stop_token stop) {
+        // One parse of the definitions for all clips (a single clip's render parses them anew).
+        const synth::Library lib = synth::loadLibrary(dir);
+        for (const synth::ClipDef& def : lib.clips) {
+            if (stop.stop_requested()) return;
+            const std::string key = cacheKey(dir, def.name);
+            if (ClipCache::instance().claimed(key)) continue;
+            ClipCache::instance().get(key, [&] { return makeClip(def.name, synth::renderClip(def)); });
+        }
+    });
+#endif
 }
 
 }  // namespace plat

@@ -2,9 +2,9 @@
 // Clips by name. PCM comes from the synthesiser (src/platform/audio/Synth.h) when it is
 // built in; otherwise every clip name is accepted with a default length and no samples.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace plat {
@@ -19,16 +19,29 @@ struct Clip {
 class SoundBank {
 public:
     explicit SoundBank(std::string assetsDir = {}) : assetsDir_(std::move(assetsDir)) {}
+    ~SoundBank();
+    SoundBank(const SoundBank&) = delete;
+    SoundBank& operator=(const SoundBank&) = delete;
+
     void setAssetsDir(std::string dir) { assetsDir_ = std::move(dir); }
     // The clip, rendered once and cached for the process; nullptr for an unknown name (logged once).
+    // Safe to call while a warm-up runs: a clip the warm-up is rendering is waited for, not
+    // rendered twice.
     std::shared_ptr<const Clip> clip(const std::string& name);
     double length(const std::string& name);   // 0 for an unknown clip
     bool has(const std::string& name) { return clip(name) != nullptr; }
+
+    // Renders every defined clip on a thread of its own, so that the first play of a sound (the
+    // music above all: tens of milliseconds to render) never holds up a frame. The thread stops
+    // between clips when the bank is destroyed. Does nothing without the synthesiser.
+    void warmUp();
+
     static bool synthesiserBuiltIn();
     static constexpr double kDefaultLength = 1.0;   // when no synthesiser is built in
 
 private:
     std::string assetsDir_;
+    std::jthread warmer_;
 };
 
 }  // namespace plat
