@@ -1,6 +1,7 @@
 #pragma once
 // A world on the headless backend, and a component whose hooks a test fills in.
 #include "platform/Component.h"
+#include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -35,6 +36,10 @@ private:
 
 class EngineTest : public ::testing::Test {
 protected:
+    // logOnce remembers its keys for the whole process: each test starts with none seen, so a
+    // test that expects a one-time line sees it whatever ran before it.
+    EngineTest() { plat::Log::resetOnce(); }
+
     plat::World world;
     plat::HeadlessBackend backend{world};
 
