@@ -13,6 +13,7 @@
 
 #include "guests/GuestCatControl.h"
 #include "play/CanGestureCommands.h"
+#include "play/ReturningPlayer.h"
 #include "play/MainGameControl.h"
 #include "play/MainGameManager.h"
 #include "platform/Bar.h"
@@ -59,18 +60,8 @@ public:
 
     // All five can types unlocked when `allCans`, so that every gesture comes up.
     PlaySession(const std::string& name, uint64_t seed, bool allCans) : dir(name) {
-        PlayerData::resetStorage();
-        ItemData::resetStorage();
-        world.app().setDataDir(dir.str());
         world.random().setSeed(seed);
-        Player& p = PlayerData::getPlayer();
-        p.newPlayer = false;
-        p.tutorial = true;
-        registerScenes(world);
-        world.loadSceneNow("GameScene");
-        backend.runFrames(1);
-        if (allCans)
-            for (CanData& c : ItemData::getCanData()) c.openFlag = true;
+        testplay::startAsReturningPlayer(world, backend, dir.str(), /*life=*/5, allCans);
         gm_ = world.find("GameManager");
     }
 

@@ -9,6 +9,7 @@
 // which plays the stages adaptively, rewrites the script and checks it at once (if some can
 // type no longer comes up in the eight deals, try another kSeed).
 #include "CanGestureCommands.h"
+#include "ReturningPlayer.h"
 #include "guests/GuestCatControl.h"
 #include "play/MainGameControl.h"
 #include "play/MainGameManager.h"
@@ -43,20 +44,9 @@ std::string dataDir(const std::string& name) { return ::testing::TempDir() + "/s
 // A returning player's save files: `life` hearts and, when asked, every can type unlocked.
 void prepareProfile(const std::string& name, int life, bool allCans) {
     std::filesystem::remove_all(dataDir(name));
-    PlayerData::resetStorage();
-    ItemData::resetStorage();
     plat::World world;
     plat::HeadlessBackend backend(world);
-    world.app().setDataDir(dataDir(name));
-    Player& p = PlayerData::getPlayer();
-    p.newPlayer = false;
-    p.tutorial = true;
-    p.Life = life;
-    registerScenes(world);
-    world.loadSceneNow("GameScene");
-    backend.runFrames(1);
-    if (allCans)
-        for (CanData& c : ItemData::getCanData()) c.openFlag = true;
+    testplay::startAsReturningPlayer(world, backend, dataDir(name), life, allCans);
     backend.runFrames(1);   // the per-frame save writes them
 }
 
