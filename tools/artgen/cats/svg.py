@@ -19,6 +19,13 @@ def fmt(v):
     return s
 
 
+def pct(v):
+    """A fraction of the shape's box as a percentage: some rasterisers (the desktop build's among
+    them) read a bare number in a gradient as user units, which squeezes the whole gradient
+    into one pixel; a percentage means the same to every renderer."""
+    return fmt(float(v) * 100) + "%"
+
+
 def hex_rgb(c):
     c = c.lstrip("#")
     return tuple(int(c[i:i + 2], 16) for i in (0, 2, 4))
@@ -66,7 +73,7 @@ class Svg:
         gid = f"g{self._gid}"
         st = "".join(f'<stop offset="{o}" stop-color="{c}"/>' for o, c in stops)
         self.defs.append(
-            f'<radialGradient id="{gid}" cx="{cx}" cy="{cy}" r="{r}">{st}</radialGradient>')
+            f'<radialGradient id="{gid}" cx="{pct(cx)}" cy="{pct(cy)}" r="{pct(r)}">{st}</radialGradient>')
         return f"url(#{gid})"
 
     def linear(self, stops, x1=0, y1=0, x2=0, y2=1):
@@ -74,7 +81,7 @@ class Svg:
         gid = f"g{self._gid}"
         st = "".join(f'<stop offset="{o}" stop-color="{c}"/>' for o, c in stops)
         self.defs.append(
-            f'<linearGradient id="{gid}" x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}">{st}</linearGradient>')
+            f'<linearGradient id="{gid}" x1="{pct(x1)}" y1="{pct(y1)}" x2="{pct(x2)}" y2="{pct(y2)}">{st}</linearGradient>')
         return f"url(#{gid})"
 
     # --- shapes ----------------------------------------------------------

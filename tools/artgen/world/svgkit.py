@@ -12,6 +12,13 @@ OUT = "#5b3a2e"      # the warm brown outline used everywhere
 OUT_W = 6
 
 
+def pct(v):
+    """A fraction of the shape's box as a percentage: some rasterisers (the desktop build's among
+    them) read a bare number in a gradient as user units, which squeezes the whole gradient
+    into one pixel; a percentage means the same to every renderer."""
+    return f(float(v) * 100) + "%"
+
+
 def f(v):
     """Short number formatting keeps the files small."""
     if isinstance(v, float):
@@ -55,11 +62,11 @@ class Doc:
             if kind == "l":
                 x1, y1, x2, y2 = geo
                 self.defs[gid] = '<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s">%s</linearGradient>' % (
-                    gid, f(float(x1)), f(float(y1)), f(float(x2)), f(float(y2)), st)
+                    gid, pct(x1), pct(y1), pct(x2), pct(y2), st)
             else:
                 cx, cy, r = geo
                 self.defs[gid] = '<radialGradient id="%s" cx="%s" cy="%s" r="%s">%s</radialGradient>' % (
-                    gid, f(float(cx)), f(float(cy)), f(float(r)), st)
+                    gid, pct(cx), pct(cy), pct(r), st)
         return "url(#%s)" % gid
 
     def lin(self, stops, x1=0, y1=0, x2=0, y2=1):
