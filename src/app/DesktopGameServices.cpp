@@ -136,6 +136,9 @@ void DesktopGameServices::reportScore(int64_t score, const std::string& board, s
 void DesktopGameServices::showLeaderboardUI(const std::string& board) {
     if (!signedIn_ || board_.alive()) return;
     auto& root = world_.createObject("LeaderboardScreen");
+    // The board has the screen, as the platform's own board would: the game is suspended under
+    // it (no play, no paw, no countdown) until it closes.
+    root.setRunsWhileSuspended(true);
     root.addComponent<plat::Canvas>().sortingOrder = kBoardSortingOrder;
     auto& cover = root.createChild("Cover");
     cover.setSize(1080, 1920);
@@ -172,10 +175,13 @@ void DesktopGameServices::showLeaderboardUI(const std::string& board) {
     plat::World* w = &world_;
     plat::ObjectRef rootRef = root.ref();
     close.addComponent<plat::Button>().addSceneHandler([w, rootRef] {
-        if (rootRef.alive()) w->destroy(rootRef);
+        if (!rootRef.alive()) return;
+        w->destroy(rootRef);
+        w->setSuspended(false);
     });
     world_.keepAcrossLoads(rootRef);
     board_ = rootRef;
+    world_.setSuspended(true);
 }
 
 double DesktopGameServices::achievementProgress(const std::string& id) const {

@@ -318,7 +318,13 @@ plat::Sequence GuestCatControl::AppearCatFoot() {
     co_await plat::nextFrame();
 }
 
-void GuestCatControl::startAppearCatFoot() { startSequence(AppearCatFoot(), "AppearCatFoot"); }
+void GuestCatControl::startAppearCatFoot() {
+    // One approach at a time, and it starts from the top: a withdrawal still under way would
+    // pull the paw the other way.
+    stopAppearCatFoot();
+    stopDisappearCatFoot();
+    startSequence(AppearCatFoot(), "AppearCatFoot");
+}
 void GuestCatControl::stopAppearCatFoot() { stopSequences("AppearCatFoot"); }
 
 plat::Sequence GuestCatControl::moveCatFoot() {
@@ -366,8 +372,17 @@ plat::Sequence GuestCatControl::DisappearCatFoot() {
     }
 }
 
-void GuestCatControl::startDisappearCatFoot() { startSequence(DisappearCatFoot(), "DisappearCatFoot"); }
+void GuestCatControl::startDisappearCatFoot() { disappearHandle_ = startSequence(DisappearCatFoot(), "DisappearCatFoot"); }
 void GuestCatControl::stopDisappearCatFoot() { stopSequences("DisappearCatFoot"); }
+
+void GuestCatControl::holdPaw() {
+    stopAppearCatFoot();
+    stopMoveCatFoot();
+    if (sequenceRunning(disappearHandle_)) return;
+    const plat::SceneObject* paw = catFootObj.get();
+    const bool out = catFootAppearFlag || (paw && paw->worldPosition().y < kPawRest.y - 1.f);
+    if (out) startDisappearCatFoot();
+}
 
 // ---------------------------------------------------------------------------------------------
 // The toy and the treats
@@ -399,7 +414,9 @@ void GuestCatControl::catItemToyButton() {
 
 void GuestCatControl::giveTreat(int cats, const char* itemName, const char* buttonName, const char* animation) {
     MainGameControl* control = playController();
-    if (!control || !control->chuhrFlag || !getoutcat) return;
+    // Only for a can on the counter whose serving is still open: a treat after the serving was
+    // settled would settle it again and walk out the next serving's cats.
+    if (!control || !control->treatAccepted() || !getoutcat) return;
     if (auto* s = sound()) s->secat_voice1();
     PlayGuestAni(cats, animation, true, 0.f);
     control->chuhrFlag = false;

@@ -82,6 +82,9 @@ public:
     plat::Sequence DisappearCatFoot();
     void startDisappearCatFoot();
     void stopDisappearCatFoot();
+    // Play is held: the approach and the wiggle stop, and a paw that is out withdraws (once; a
+    // withdrawal already under way goes on). The next approach starts from the top.
+    void holdPaw();
 
     // --- the toy and the treats (button handlers)
     void catItemToyButton();
@@ -106,4 +109,5 @@ private:
     void spendItem(const char* itemName, const char* buttonName);
     void giveTreat(int cats, const char* itemName, const char* buttonName, const char* animation);
     void enableButtonIfHeld(const char* buttonName, int possession);
+    plat::SequenceHandle disappearHandle_;
 };

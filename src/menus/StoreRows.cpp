@@ -4,6 +4,7 @@
 #include "menus/MenuUi.h"
 #include "menus/SystemManager.h"
 #include "platform/World.h"
+#include "state/Counter.h"
 #include "state/ItemData.h"
 #include "state/PlayerData.h"
 
@@ -193,14 +194,14 @@ void StoreRows::buyTreat(SystemManager& sm, int num) {
         const long long cost = static_cast<long long>(sm.unitPrice(num)) * sm.itemNum[num];
         Items* item = findItem(kTreatItems[num]);
         if (item && player.Gold >= cost) {
-            item->possession += sm.itemNum[num];
+            counter::addSaturated(item->possession, sm.itemNum[num]);
             showStock(sm, num, item->possession, true);
             player.Gold -= static_cast<int>(cost);
         }
     } else if (num == 3) {
         Items* item = findItem(kTreatItems[3]);
         if (item && player.Dia >= sm.diamondPrice()) {
-            item->possession += 1;
+            counter::addSaturated(item->possession, 1);
             showStock(sm, 3, item->possession, true);
             player.Dia -= sm.diamondPrice();
         }
@@ -216,7 +217,7 @@ void StoreRows::buyTablecloth(SystemManager& sm, int row) {
     Items* item = findItem(kTableclothTable[row].item);
     if (!item) return;
     player.Gold -= kTableclothTable[row].price;
-    item->possession += 1;
+    counter::addSaturated(item->possession, 1);
     if (item->possession > 1) item->possession = 1;
     plat::SceneObject* button = menus::part(rowUnder(sm.tableContent, row), "Button");
     menus::setLabel(button, "적용");
@@ -244,7 +245,7 @@ void StoreRows::buyMap(SystemManager& sm, int row) {
     Items* item = findItem(kMapTable[row].item);
     if (!item) return;
     player.Gold -= kMapTable[row].price;
-    item->possession += 1;
+    counter::addSaturated(item->possession, 1);
     if (item->possession > 1) item->possession = 1;
     plat::SceneObject* button = menus::part(rowUnder(sm.mapContent, row), "Button");
     menus::setLabel(button, "습득");

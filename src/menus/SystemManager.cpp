@@ -34,16 +34,6 @@ void SystemManager::start() {
     if (auto* b = HomeButton.get()) menus::bind(&b->object(), [this] { setIntemsionItemText(); });
 }
 
-void SystemManager::update() {
-    if (!openPanel()) return;
-    if (MainGameControl* play = mainGameControl()) {
-        play->loopTiming = false;
-        play->stopLoop();
-    }
-    if (GuestCatControl* guests = guestCatControl()) guests->stopAppearCatFoot();
-    if (MainGameControl* play = mainGameControl()) play->pinataTimeFlag = false;
-}
-
 plat::SceneObject* SystemManager::openPanel() const {
     for (const plat::ObjectRef* p : {&QuestPopup, &IntemsionPopup, &IllustbookPopup, &StorePopup})
         if (plat::SceneObject* o = p->get(); o && o->activeSelf()) return o;
@@ -90,8 +80,7 @@ bool SystemManager::openPanel(Panel which, const char* title) {
 }
 
 void SystemManager::holdPlay() {
-    if (MainGameControl* play = mainGameControl()) play->stopLoop();
-    if (GuestCatControl* guests = guestCatControl()) guests->stopAppearCatFoot();
+    if (MainGameControl* play = mainGameControl()) play->holdPlay();
 }
 
 void SystemManager::setQuestButton() { openPanel(Panel::Quest, "퀘스트"); }

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-class MainGameControl;
 class GuestCatControl;
+class MainGameControl;
 
 class SystemManager : public plat::Component {
     PLAT_COMPONENT(SystemManager)
@@ -92,7 +92,6 @@ public:
     plat::ObjectRef popPopup;
 
     void start() override;
-    void update() override;
 
     // --- menu bar and panels
     void setQuestButton();

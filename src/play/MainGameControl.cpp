@@ -14,6 +14,7 @@
 #include "shell/SoundManager.h"
 #include "state/CanData.h"
 #include "state/CanTypeData.h"
+#include "state/Counter.h"
 #include "state/Option.h"
 #include "state/Player.h"
 
@@ -89,6 +90,7 @@ void MainGameControl::remapReferences(const plat::CloneMap& m) {
     m.remap(succImg);
     m.remap(failImg);
     m.remap(attack);
+    holds.remap(m);
 }
 
 // --- scene start and every frame
@@ -109,10 +111,10 @@ void MainGameControl::update() {
 
     plat::SceneObject* popup = GameOverPopup.get();
     if (popup && popup->activeInHierarchy() && p.Life >= 0) {
-        loopTiming = false;
         if (MainGameManager* m = manager()) m->stopLoop();
-        stopLoop();
-        if (GuestCatControl* g = guests()) g->stopAppearCatFoot();
+        holdPlay();
+    } else if (holds.anyShown()) {
+        holdPlay();
     }
 
     play::saveProfile();
@@ -188,7 +190,7 @@ plat::Sequence MainGameControl::gameSetting(int gameNum) {
     GuestCatControl* g = guests();
     if (loopTiming && g && g->getoutcat) {
         setUIG();
-        loopHandle_ = startSequence(loop(), "loop");
+        startLoop();
         catFootFlag = false;
         g->startAppearCatFoot();
     }
@@ -227,6 +229,8 @@ plat::Vec2 MainGameControl::pointerWorld() const {
 }
 
 void MainGameControl::startLoop() {
+    // One play loop at a time: a second one would count every press twice.
+    stopSequences("loop");
     loopHandle_ = startSequence(loop(), "loop");
     loopTiming = true;
 }
@@ -318,11 +322,11 @@ plat::Sequence MainGameControl::Success() {
     }
 
     Player& p = play::player();
-    p.Gold += play::payout(curGame);
-    p.totalCan += 1;
+    counter::addSaturated(p.Gold, play::payout(curGame));
+    counter::addSaturated(p.totalCan, 1);
     if (SoundManager* s = sound()) s->UIget_coin();
     curGame = 0;
-    p.curCan += 1;
+    counter::addSaturated(p.curCan, 1);
 
     endPaw();
     play::saveProfile();
@@ -355,7 +359,7 @@ plat::Sequence MainGameControl::Failure(int /*num*/) {
     p.Life -= 1;
     if (p.Life <= 0) p.Life = 0;
     setLifeText();
-    p.failCan += 1;
+    counter::addSaturated(p.failCan, 1);
     GuestCatControl* g = guests();
     if (g) g->changeAwa(-1);
 
@@ -364,7 +368,7 @@ plat::Sequence MainGameControl::Failure(int /*num*/) {
 
     co_await plat::wait(2.5);
     if (play::player().Life <= 0) {
-        play::player().brokenheart += 1;
+        counter::addSaturated(play::player().brokenheart, 1);
         GameOver();
         co_return;   // the failure picture stays up behind the dialog
     }
@@ -386,7 +390,7 @@ plat::Sequence MainGameControl::ChuhrSuccess(int num) {
     }
     if (GuestCatControl* g = guests()) g->changeAwa(1);
     curGame = 0;
-    play::player().curCan += num;
+    counter::addSaturated(play::player().curCan, num);
     endPaw();
 
     co_await plat::wait(1.0);
@@ -421,7 +425,7 @@ plat::Sequence MainGameControl::StealCan() {
     p.Life -= 1;
     if (p.Life <= 0) p.Life = 0;
     setLifeText();
-    p.failCan += 1;
+    counter::addSaturated(p.failCan, 1);
     if (GuestCatControl* g = guests()) g->changeAwa(-1);
     hideTouchGuides();
     playState(canObject, "CanDisappear");
@@ -466,7 +470,7 @@ void MainGameControl::pawCheck(bool hitCatFoot, float worldY) {
     g->changeAwa(-1);
     g->startDisappearCatFoot();
     if (p.Life < 1) {
-        p.brokenheart += 1;
+        counter::addSaturated(p.brokenheart, 1);
         GameOver();
     }
 }
@@ -476,6 +480,10 @@ void MainGameControl::pawCheck(bool hitCatFoot, float worldY) {
 void MainGameControl::GameOver() {
     stopAllSequences();
     if (MainGameManager* m = manager()) m->stopLoop();
+    // The run is over: no serving is open any more, so no treat is taken and nothing resumes
+    // until the continue or the restart deals a new can.
+    curGame = 0;
+    chuhrFlag = false;
 
     hideGaugeAndTimer();
     plat::SceneObject* popup = GameOverPopup.get();
@@ -507,6 +515,7 @@ void MainGameControl::GameOver() {
 
 void MainGameControl::resetGame() {
     show(attack, false);
+    chuhrFlag = false;
     loopTiming = true;
     Player& p = play::player();
     p.Life = 5;
@@ -534,8 +543,21 @@ void MainGameControl::setUIG() {
         if (d) show(d->child("TouchUI"), on);
 }
 
+void MainGameControl::holdPlay() {
+    loopTiming = false;
+    stopLoop();
+    pinataTimeFlag = false;
+    if (GuestCatControl* g = guests()) g->holdPaw();
+}
+
 void MainGameControl::ContinueGame() {
+    // Something else still holds play (a pop-up over a panel, the game-over dialog): play goes
+    // on when that closes.
+    if (holds.anyShown()) return;
     pinataTimeFlag = true;
+    // Between servings the stage loop deals the next can, whose set-up starts the loop and the
+    // paw itself.
+    if (!servingOpen()) return;
     startLoop();
     catFootFlag = false;
     if (GuestCatControl* g = guests()) g->startAppearCatFoot();

@@ -8,6 +8,7 @@
 #include "platform/Math.h"
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
+#include "play/PlayHolds.h"
 
 #include <array>
 
@@ -60,6 +61,8 @@ public:
     bool stealCanFlag = false;
     bool chuhrFlag = false;                 // a treat may be given now
     bool loopTiming = false;
+    // Every pop-up, panel and overlay that holds play while it shows (filled by the scene).
+    PlayHolds holds;
 
     void start() override;
     void update() override;
@@ -89,7 +92,16 @@ public:
 
     void setLifeText();
     void setUIG();
+    // Holds play: the play loop and the paw stop (a paw already out withdraws), the pinata
+    // countdown stands still. Called on every frame something holds play.
+    void holdPlay();
+    // Resumes a held serving once nothing holds play any more; between servings and after the
+    // game is over there is nothing to resume.
     void ContinueGame();
+    // A can is on the counter and its serving is not settled yet (no success, failure or theft).
+    bool servingOpen() const { return curGame != 0 && !successFlag && !stealCanFlag; }
+    // A treat may be given now: the play loop runs on an open serving.
+    bool treatAccepted() const { return chuhrFlag && servingOpen() && !holds.anyShown(); }
     plat::Sequence startChuhr();
 
     // The five can displays, in type order.

@@ -10,6 +10,7 @@
 #include "platform/World.h"
 #include "shell/SoundManager.h"
 #include "state/CanData.h"
+#include "state/Counter.h"
 #include "state/Player.h"
 
 #include <string>
@@ -18,11 +19,6 @@ namespace {
 
 void show(plat::SceneObject* obj, bool on) {
     if (obj) obj->setActive(on);
-}
-
-bool visible(const plat::ObjectRef& obj) {
-    const plat::SceneObject* o = obj.get();
-    return o && o->activeInHierarchy();
 }
 
 void setText(const plat::ComponentRef<plat::Text>& t, std::string s) {
@@ -108,18 +104,6 @@ void MainGameManager::start() {
             }
 }
 
-void MainGameManager::update() {
-    if (visible(rePopup) || visible(tutorial)) holdPlay();
-}
-
-void MainGameManager::holdPlay() {
-    if (MainGameControl* c = control()) {
-        c->loopTiming = false;
-        c->stopLoop();
-    }
-    if (GuestCatControl* g = guests()) g->stopAppearCatFoot();
-    if (MainGameControl* c = control()) c->pinataTimeFlag = false;
-}
 
 // --- stages
 
@@ -194,7 +178,11 @@ int MainGameManager::drawCanType() {
     }
 }
 
-void MainGameManager::startLoop() { loopHandle_ = startSequence(loop(), "loop"); }
+void MainGameManager::startLoop() {
+    // One stage loop at a time: two would deal every serving twice.
+    stopSequence(loopHandle_);
+    loopHandle_ = startSequence(loop(), "loop");
+}
 
 void MainGameManager::stopLoop() { stopSequence(loopHandle_); }
 
@@ -217,8 +205,13 @@ void MainGameManager::restartGame() {
         if (p.Gold < 500) return;
         if (SoundManager* s = SoundManager::soundManager.get()) s->UIstore_upgrade();
         p.Gold -= 500;
-        p.Life = p.maxLife;
-        if (c) c->setLifeText();
+    }
+    // Both continues give the hearts back: a diamond continue that left them at 0 would end the
+    // run at the next mistake.
+    p.Life = p.maxLife;
+    if (c) {
+        c->setLifeText();
+        c->chuhrFlag = false;
     }
     show(GameOverPopup.get(), false);
     if (GuestCatControl* g = guests()) g->resetGame();
@@ -256,11 +249,7 @@ void MainGameManager::skipTuto() {
 }
 
 void MainGameManager::setTutorial() {
-    if (MainGameControl* c = control()) {
-        c->loopTiming = false;
-        c->stopLoop();
-    }
-    if (GuestCatControl* g = guests()) g->stopAppearCatFoot();
+    if (MainGameControl* c = control()) c->holdPlay();
 
     if (plat::SceneObject* t = tutorial.get()) {
         // A tutorial left on a later page (the start button hides only the last one) would
@@ -315,8 +304,8 @@ void MainGameManager::rewardTutorial() {
     if (plat::SceneObject* t = tutorial.get()) show(t->child(size_t{kTutorialPages - 1}), false);
     Player& p = play::player();
     if (!p.tutorial) {
-        p.Gold += 3000;
-        p.Dia += 20;
+        counter::addSaturated(p.Gold, 3000);
+        counter::addSaturated(p.Dia, 20);
         p.tutorial = true;
     }
 }

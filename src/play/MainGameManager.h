@@ -39,7 +39,6 @@ public:
     static constexpr int kTutorialPages = 19;
 
     void start() override;
-    void update() override;
     void remapReferences(const plat::CloneMap& m) override;
 
     plat::Sequence setting();
@@ -72,6 +71,5 @@ private:
     int drawCanType();
     void announceStage();
     void writePosition();
-    void holdPlay();
     void hideCan();
 };

@@ -8,6 +8,7 @@
 #include "platform/World.h"
 #include "quests/QuestTable.h"
 #include "shell/SoundManager.h"
+#include "state/Counter.h"
 #include "state/ItemData.h"
 #include "state/PlayerData.h"
 
@@ -62,9 +63,9 @@ void click() {
 
 void pay(const QuestData& quest) {
     Player& p = PlayerData::getPlayer();
-    p.awareness += quest.rewardAwa;
-    p.Gold += quest.rewardGold;
-    p.Dia += quest.rewardDia;
+    counter::addSaturated(p.awareness, quest.rewardAwa);
+    counter::addSaturated(p.Gold, quest.rewardGold);
+    counter::addSaturated(p.Dia, quest.rewardDia);
 }
 
 std::string levelTenLabel(const QuestData& quest, const char* goldPrefix) {
@@ -264,9 +265,9 @@ void QuestManager::claimLevelStep(int row, int stepNumber, plat::ObjectRef conte
         attachLevelStep(row, 2, content);
     } else if (stepNumber == 2 && level >= 10) {
         Player& p = PlayerData::getPlayer();
-        p.awareness += quest.rewardAwa;
-        p.Gold += kLevelStepGold;
-        p.Dia += quest.rewardDia;
+        counter::addSaturated(p.awareness, quest.rewardAwa);
+        counter::addSaturated(p.Gold, kLevelStepGold);
+        counter::addSaturated(p.Dia, quest.rewardDia);
         record.clear = true;
         record.step = 2;
         markCleared(r);

@@ -7,6 +7,17 @@
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/World.h"
+#include "play/MainGameControl.h"
+
+void holdPlayWhileShown(GameSceneContext& ctx, plat::SceneObject& root, std::initializer_list<plat::Button*> closers) {
+    plat::SceneObject* gm = ctx.gameManager.get();
+    MainGameControl* control = gm ? gm->getComponent<MainGameControl>() : nullptr;
+    if (!control) return;
+    std::vector<plat::ComponentRef<plat::Button>> refs;
+    for (plat::Button* b : closers)
+        if (b) refs.emplace_back(b);
+    control->holds.add(root.ref(), std::move(refs));
+}
 
 void buildGameScene(plat::World& world) {
     addLongLivedObjects(world);

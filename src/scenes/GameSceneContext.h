@@ -4,7 +4,12 @@
 // Add a field when another builder needs one of your objects; never remove one.
 #include "platform/SceneObject.h"
 
-namespace plat { class World; }
+#include <initializer_list>
+
+namespace plat {
+class Button;
+class World;
+}
 
 struct GameSceneContext {
     explicit GameSceneContext(plat::World& w) : world(w) {}
@@ -34,6 +39,10 @@ void buildPlayArea(GameSceneContext& ctx);    // GameScenePlay.cpp: cans, counte
 void buildGuestArea(GameSceneContext& ctx);   // GameSceneGuests.cpp: cats, queue, paw, treats, sound
 void buildMenus(GameSceneContext& ctx);       // GameSceneMenus.cpp: menu bar, panels, map, tutorial
 void buildShellUi(GameSceneContext& ctx);     // GameSceneShell.cpp: options, quit, ads, services
+
+// Play is held while root shows, and resumes when it closes; the back key presses the first of
+// the close controls that shows (list an inner dialog's close before the root's own).
+void holdPlayWhileShown(GameSceneContext& ctx, plat::SceneObject& root, std::initializer_list<plat::Button*> closers);
 
 // Builds the whole of "GameScene".
 void buildGameScene(plat::World& world);

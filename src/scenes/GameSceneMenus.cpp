@@ -419,6 +419,22 @@ void addPanelTitles(SystemManager& sm) {
             textNode(*p, "Title", title, 64.f, {0.f, 625.f}, {600.f, 110.f}, kWhite).bold = true;
 }
 
+// The panels hold play while one is open; the back key closes the cat's pop-up of the cat book
+// first, then the panel, as the panel's own close button does.
+void holdPlayWhilePanelsShow(GameSceneContext& ctx, SystemManager& sm) {
+    auto closeOf = [](const plat::ObjectRef& holder, const char* name) -> plat::Button* {
+        SceneObject* h = holder.get();
+        SceneObject* b = h ? h->child(name) : nullptr;
+        return b ? b->getComponent<plat::Button>() : nullptr;
+    };
+    for (const plat::ObjectRef* panel : {&sm.QuestPopup, &sm.IntemsionPopup, &sm.StorePopup})
+        if (SceneObject* p = panel->get()) holdPlayWhileShown(ctx, *p, {closeOf(*panel, "PanelCloseButton")});
+    if (SceneObject* book = sm.IllustbookPopup.get())
+        holdPlayWhileShown(ctx, *book,
+                           {closeOf(sm.CatIllustbookPopup, "CloseDetailButton"),
+                            closeOf(sm.IllustbookPopup, "PanelCloseButton")});
+}
+
 void buildPopMessage(SceneObject& canvas, SystemManager& sm) {
     SceneObject& box = node(canvas, "popPopup", {0.f, 200.f}, {820.f, 400.f});
     box.setDrawingOrder(kMenuPopMessage);
@@ -534,6 +550,12 @@ void buildTutorialPages(GameSceneContext& ctx) {
         if (SceneObject* o = overlayRef.get()) o->setActive(false);
     });
     manager->startButton = start.getComponent<plat::Button>();
+    // Back on the tutorial presses its start button, or on the first question the skip choice.
+    SceneObject* skip = overlay->child("SkipPopup");
+    SceneObject* skipButton = skip ? skip->child("SkipButton") : nullptr;
+    holdPlayWhileShown(ctx, *overlay,
+                       {start.getComponent<plat::Button>(),
+                        skipButton ? skipButton->getComponent<plat::Button>() : nullptr});
 
     // The tutorial again during play: the help button beside the menu label shows the overlay on
     // its first page (without the question) and its start button then resumes the play.
@@ -571,6 +593,7 @@ void buildMenus(GameSceneContext& ctx) {
     buildMenuBar(*canvas, sm);
     buildPopMessage(*canvas, sm);
     addPanelTitles(sm);
+    holdPlayWhilePanelsShow(ctx, sm);
 
     // The quest store lives across scenes; this scene's quest content is the one it sizes.
     world.forEachObject([&](SceneObject& o) {

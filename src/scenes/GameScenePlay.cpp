@@ -330,6 +330,7 @@ void buildPlayArea(GameSceneContext& ctx) {
     close.getComponent<plat::Button>()->addSceneHandler([popup = rePopup.ref()] {
         if (plat::SceneObject* p = popup.get()) p->setActive(false);
     });
+    holdPlayWhileShown(ctx, rePopup, {close.getComponent<plat::Button>()});
     auto& pause = uiButton(play, "PauseButton", "Images/UI/ButtonRound", 110, 110, -470, 740, "II", 44);
     pause.getComponent<plat::Button>()->addSceneHandler([popup = rePopup.ref()] {
         if (plat::SceneObject* p = popup.get()) p->setActive(true);
@@ -379,6 +380,9 @@ void buildPlayArea(GameSceneContext& ctx) {
         if (auto* c = g->getComponent<MainGameControl>()) c->resetGame();
         if (auto* m = g->getComponent<MainGameManager>()) m->resetGame();
     });
+    // The back key over the dialog cancels the confirmation; over the dialog itself it asks
+    // whether to quit.
+    holdPlayWhileShown(ctx, over, {no.getComponent<plat::Button>()});
     over.setActive(false);
     manager.GameOverPopup = over.ref();
     control.GameOverPopup = over.ref();

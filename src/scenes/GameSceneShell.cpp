@@ -55,6 +55,15 @@ MainGameControl* playControl(plat::World& w) {
     return gm ? gm->getComponent<MainGameControl>() : nullptr;
 }
 
+// The handler of a pop-up's close control: the pop-up goes and play resumes (unless something
+// else still holds it).
+std::function<void()> closeAndResume(plat::World& world, ObjectRef popup) {
+    return [&world, popup] {
+        show(popup, false);
+        if (MainGameControl* c = playControl(world)) c->ContinueGame();
+    };
+}
+
 // One switch of a pair: a toggle picture, and the "Image" child whose visibility tells how the
 // setting stood when the scene started (a soft glow behind the toggle).
 ObjectRef switchObject(SceneObject& parent, const char* name, const char* picture, Vec2 pos) {
@@ -78,10 +87,8 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
     gm.optionPopup = popup.ref();
 
     // Closing the panel lets play go on.
-    shellui::button(panel, "OptionCloseButton", "Images/UI/Close", "", {420, 660}, {110, 110}, [&world, p = popup.ref()] {
-        show(p, false);
-        if (MainGameControl* c = playControl(world)) c->ContinueGame();
-    });
+    auto& optionClose = shellui::button(panel, "OptionCloseButton", "Images/UI/Close", "", {420, 660}, {110, 110},
+                                        closeAndResume(world, popup.ref()));
 
     // The sound manager's three volume bars.
     struct Row {
@@ -138,6 +145,7 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
                     [b = box.ref()] { show(b, true); });
 
     popup.setActive(false);
+    holdPlayWhileShown(ctx, popup, {gm.couponCloseButton.get(), &optionClose});
 
     auto& open = shellui::button(canvas, "OptionButton", "Images/UI/Gear", "", {445, 870}, {120, 120},
                                  [p = popup.ref()] { show(p, true); });
@@ -155,10 +163,11 @@ void buildQuitPopup(GameSceneContext& ctx, GameManager& gm) {
     auto self = ComponentRef<GameManager>(&gm);
     shellui::button(dialog, "QuitConfirmButton", "Images/UI/ButtonLongOrange", "종료", {-180, -170}, {330, 130},
                     [self] { if (auto* g = self.get()) g->QuitButton(); });
-    shellui::button(dialog, "QuitCancelButton", "Images/UI/ButtonLongGrey", "취소", {180, -170}, {330, 130},
-                    [p = popup.ref()] { show(p, false); });
+    auto& cancel = shellui::button(dialog, "QuitCancelButton", "Images/UI/ButtonLongGrey", "취소", {180, -170},
+                                   {330, 130}, closeAndResume(ctx.world, popup.ref()));
     popup.setActive(false);
     gm.QuitPopup = popup.ref();
+    holdPlayWhileShown(ctx, popup, {&cancel});
 }
 
 // After a cool-down: the TV wakes up again and the counter goes away.
@@ -230,9 +239,10 @@ void buildRewardedVideo(GameSceneContext& ctx, const GameSettings& settings) {
     auto& box = shellui::picture(popup, "Box", "Images/UI/Popup", {0, 100}, {820, 400});
     auto& text = shellui::label(box, "RewardText", "", {0, 40}, {760, 200}, 56.f);
     text.bold = true;
-    shellui::button(popup, "RewardCloseButton", "Images/UI/ButtonLong", "고마워!", {0, -200}, {440, 140},
-                    [p = popup.ref()] { show(p, false); });
+    auto& thanks = shellui::button(popup, "RewardCloseButton", "Images/UI/ButtonLong", "고마워!", {0, -200},
+                                   {440, 140}, closeAndResume(world, popup.ref()));
     popup.setActive(false);
+    holdPlayWhileShown(ctx, popup, {&thanks});
     ads.checkPopup = popup.ref();
     ads.rewardText = ComponentRef<plat::Text>(&text);
 }
@@ -264,9 +274,10 @@ void buildGameServicesControls(GameSceneContext& ctx) {
                     {640, 130}, [] { if (auto* g = GameServices::gameServices.get()) g->WelecomeToCatWorldBut(); }, 42.f);
     shellui::button(dialog, "LostTinlarkAchievementButton", "Images/UI/ButtonLongBlue", "길 잃은 틴라크", {0, -80},
                     {640, 130}, [] { if (auto* g = GameServices::gameServices.get()) g->LostTinlarkBut(); }, 42.f);
-    shellui::button(dialog, "AchievementCloseButton", "Images/UI/Close", "", {370, 260}, {110, 110},
-                    [p = popup.ref()] { show(p, false); });
+    auto& close = shellui::button(dialog, "AchievementCloseButton", "Images/UI/Close", "", {370, 260}, {110, 110},
+                                  closeAndResume(ctx.world, popup.ref()));
     popup.setActive(false);
+    holdPlayWhileShown(ctx, popup, {&close});
 
     auto& open = shellui::button(canvas, "AchievementButton", "Images/UI/Achievement", "", {-470, 480}, {110, 110},
                                  [p = popup.ref()] { show(p, true); });

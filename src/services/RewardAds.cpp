@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "state/Counter.h"
 #include "state/ItemData.h"
 #include "state/PlayerData.h"
 
@@ -93,13 +94,13 @@ void RewardAds::HandleRewardBasedVideoRewarded(const std::string&, double) {
     Player& player = PlayerData::getPlayer();
     if (r == 2) {
         if (text) text->text = std::to_string(2 * s) + "냥을 줄게!";
-        player.Gold += 2 * s;
+        counter::addSaturated(player.Gold, int64_t{2} * s);
     } else if (r == 1) {
         if (text) text->text = "다이아 2 개를 줄게!";
-        player.Dia += 2;
+        counter::addSaturated(player.Dia, 2);
     } else {
         if (text) text->text = "다이아 1 개를 얻었다!";
-        player.Dia += 1;
+        counter::addSaturated(player.Dia, 1);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 
+#include <algorithm>
 #include <charconv>
 
 std::string RewardCoolTime::shortest(float value) {
@@ -25,6 +26,10 @@ void RewardCoolTime::UseSkill() {
         return;
     }
     if (auto* f = adButFilter.get()) f->setFillAmount(1.f);
+    // One cool-down at a time: the filter can run out before the counter's last whole second,
+    // and a counter left running beside a new one would count on below zero.
+    stopSequences("Cooltime");
+    stopSequences("CoolTimeCounter");
     startSequence(Cooltime(), "Cooltime");
     currentCoolTime = coolTime;
     if (auto* t = coolTimeCounter.get()) t->text = shortest(coolTime);
@@ -49,6 +54,7 @@ plat::Sequence RewardCoolTime::CoolTimeCounter() {
     while (currentCoolTime > 0.f) {
         co_await plat::wait(1.0);
         currentCoolTime -= 1.f;
-        if (auto* t = coolTimeCounter.get()) t->text = shortest(currentCoolTime);
+        // A cool-down that is not a whole number of seconds ends on its last fraction: 0 shows.
+        if (auto* t = coolTimeCounter.get()) t->text = shortest(std::max(0.f, currentCoolTime));
     }
 }

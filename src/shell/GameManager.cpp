@@ -1,11 +1,11 @@
 #include "shell/GameManager.h"
 
-#include "guests/GuestCatControl.h"
 #include "menus/SystemManager.h"
 #include "play/MainGameControl.h"
 #include "platform/Button.h"
 #include "platform/InputField.h"
 #include "platform/World.h"
+#include "state/Counter.h"
 #include "state/ItemData.h"
 #include "state/PlayerData.h"
 
@@ -69,23 +69,17 @@ void GameManager::start() {
 }
 
 void GameManager::update() {
-    if (world().input().backKeyReleased())
-        if (auto* q = QuitPopup.get()) q->setActive(true);
-    if (auto* p = optionPopup.get(); p && p->activeInHierarchy()) holdPlay(/*clearFlags=*/true);
+    if (!world().input().backKeyReleased()) return;
+    // Back closes what is on top, as its own close control would; only with nothing open (or
+    // over the game-over dialog, which has no close control) does it ask whether to quit.
+    if (MainGameControl* control = object().getComponent<MainGameControl>())
+        if (control->holds.closeTopmost()) return;
+    if (auto* q = QuitPopup.get()) q->setActive(true);
 }
 
-void GameManager::holdPlay(bool clearFlags) {
-    plat::SceneObject* gm = world().find("GameManager");
-    if (!gm) return;
-    if (auto* control = gm->getComponent<MainGameControl>()) {
-        if (clearFlags) control->loopTiming = false;
-        control->stopLoop();
-        if (clearFlags) control->pinataTimeFlag = false;
-    }
-    if (auto* guests = gm->getComponent<GuestCatControl>()) guests->stopAppearCatFoot();
+void GameManager::setOptionPanel() {
+    if (auto* control = object().getComponent<MainGameControl>()) control->holdPlay();
 }
-
-void GameManager::setOptionPanel() { holdPlay(/*clearFlags=*/false); }
 
 void GameManager::ConfirmCoupon() {
     const auto* input = couponInput.get();
@@ -99,10 +93,10 @@ void GameManager::ConfirmCoupon() {
             if (auto* menus = sm->getComponent<SystemManager>()) startSequence(menus->appearPopPopup(kCouponUsed));
         return;
     }
-    player.Gold += kCouponGold;
-    player.Dia += kCouponDia;
+    counter::addSaturated(player.Gold, kCouponGold);
+    counter::addSaturated(player.Dia, kCouponDia);
     for (Items& item : ItemData::getInventoryItem())
-        if (item.name == "GoldChuhr" || item.name == "GoldChuhr2" || item.name == "GreatChuhr") item.possession += 1;
+        if (item.name == "GoldChuhr" || item.name == "GoldChuhr2" || item.name == "GreatChuhr") counter::addSaturated(item.possession, 1);
     player.coupon.set(0, true);
     if (auto* sm = world().find("SystemManager"))
         if (auto* menus = sm->getComponent<SystemManager>()) menus->setStoreItem();

@@ -53,6 +53,4 @@ public:
 private:
     // The live options record of the profile store.
     static Option& options();
-    // Stops the play loop and the paw's approach (what the options panel holds).
-    void holdPlay(bool clearFlags);
 };

@@ -69,12 +69,12 @@ TEST(MenuPanels, PauseCoverClosesEveryPanelSilently) {
     EXPECT_EQ(MenusScene::count(s.journal(), "UIbut_click"), 0u);
 }
 
-TEST(MenuPanels, PlayRestartedWhilePanelOpenIsHeldAgainNextFrame) {
+TEST(MenuPanels, ContinueWhilePanelOpenKeepsPlayHeld) {
     MenusScene s("panels_hold");
     startServing(s);
     s.tap("QuestButton");
     s.control().ContinueGame();
-    ASSERT_TRUE(s.control().loopTiming);
+    EXPECT_FALSE(s.control().loopTiming);
     s.backend.runFrames(1);
     EXPECT_FALSE(s.control().loopTiming);
     EXPECT_FALSE(s.control().pinataTimeFlag);

@@ -130,11 +130,13 @@ TEST(PlayGameOver, GoldContinueNeedsFiveHundredThenTheNextAsksFiftyDiamonds) {
     s.click("GameOverPopup/Back/AdButton");
     EXPECT_FALSE(s.gameOverShown());
     EXPECT_EQ(PlayScene::player().Dia, 0);
-    EXPECT_EQ(PlayScene::player().Life, 0);   // a diamond continue does not refill the hearts
-    // The next heart lost ends the run again.
+    // The premium continue gives the hearts back, as the gold one does.
+    EXPECT_EQ(PlayScene::player().Life, 5);
+    EXPECT_EQ(s.text(s.control().LifeText), "♥ 5 / 5");
     ASSERT_TRUE(s.waitForServing());
     loseSlice(s);
-    EXPECT_TRUE(s.runUntil([&] { return s.gameOverShown(); }, 3.0));
+    EXPECT_FALSE(s.runUntil([&] { return s.gameOverShown(); }, 3.0));
+    EXPECT_EQ(PlayScene::player().Life, 4);
 }
 
 TEST(PlayGameOver, RestartFromScratchAfterTheConfirmation) {

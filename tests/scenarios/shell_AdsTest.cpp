@@ -239,3 +239,32 @@ TEST(ShellBanner, ShownOncePerGameOverAndHiddenWhenTheDialogCloses) {
     EXPECT_TRUE(banner.shown);
     EXPECT_EQ(s.ads->callCount("createBanner"), 1u);
 }
+
+TEST(ShellCoolTime, AFractionalCoolDownNeverCountsBelowZeroAndOneCounterRunsAtATime) {
+    ShellScene s("cooltime-fraction");
+    GameSettings::current().coolTime = 2.5f;
+    ShellScene::returningPlayer();
+    s.load("GameScene");
+    RewardCoolTime& cool = coolTime(s);
+    std::vector<std::string> shown;
+    auto watch = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            s.backend.runFrames(1);
+            const std::string t = cool.coolTimeCounter->text;
+            if (shown.empty() || t != shown.back()) shown.push_back(t);
+        }
+    };
+    s.ads->fireLoaded();
+    s.backend.runFrames(1);
+    s.click(kAdButton);
+    // The fill runs out at 2.5 s, before the counter's third step: a press then starts the next
+    // cool-down while the first counter would still be running.
+    ASSERT_TRUE(s.runUntil([&] { return cool.canShowAD; }, 3.0));
+    s.ads->fireLoaded();
+    s.backend.runFrames(1);
+    s.click(kAdButton);
+    ASSERT_FALSE(cool.canShowAD);
+    shown.clear();
+    watch(5.0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"2.5", "1.5", "0.5", "0"}));
+}

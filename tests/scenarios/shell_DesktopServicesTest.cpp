@@ -5,6 +5,7 @@
 
 #include "app/DesktopServices.h"
 #include "app/Settings.h"
+#include "play/MainGameControl.h"
 #include "services/RewardCoolTime.h"
 
 using shelltest::ShellScene;
@@ -72,3 +73,76 @@ TEST(ShellDesktop, LeaderboardShowsTheLocalBestRun) {
     s.click("LeaderboardScreen/Panel/LeaderboardCloseButton");
     EXPECT_FALSE(s.shown("LeaderboardScreen"));
 }
+
+namespace {
+
+// A pop-up or screen over play, and how a player gets it up and away again.
+struct OverPlay {
+    const char* name;
+    void (*open)(DesktopScene&);
+    const char* shownPath;
+    const char* closePath;
+    bool canUncovered;   // false where the pop-up's own close button lies over the can
+};
+void PrintTo(const OverPlay& c, std::ostream* os) { *os << c.name; }
+
+class ShellHeldUnder : public ::testing::TestWithParam<OverPlay> {};
+
+const OverPlay kOverPlay[] = {
+    {"quit", [](DesktopScene& s) { s.backend.backKey(); s.backend.runFrames(2); }, "QuitPopup",
+     "QuitPopup/Dialog/QuitCancelButton", true},
+    {"reward",
+     [](DesktopScene& s) {
+         s.click("RewardAdTV/RewardAdButton");
+         s.backend.runFrames(1);
+         s.backend.runSeconds(1.2);
+         s.click("RewardedVideo/AdCloseButton");
+         s.backend.runFrames(2);
+     },
+     "RewardPopup", "RewardPopup/RewardCloseButton", true},
+    {"achievements", [](DesktopScene& s) { s.click("AchievementButton"); }, "AchievementPopup",
+     "AchievementPopup/Dialog/AchievementCloseButton", true},
+    {"leaderboard", [](DesktopScene& s) { s.click("LeaderboardButton"); s.backend.runFrames(3); },
+     "LeaderboardScreen", "LeaderboardScreen/Panel/LeaderboardCloseButton", false},
+};
+
+void tapCan(DesktopScene& s) {
+    plat::SceneObject* ring = s.world.findWithTag("CanRing");
+    ASSERT_NE(ring, nullptr);
+    s.backend.tapWorld(ring->worldPosition());
+    s.backend.runFrames(2);
+}
+
+}  // namespace
+
+TEST_P(ShellHeldUnder, FifteenSecondsCostNoHeartTheCanStaysShutAndPlayGoesOnAfter) {
+    const OverPlay& c = GetParam();
+    DesktopScene s(std::string("held-under-") + c.name);
+    ShellScene::returningPlayer();
+    s.load("GameScene");
+    plat::SceneObject* gm = s.find("GameManager");
+    auto* control = gm->getComponent<MainGameControl>();
+    ASSERT_TRUE(s.runUntil([&] { return control->curGame != 0 && control->loopTiming; }, 10.0));
+    s.backend.runSeconds(0.6);
+
+    c.open(s);
+    ASSERT_TRUE(s.shown(c.shownPath));
+    const int gold = ShellScene::player().Gold;
+    s.backend.runSeconds(15.0);
+    EXPECT_EQ(ShellScene::player().Life, 5);
+    if (c.canUncovered) {
+        tapCan(s);
+        EXPECT_TRUE(s.shown(c.shownPath));
+        EXPECT_FALSE(control->successFlag);
+        EXPECT_EQ(ShellScene::player().Gold, gold);
+    }
+
+    s.click(c.closePath);
+    EXPECT_FALSE(s.shown(c.shownPath));
+    s.backend.runSeconds(0.6);
+    tapCan(s);
+    EXPECT_TRUE(control->successFlag);
+}
+
+INSTANTIATE_TEST_SUITE_P(PopUps, ShellHeldUnder, ::testing::ValuesIn(kOverPlay),
+                         [](const auto& info) { return std::string(info.param.name); });
