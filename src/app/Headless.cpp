@@ -42,5 +42,8 @@ int runHeadless(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     plat::HeadlessBackend backend(world, /*echoLog=*/false);
     if (!prepareWorld(world, cl, err)) return plat::Driver::kScriptError;
     plat::Driver driver(world, backend);
-    return driver.runScript(script, out, err);
+    const int rc = driver.runScript(script, out, err);
+    // The end of a script is the end of the program, as a closed window is.
+    world.notifyApplicationQuit();
+    return rc;
 }

@@ -150,10 +150,11 @@ plat::Sequence GuestCatControl::distroyGuest(int num) {
         co_await plat::wait(0.001);
     }
 
-    // Refill from the stage's cats not yet shown. The profile still counts the cats served
-    // before the serving that just ended; the stage flow updates it afterwards.
+    // Refill from the stage's cats not yet shown. The saved position already counts the cats
+    // of the serving that just ended (it moves when a serving is settled, before the walk-out);
+    // the five that stood in the queue before them had been shown already.
     const Player& p = PlayerData::getPlayer();
-    const int64_t refill = static_cast<int64_t>(p.maxCatNum) - p.catNum - kSlots;
+    const int64_t refill = static_cast<int64_t>(p.maxCatNum) - (static_cast<int64_t>(p.catNum) - num) - kSlots;
     for (int64_t i = 0; i < refill; ++i) {
         if (queueCats().size() > static_cast<size_t>(kSlots - 1)) break;
         plat::ObjectRef cat = bringCatIn();

@@ -79,6 +79,9 @@ public:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    // The application is about to end (the window closed, a quit confirmed, a signal asking the
+    // program to end, the end of a headless script): the last chance to keep what changed.
+    virtual void onApplicationQuit() {}
 
     // A deep copy of the field values (PLAT_COMPONENT writes it with the copy constructor).
     virtual std::unique_ptr<Component> clone() const = 0;

@@ -153,6 +153,15 @@ void World::forEachObject(const std::function<void(SceneObject&)>& fn, bool incl
     for (const auto& r : roots) walk(*r);
 }
 
+void World::notifyApplicationQuit() {
+    forEachObject([](SceneObject& o) {
+        if (o.pendingDestroy()) return;
+        const auto components = o.components();   // a handler may add or remove components
+        for (const auto& c : components)
+            if (c) c->onApplicationQuit();
+    });
+}
+
 std::vector<SceneObject*> World::roots() const {
     std::vector<SceneObject*> out;
     for (const auto& r : roots_) out.push_back(r.get());

@@ -102,6 +102,9 @@ public:
     // The object (moved to the root) survives scene loads.
     void keepAcrossLoads(ObjectRef obj);
     std::vector<SceneObject*> roots() const;
+    // Tells every component that the application ends now (outside a frame; the run loops call
+    // it once when they stop). Nothing is destroyed by it.
+    void notifyApplicationQuit();
     // Calls fn for every object in scene order (pre-order, roots in creation order).
     void forEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive = true) const;
 

@@ -327,6 +327,7 @@ plat::Sequence MainGameControl::Success() {
     if (SoundManager* s = sound()) s->UIget_coin();
     curGame = 0;
     counter::addSaturated(p.curCan, 1);
+    if (MainGameManager* m = manager()) m->settleServing(1);
 
     endPaw();
     play::saveProfile();
@@ -360,6 +361,10 @@ plat::Sequence MainGameControl::Failure(int /*num*/) {
     if (p.Life <= 0) p.Life = 0;
     setLifeText();
     counter::addSaturated(p.failCan, 1);
+    // The run is over when the last heart goes, not when its dialog shows 2.5 s later: a quit in
+    // between must still count it.
+    if (p.Life <= 0) counter::addSaturated(p.brokenheart, 1);
+    if (MainGameManager* m = manager()) m->settleServing(1);
     GuestCatControl* g = guests();
     if (g) g->changeAwa(-1);
 
@@ -368,7 +373,6 @@ plat::Sequence MainGameControl::Failure(int /*num*/) {
 
     co_await plat::wait(2.5);
     if (play::player().Life <= 0) {
-        counter::addSaturated(play::player().brokenheart, 1);
         GameOver();
         co_return;   // the failure picture stays up behind the dialog
     }
@@ -391,6 +395,7 @@ plat::Sequence MainGameControl::ChuhrSuccess(int num) {
     if (GuestCatControl* g = guests()) g->changeAwa(1);
     curGame = 0;
     counter::addSaturated(play::player().curCan, num);
+    if (MainGameManager* m = manager()) m->settleServing(num);
     endPaw();
 
     co_await plat::wait(1.0);
@@ -426,6 +431,7 @@ plat::Sequence MainGameControl::StealCan() {
     if (p.Life <= 0) p.Life = 0;
     setLifeText();
     counter::addSaturated(p.failCan, 1);
+    if (MainGameManager* m = manager()) m->settleServing(1);
     if (GuestCatControl* g = guests()) g->changeAwa(-1);
     hideTouchGuides();
     playState(canObject, "CanDisappear");

@@ -114,6 +114,20 @@ void MainGameManager::writePosition() {
     p.maxCatNum = totalCatNum;
 }
 
+void MainGameManager::settleServing(int cats) {
+    Player& p = play::player();
+    p.stage = curStage;
+    p.catNum = curCatNum + cats;
+    p.maxCatNum = totalCatNum;
+}
+
+void MainGameManager::saveStageStart(int stage) {
+    Player& p = play::player();
+    p.stage = stage;
+    p.catNum = 0;
+    p.maxCatNum = stageSize(stage);
+}
+
 void MainGameManager::announceStage() {
     setText(stageText, "STAGE " + std::to_string(curStage));
     stageComplete = false;
@@ -221,6 +235,9 @@ void MainGameManager::restartGame() {
     hideCan();
     curCatNum = 0;
     stageComplete = true;
+    // The stage is played again from its first cat; saved with the price and the hearts, so a
+    // quit before it starts resumes exactly that.
+    saveStageStart(curStage);
     curStage -= 1;
 
     if (MapManager* map = mapManager(world())) map->resetDay();
@@ -234,6 +251,8 @@ void MainGameManager::resetGame() {
     play::player().resetGameFlag = false;
     curStage = 0;
     curCatNum = 0;
+    // The new run starts at stage 1; saved now beside its gold and levels.
+    saveStageStart(1);
     if (MapManager* map = mapManager(world())) map->resetDay();
     startLoop();
 }

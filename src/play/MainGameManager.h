@@ -47,6 +47,10 @@ public:
     void startLoop();
     void stopLoop();
     void setGameClear(bool flag, int stage);
+    // A serving has just been settled (paid, spoiled, stolen or fed): its cats count in the saved
+    // stage position from this frame on, so that a quit during the walk-out neither deals them
+    // again nor pays for them twice. setGameClear later brings the running count level with it.
+    void settleServing(int cats);
 
     // Game over: continue (replay this stage) and restart from scratch (stage side).
     void restartGame();
@@ -71,5 +75,7 @@ private:
     int drawCanType();
     void announceStage();
     void writePosition();
+    // The saved position is the start of that stage (a continue or a restart from scratch).
+    void saveStageStart(int stage);
     void hideCan();
 };

@@ -49,3 +49,8 @@ void QuestManager::Save() {
 }
 
 // ---- Quest list and claims ------------------------------------------------------------------
+
+void QuestManager::onApplicationQuit() {
+    // Only the instance owns the files; a copy that is about to destroy itself writes nothing.
+    if (instance.get() == this) Save();
+}

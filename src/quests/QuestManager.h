@@ -25,6 +25,7 @@ public:
 
     void awake() override;
     void start() override;
+    void onApplicationQuit() override;
     void remapReferences(const plat::CloneMap& m) override { m.remap(questContent); }
 
     // Reads "/QuestInfo.dat" into the records by position. A missing file keeps the defaults; an

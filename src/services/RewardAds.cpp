@@ -102,6 +102,9 @@ void RewardAds::HandleRewardBasedVideoRewarded(const std::string&, double) {
         if (text) text->text = "다이아 1 개를 얻었다!";
         counter::addSaturated(player.Dia, 1);
     }
+    // The reward arrives while the game is suspended under the video, when no frame saves: kept
+    // at once, so closing the app before "닫기" keeps it.
+    if (PlayerData* store = PlayerData::instance.get()) store->Save();
 }
 
 void RewardAds::HandleRewardBasedVideoLeftApplication() { plat::logInfo("ads: rewarded video left the application"); }

@@ -66,3 +66,8 @@ void ItemData::resetStorage() {
     canTypeData.clear();
     canData.clear();
 }
+
+void ItemData::onApplicationQuit() {
+    // Only the instance owns the files; a copy that is about to destroy itself writes nothing.
+    if (instance.get() == this) Save();
+}

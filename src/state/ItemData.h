@@ -33,6 +33,7 @@ public:
 
     void awake() override;
     void start() override;
+    void onApplicationQuit() override;
 
     // What a fresh process starts with: empty lists and no instance. For tests, which run many
     // worlds in one process.

@@ -84,3 +84,8 @@ void PlayerData::resetStorage() {
     cats.clear();
     option = Option{};
 }
+
+void PlayerData::onApplicationQuit() {
+    // Only the instance owns the files; a copy that is about to destroy itself writes nothing.
+    if (instance.get() == this) Save();
+}

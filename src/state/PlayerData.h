@@ -35,6 +35,7 @@ public:
 
     void awake() override;
     void start() override;
+    void onApplicationQuit() override;
 
     // What a fresh process starts with: default records, empty lists and no instance. For
     // tests, which run many worlds in one process.

@@ -92,11 +92,11 @@ TEST(GuestQueue, AStageOfSevenServedOneAtATimeBringsEachCatInExactlyOnce) {
     int entered = 5;
     for (int served = 0; served < 7; ++served) {
         const std::vector<int> before = g.catNumber;
+        // The stage flow counts the served cat when its serving is settled, before it walks out.
+        p.catNum = served + 1;
         sendOut(s, 1);
         EXPECT_FALSE(g.getoutcat);
         ASSERT_TRUE(settle(s)) << "serving " << served;
-        // The stage flow counts the served cat after the queue has moved.
-        p.catNum = served + 1;
 
         const auto cats = queue(s);
         ASSERT_EQ(cats.size(), expected[served]) << "after serving " << served;
@@ -119,6 +119,7 @@ TEST(GuestQueue, SendingOutMoreCatsThanQueuedEmptiesTheQueueAndSettles) {
     bringGuests(s, 5, 7);
     ASSERT_TRUE(settle(s));
 
+    PlayScene::player().catNum = 10;   // a treat for five, settled before they walk out
     sendOut(s, 5);
     ASSERT_TRUE(settle(s));
     EXPECT_TRUE(queue(s).empty());

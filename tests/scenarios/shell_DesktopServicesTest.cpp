@@ -146,3 +146,27 @@ TEST_P(ShellHeldUnder, FifteenSecondsCostNoHeartTheCanStaysShutAndPlayGoesOnAfte
 
 INSTANTIATE_TEST_SUITE_P(PopUps, ShellHeldUnder, ::testing::ValuesIn(kOverPlay),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShellDesktop, AVideosRewardIsKeptWhenTheAppIsGoneBeforeItsCloseButton) {
+    const std::string name = "desktop-video-kept";
+    int gold = 0, dia = 0;
+    {
+        DesktopScene s(name);
+        ShellScene::returningPlayer();
+        s.load("GameScene");
+        s.backend.runFrames(2);   // the first video loads
+        gold = ShellScene::player().Gold;
+        dia = ShellScene::player().Dia;
+        s.click("RewardAdTV/RewardAdButton");
+        s.backend.runFrames(1);
+        s.backend.runSeconds(1.2);   // watched to its end; the reward is paid under the video
+        ASSERT_TRUE(ShellScene::player().Gold > gold || ShellScene::player().Dia > dia);
+        gold = ShellScene::player().Gold;
+        dia = ShellScene::player().Dia;
+        // Swiped away: the process ends without another frame and without a quit.
+    }
+    ShellScene again(name, /*keepData=*/true);
+    again.load("GameScene");
+    EXPECT_EQ(ShellScene::player().Gold, gold);
+    EXPECT_EQ(ShellScene::player().Dia, dia);
+}

@@ -182,5 +182,8 @@ int runDesktop(const CommandLine& given) {
     }
     if (scripted && !opt->screenshotFile.empty() && !sdl.saveScreenshot(opt->screenshotFile)) rc = 1;
     recorder.finish();
+    // However the run ended (the window closed, a quit confirmed, SDL's quit on SIGINT or SIGTERM,
+    // the end of a script), the game keeps what changed since the last frame's save.
+    world.notifyApplicationQuit();
     return rc;
 }
