@@ -357,13 +357,11 @@ plat::Sequence MainGameControl::Failure(int /*num*/) {
 
     show(failImg, true);
     Player& p = play::player();
-    p.Life -= 1;
-    if (p.Life <= 0) p.Life = 0;
-    setLifeText();
+    const bool lastHeart = loseHeart();
     counter::addSaturated(p.failCan, 1);
     // The run is over when the last heart goes, not when its dialog shows 2.5 s later: a quit in
     // between must still count it.
-    if (p.Life <= 0) counter::addSaturated(p.brokenheart, 1);
+    if (lastHeart) counter::addSaturated(p.brokenheart, 1);
     if (MainGameManager* m = manager()) m->settleServing(1);
     GuestCatControl* g = guests();
     if (g) g->changeAwa(-1);
@@ -427,9 +425,7 @@ plat::Sequence MainGameControl::StealCan() {
     hideGaugeAndTimer();
     stealCanFlag = true;
     Player& p = play::player();
-    p.Life -= 1;
-    if (p.Life <= 0) p.Life = 0;
-    setLifeText();
+    loseHeart();
     counter::addSaturated(p.failCan, 1);
     if (MainGameManager* m = manager()) m->settleServing(1);
     if (GuestCatControl* g = guests()) g->changeAwa(-1);
@@ -453,7 +449,7 @@ plat::Sequence MainGameControl::Attack() {
 
 void MainGameControl::pawCheck(bool hitCatFoot, float worldY) {
     GuestCatControl* g = guests();
-    if (!hitCatFoot || !(worldY > -8.f && worldY < 3.9f) || catFootFlag || stealCanFlag || !g ||
+    if (!hitCatFoot || !(worldY > kPawHitBand.bottom && worldY < kPawHitBand.top) || catFootFlag || stealCanFlag || !g ||
         !g->catFootAppearFlag)
         return;
 
@@ -469,14 +465,11 @@ void MainGameControl::pawCheck(bool hitCatFoot, float worldY) {
     g->PlayGuestAni(1, "sad", true, 0.f);
     catFootFlag = true;
 
-    Player& p = play::player();
-    p.Life -= 1;
-    if (p.Life < 1) p.Life = 0;
-    setLifeText();
+    const bool lastHeart = loseHeart();
     g->changeAwa(-1);
     g->startDisappearCatFoot();
-    if (p.Life < 1) {
-        counter::addSaturated(p.brokenheart, 1);
+    if (lastHeart) {
+        counter::addSaturated(play::player().brokenheart, 1);
         GameOver();
     }
 }
@@ -524,10 +517,10 @@ void MainGameControl::resetGame() {
     chuhrFlag = false;
     loopTiming = true;
     Player& p = play::player();
-    p.Life = 5;
-    p.maxLife = 5;
+    p.Life = kStartingHearts;
+    p.maxLife = kStartingHearts;
     setLifeText();
-    p.Gold = 3000;
+    p.Gold = kRestartGold;
     p.curCan = 0;
     auto& cans = play::canData();
     const size_t types = std::min(play::canTypes().size(), cans.size());
@@ -537,6 +530,13 @@ void MainGameControl::resetGame() {
 }
 
 // --- texts, guides, resuming
+
+bool MainGameControl::loseHeart() {
+    Player& p = play::player();
+    p.Life = std::max(0, p.Life - 1);
+    setLifeText();
+    return p.Life == 0;
+}
 
 void MainGameControl::setLifeText() {
     const Player& p = play::player();

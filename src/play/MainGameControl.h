@@ -27,6 +27,14 @@ public:
     // Can types, in the order the save files number them.
     enum GameNum { touch = 1, slice = 2, drag = 3, gauge = 4, pinata = 5 };
 
+    // A restart from scratch: the hearts and the gold a new run starts with.
+    static constexpr int kStartingHearts = 5;
+    static constexpr int kRestartGold = 3000;
+    // The paw is hit only where it reaches over the counter (world y, exclusive); above that it
+    // is still on its way down.
+    struct Band { float bottom, top; };
+    static constexpr Band kPawHitBand{-8.f, 3.9f};
+
     plat::ComponentRef<plat::Camera> mainCamera;
     plat::ComponentRef<plat::Text> LifeText;
     plat::ComponentRef<plat::Text> GoldText;
@@ -91,6 +99,8 @@ public:
     void resetGame();
 
     void setLifeText();
+    // One heart less (never below none), shown at once; true when it was the last one.
+    bool loseHeart();
     void setUIG();
     // Holds play: the play loop and the paw stop (a paw already out withdraws), the pinata
     // countdown stands still. Called on every frame something holds play.

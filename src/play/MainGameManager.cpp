@@ -212,13 +212,13 @@ void MainGameManager::restartGame() {
     Player& p = play::player();
     MainGameControl* c = control();
     if (p.resetGameFlag) {
-        if (p.Dia < 50) return;
+        if (p.Dia < kContinueDia) return;
         if (SoundManager* s = SoundManager::soundManager.get()) s->UIstore_upgrade();
-        p.Dia -= 50;
+        p.Dia -= kContinueDia;
     } else {
-        if (p.Gold < 500) return;
+        if (p.Gold < kContinueGold) return;
         if (SoundManager* s = SoundManager::soundManager.get()) s->UIstore_upgrade();
-        p.Gold -= 500;
+        p.Gold -= kContinueGold;
     }
     // Both continues give the hearts back: a diamond continue that left them at 0 would end the
     // run at the next mistake.
@@ -323,8 +323,8 @@ void MainGameManager::rewardTutorial() {
     if (plat::SceneObject* t = tutorial.get()) show(t->child(size_t{kTutorialPages - 1}), false);
     Player& p = play::player();
     if (!p.tutorial) {
-        counter::addSaturated(p.Gold, 3000);
-        counter::addSaturated(p.Dia, 20);
+        counter::addSaturated(p.Gold, kTutorialGold);
+        counter::addSaturated(p.Dia, kTutorialDia);
         p.tutorial = true;
     }
 }

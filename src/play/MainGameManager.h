@@ -37,6 +37,12 @@ public:
     plat::ComponentRef<MainGameControl> gameControl;
 
     static constexpr int kTutorialPages = 19;
+    // The continue: first for gold, then (once one was taken) for diamonds.
+    static constexpr int kContinueGold = 500;
+    static constexpr int kContinueDia = 50;
+    // The tutorial's reward, paid once.
+    static constexpr int kTutorialGold = 3000;
+    static constexpr int kTutorialDia = 20;
 
     void start() override;
     void remapReferences(const plat::CloneMap& m) override;
