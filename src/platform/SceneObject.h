@@ -200,4 +200,10 @@ ComponentRef<T> SceneObject::getComponentRef() const {
     return ComponentRef<T>(getComponent<T>());
 }
 
+// Shows or hides the object behind a pointer or handle; nothing happens when it is gone.
+inline void setShown(SceneObject* obj, bool shown) {
+    if (obj) obj->setActive(shown);
+}
+inline void setShown(const ObjectRef& obj, bool shown) { setShown(obj.get(), shown); }
+
 }  // namespace plat

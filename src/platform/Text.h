@@ -26,4 +26,10 @@ public:
     float preferredHeight() const;
 };
 
+// Sets the text behind a pointer or handle; nothing happens when it is gone.
+inline void setText(Text* t, std::string s) {
+    if (t) t->text = std::move(s);
+}
+inline void setText(const ComponentRef<Text>& t, std::string s) { setText(t.get(), std::move(s)); }
+
 }  // namespace plat

@@ -7,10 +7,6 @@
 
 namespace {
 
-void show(plat::SceneObject* obj, bool on) {
-    if (obj) obj->setActive(on);
-}
-
 plat::SceneObject* childOf(const plat::ObjectRef& parent, size_t index) {
     plat::SceneObject* p = parent.get();
     return p ? p->child(index) : nullptr;
@@ -65,14 +61,14 @@ void CanMechanics::pressSlice(MainGameControl& c, const std::string& tag) {
     if (tag != "CanRing") return;
     if (SoundManager* s = MainGameControl::sound()) s->UIcan_slice();
     c.sliceStartFlag = true;
-    show(childOf(c.sliceCanOpenImg, 0), true);
+    plat::setShown(childOf(c.sliceCanOpenImg, 0), true);
 }
 
 void CanMechanics::holdSlice(MainGameControl& c, const std::string& tag) {
     if (tag == "SliceEndPoint") {
         if (SoundManager* s = MainGameControl::sound()) s->UIcan_slice();
         // The end mark lights only for a slice that began on the ring; once lit it stays.
-        show(childOf(c.sliceCanOpenImg, 2), c.sliceStartFlag);
+        plat::setShown(childOf(c.sliceCanOpenImg, 2), c.sliceStartFlag);
         c.sliceEndFlag = true;
     } else {
         c.sliceEndFlag = false;
@@ -99,7 +95,7 @@ void CanMechanics::holdDrag(MainGameControl& c, bool hitSomething, const std::st
         // A point counts only once the one before it has been reached.
         if (k == 1 || c.dragFlag[k - 2]) {
             c.dragFlag[k - 1] = true;
-            show(childOf(c.dragCanOpenImg, k - 1), true);
+            plat::setShown(childOf(c.dragCanOpenImg, k - 1), true);
         }
     }
 }
@@ -142,7 +138,7 @@ bool CanMechanics::pressGauge(MainGameControl& c, const std::string& tag) {
         }
     }
     if (bar && bar->value() >= bar->maxValue()) {
-        show(c.slider.get(), false);
+        plat::setShown(c.slider.get(), false);
         c.startSuccess();
         return true;
     }
@@ -158,7 +154,7 @@ bool CanMechanics::pressPinata(MainGameControl& c, const std::string& tag) {
     if (!bar) return false;
     bar->setValue(bar->value() + 1.f);
     if (bar->value() >= bar->maxValue()) {
-        show(c.slider.get(), false);
+        plat::setShown(c.slider.get(), false);
         c.stopSequences("PinataSetting");
         c.startSuccess();
         return true;

@@ -23,15 +23,6 @@
 
 namespace {
 
-void show(plat::SceneObject* obj, bool on) {
-    if (obj) obj->setActive(on);
-}
-void show(const plat::ObjectRef& obj, bool on) { show(obj.get(), on); }
-
-void setText(const plat::ComponentRef<plat::Text>& t, std::string s) {
-    if (plat::Text* text = t.get()) text->text = std::move(s);
-}
-
 void hideChildren(const plat::ObjectRef& parent) {
     if (plat::SceneObject* p = parent.get())
         for (size_t i = 0; i < p->childCount(); ++i) p->child(i)->setActive(false);
@@ -98,16 +89,16 @@ void MainGameControl::remapReferences(const plat::CloneMap& m) {
 void MainGameControl::start() {
     setLifeText();
     const Player& p = play::player();
-    setText(GoldText, std::to_string(p.Gold) + "냥");
-    setText(DiaText, std::to_string(p.Dia));
+    plat::setText(GoldText, std::to_string(p.Gold) + "냥");
+    plat::setText(DiaText, std::to_string(p.Dia));
     loopTiming = true;
     if (p.Life <= 0) GameOver();
 }
 
 void MainGameControl::update() {
     const Player& p = play::player();
-    setText(GoldText, std::to_string(p.Gold) + "냥");
-    setText(DiaText, std::to_string(p.Dia));
+    plat::setText(GoldText, std::to_string(p.Gold) + "냥");
+    plat::setText(DiaText, std::to_string(p.Dia));
 
     plat::SceneObject* popup = GameOverPopup.get();
     if (popup && popup->activeInHierarchy() && p.Life >= 0) {
@@ -129,15 +120,15 @@ plat::Sequence MainGameControl::gameSetting(int gameNum) {
     curGame = gameNum;
 
     for (plat::SceneObject* d : canDisplays()) {
-        show(d, false);
-        if (d) show(d->child("OpenCan"), false);
+        plat::setShown(d, false);
+        if (d) plat::setShown(d->child("OpenCan"), false);
     }
-    show(SliceCanRing, false);
-    show(slider, false);
-    if (plat::Text* t = timeText.get()) show(&t->object(), false);
-    show(attack, false);
-    show(succImg, false);
-    show(failImg, false);
+    plat::setShown(SliceCanRing, false);
+    plat::setShown(slider, false);
+    if (plat::Text* t = timeText.get()) plat::setShown(&t->object(), false);
+    plat::setShown(attack, false);
+    plat::setShown(succImg, false);
+    plat::setShown(failImg, false);
 
     stealCanFlag = false;
     chuhrFlag = false;
@@ -149,21 +140,21 @@ plat::Sequence MainGameControl::gameSetting(int gameNum) {
     plat::Bar* b = bar();
     switch (gameNum) {
         case touch:
-            show(can1, true);
+            plat::setShown(can1, true);
             break;
         case slice:
-            show(SliceCanRing, true);
-            show(sliceImg, true);
+            plat::setShown(SliceCanRing, true);
+            plat::setShown(sliceImg, true);
             sliceStartFlag = false;
             sliceEndFlag = false;
             break;
         case drag:
-            show(dragImg, true);
+            plat::setShown(dragImg, true);
             dragFlag.fill(false);
             break;
         case gauge:
-            show(canGauge, true);
-            show(slider, true);
+            plat::setShown(canGauge, true);
+            plat::setShown(slider, true);
             if (b) {
                 b->setMinValue(0.f);
                 b->setMaxValue(10.f);
@@ -171,7 +162,7 @@ plat::Sequence MainGameControl::gameSetting(int gameNum) {
             }
             break;
         case pinata:
-            show(CanPinata, true);
+            plat::setShown(CanPinata, true);
             if (b) {
                 b->setMinValue(0.f);
                 b->setValue(0.f);
@@ -179,7 +170,7 @@ plat::Sequence MainGameControl::gameSetting(int gameNum) {
                 b->setValue(0.f);
             }
             pinataDTime = pinataTime;
-            setText(timeText, std::to_string(static_cast<int>(pinataTime)));
+            plat::setText(timeText, std::to_string(static_cast<int>(pinataTime)));
             pinataTimeFlag = true;
             startSequence(PinataSetting(), "PinataSetting");
             break;
@@ -242,11 +233,11 @@ void MainGameControl::stopLoop() {
 
 plat::Sequence MainGameControl::PinataSetting() {
     co_await plat::wait(1.0);
-    if (plat::Text* t = timeText.get()) show(&t->object(), true);
-    show(slider, true);
+    if (plat::Text* t = timeText.get()) plat::setShown(&t->object(), true);
+    plat::setShown(slider, true);
     for (;;) {
         pinataDTime -= world().time().deltaTime();
-        setText(timeText, std::to_string(static_cast<int>(pinataDTime)));
+        plat::setText(timeText, std::to_string(static_cast<int>(pinataDTime)));
         // While play is held the countdown stands still here.
         co_await plat::until([this] { return pinataTimeFlag; });
         if (pinataDTime <= 1.f) {
@@ -263,8 +254,8 @@ void MainGameControl::startFailure() { startSequence(Failure(0), "Failure"); }
 // --- outcomes
 
 void MainGameControl::hideGaugeAndTimer() {
-    show(slider, false);
-    if (plat::Text* t = timeText.get()) show(&t->object(), false);
+    plat::setShown(slider, false);
+    if (plat::Text* t = timeText.get()) plat::setShown(&t->object(), false);
 }
 
 // A serving won by play and one settled by a treat end the same way: the loop and the can
@@ -280,7 +271,7 @@ void MainGameControl::endServingAsSuccess() {
 
 void MainGameControl::hideTouchGuides() {
     for (plat::SceneObject* d : canDisplays())
-        if (d) show(d->child("TouchUI"), false);
+        if (d) plat::setShown(d->child("TouchUI"), false);
 }
 
 void MainGameControl::hideOverlayChildren() {
@@ -310,8 +301,8 @@ plat::Sequence MainGameControl::Success() {
     }
     for (plat::SceneObject* d : canDisplays()) {
         if (!d) continue;
-        show(d->child("OpenCan"), true);
-        show(d->child("TouchUI"), false);
+        plat::setShown(d->child("OpenCan"), true);
+        plat::setShown(d->child("TouchUI"), false);
     }
     hideOverlayChildren();
 
@@ -355,7 +346,7 @@ plat::Sequence MainGameControl::Failure(int /*num*/) {
     hideTouchGuides();
     if (stealCanFlag) co_return;
 
-    show(failImg, true);
+    plat::setShown(failImg, true);
     Player& p = play::player();
     const bool lastHeart = loseHeart();
     counter::addSaturated(p.failCan, 1);
@@ -377,7 +368,7 @@ plat::Sequence MainGameControl::Failure(int /*num*/) {
     playState(canObject, "CanDisappear");
     if (GuestCatControl* gc = guests()) startSequence(gc->distroyGuest(1), "distroyGuest");
     co_await plat::wait(1.5);
-    show(failImg, false);
+    plat::setShown(failImg, false);
     if (MainGameManager* m = manager()) m->setGameClear(true, 1);
 }
 
@@ -387,8 +378,8 @@ plat::Sequence MainGameControl::ChuhrSuccess(int num) {
 
     for (plat::SceneObject* d : canDisplays()) {
         if (!d) continue;
-        show(d->child("OpenCan"), false);
-        show(d->child("TouchUI"), false);
+        plat::setShown(d->child("OpenCan"), false);
+        plat::setShown(d->child("TouchUI"), false);
     }
     if (GuestCatControl* g = guests()) g->changeAwa(1);
     curGame = 0;
@@ -442,9 +433,9 @@ plat::Sequence MainGameControl::StealCan() {
 }
 
 plat::Sequence MainGameControl::Attack() {
-    show(attack, true);
+    plat::setShown(attack, true);
     co_await plat::wait(1.0);
-    show(attack, false);
+    plat::setShown(attack, false);
 }
 
 void MainGameControl::pawCheck(bool hitCatFoot, float worldY) {
@@ -487,20 +478,20 @@ void MainGameControl::GameOver() {
     hideGaugeAndTimer();
     plat::SceneObject* popup = GameOverPopup.get();
     plat::SceneObject* back = popup ? popup->child("Back") : nullptr;
-    if (back) show(back->child("Dialog"), false);
+    if (back) plat::setShown(back->child("Dialog"), false);
 
     if (SoundManager* s = sound()) s->UIcat_gameover();
 
     Player& p = play::player();
     const bool record = p.curCan > p.bestCan;
     if (record) p.bestCan = p.curCan;
-    if (back) show(back->child("New"), record);
+    if (back) plat::setShown(back->child("New"), record);
 
     if (back)
         if (plat::SceneObject* n = back->child("StageNumText"))
             if (auto* t = n->getComponent<plat::Text>()) t->text = std::to_string(p.stage);
 
-    setText(totalText, "캔 딴 횟수 " + std::to_string(p.curCan) + "개\n총 " + std::to_string(p.Gold) + "냥");
+    plat::setText(totalText, "캔 딴 횟수 " + std::to_string(p.curCan) + "개\n총 " + std::to_string(p.Gold) + "냥");
 
     if (plat::SceneObject* ad = AdButton.get())
         if (plat::SceneObject* label = ad->child(size_t{0}))
@@ -509,11 +500,11 @@ void MainGameControl::GameOver() {
 
     stopLoop();
     stopAllSequences();
-    show(popup, true);
+    plat::setShown(popup, true);
 }
 
 void MainGameControl::resetGame() {
-    show(attack, false);
+    plat::setShown(attack, false);
     chuhrFlag = false;
     loopTiming = true;
     Player& p = play::player();
@@ -525,8 +516,8 @@ void MainGameControl::resetGame() {
     auto& cans = play::canData();
     const size_t types = std::min(play::canTypes().size(), cans.size());
     for (size_t i = 0; i < types; ++i) cans[i].curLevel = 1;
-    show(succImg, false);
-    show(failImg, false);
+    plat::setShown(succImg, false);
+    plat::setShown(failImg, false);
 }
 
 // --- texts, guides, resuming
@@ -540,13 +531,13 @@ bool MainGameControl::loseHeart() {
 
 void MainGameControl::setLifeText() {
     const Player& p = play::player();
-    setText(LifeText, "♥ " + std::to_string(p.Life) + " / " + std::to_string(p.maxLife));
+    plat::setText(LifeText, "♥ " + std::to_string(p.Life) + " / " + std::to_string(p.maxLife));
 }
 
 void MainGameControl::setUIG() {
     const bool on = play::option().uiGuide;
     for (plat::SceneObject* d : canDisplays())
-        if (d) show(d->child("TouchUI"), on);
+        if (d) plat::setShown(d->child("TouchUI"), on);
 }
 
 void MainGameControl::holdPlay() {

@@ -17,14 +17,6 @@
 
 namespace {
 
-void show(plat::SceneObject* obj, bool on) {
-    if (obj) obj->setActive(on);
-}
-
-void setText(const plat::ComponentRef<plat::Text>& t, std::string s) {
-    if (plat::Text* text = t.get()) text->text = std::move(s);
-}
-
 MapManager* mapManager(plat::World& w) {
     plat::SceneObject* gm = w.find("GameManager");
     return gm ? gm->getComponent<MapManager>() : nullptr;
@@ -87,10 +79,10 @@ void MainGameManager::start() {
     totalCatNum = p.maxCatNum;
 
     if (p.newPlayer) {
-        show(tutorial.get(), true);
-        if (plat::SceneObject* t = tutorial.get()) show(t->child("SkipPopup"), true);
+        plat::setShown(tutorial.get(), true);
+        if (plat::SceneObject* t = tutorial.get()) plat::setShown(t->child("SkipPopup"), true);
     } else {
-        show(tutorial.get(), false);
+        plat::setShown(tutorial.get(), false);
         if (p.Life > 0) startSetting();
     }
 
@@ -129,11 +121,11 @@ void MainGameManager::saveStageStart(int stage) {
 }
 
 void MainGameManager::announceStage() {
-    setText(stageText, "STAGE " + std::to_string(curStage));
+    plat::setText(stageText, "STAGE " + std::to_string(curStage));
     stageComplete = false;
     gameClear = true;
-    show(canObj.get(), true);
-    setText(StageNumText, std::to_string(curStage));
+    plat::setShown(canObj.get(), true);
+    plat::setText(StageNumText, std::to_string(curStage));
 }
 
 plat::Sequence MainGameManager::setting() {
@@ -154,7 +146,7 @@ plat::Sequence MainGameManager::loop() {
             curStage += 1;
             totalCatNum = stageSize(curStage);
             curCatNum = 0;
-            setText(catNumText, "");
+            plat::setText(catNumText, "");
             announceStage();
             // The time of day moves on at stages 4, 7, 10, ...
             if (curStage % 3 == 1 && curStage != 1)
@@ -168,7 +160,7 @@ plat::Sequence MainGameManager::loop() {
         GuestCatControl* g = gameClear ? guests() : nullptr;
         if (g && g->getoutcat) {
             if (curCatNum < totalCatNum) {
-                setText(catNumText, std::to_string(curCatNum) + "/" + std::to_string(totalCatNum));
+                plat::setText(catNumText, std::to_string(curCatNum) + "/" + std::to_string(totalCatNum));
                 const int type = drawCanType();
                 gameClear = false;
                 if (MainGameControl* c = control()) c->startSequence(c->gameSetting(type), "gameSetting");
@@ -227,7 +219,7 @@ void MainGameManager::restartGame() {
         c->setLifeText();
         c->chuhrFlag = false;
     }
-    show(GameOverPopup.get(), false);
+    plat::setShown(GameOverPopup.get(), false);
     if (GuestCatControl* g = guests()) g->resetGame();
     p.resetGameFlag = true;
 
@@ -263,7 +255,7 @@ void MainGameManager::skipTuto() {
     Player& p = play::player();
     p.newPlayer = false;
     p.tutorial = false;
-    show(tutorial.get(), false);
+    plat::setShown(tutorial.get(), false);
     if (p.Life > 0) startSetting();
 }
 
@@ -273,19 +265,19 @@ void MainGameManager::setTutorial() {
     if (plat::SceneObject* t = tutorial.get()) {
         // A tutorial left on a later page (the start button hides only the last one) would
         // otherwise stay drawn over page 0.
-        for (int i = 1; i < kTutorialPages; ++i) show(t->child(static_cast<size_t>(i)), false);
-        show(t->child(size_t{0}), true);
+        for (int i = 1; i < kTutorialPages; ++i) plat::setShown(t->child(static_cast<size_t>(i)), false);
+        plat::setShown(t->child(size_t{0}), true);
     }
 
     if (plat::Button* b = startButton.get()) {
-        show(&b->object(), true);
+        plat::setShown(&b->object(), true);
         b->removeProgramHandlers();
         b->addClickHandler([self = plat::ComponentRef<MainGameManager>(this)] {
             if (MainGameManager* m = self.get()) m->startPressed();
         });
     }
     if (plat::Button* b = ttbutton.get()) {
-        show(&b->object(), true);
+        plat::setShown(&b->object(), true);
         b->removeProgramHandlers();
         b->addClickHandler([self = plat::ComponentRef<MainGameManager>(this)] {
             if (MainGameManager* m = self.get()) m->nextPage();
@@ -301,9 +293,9 @@ void MainGameManager::nextPage() {
         plat::SceneObject* page = t->child(static_cast<size_t>(i));
         if (!page || !page->activeSelf()) continue;
         page->setActive(false);
-        show(t->child(static_cast<size_t>(i + 1)), true);
+        plat::setShown(t->child(static_cast<size_t>(i + 1)), true);
         if (i == kTutorialPages - 2)
-            if (plat::Button* b = ttbutton.get()) show(&b->object(), false);
+            if (plat::Button* b = ttbutton.get()) plat::setShown(&b->object(), false);
         return;
     }
 }
@@ -320,7 +312,7 @@ void MainGameManager::startPressed() {
 }
 
 void MainGameManager::rewardTutorial() {
-    if (plat::SceneObject* t = tutorial.get()) show(t->child(size_t{kTutorialPages - 1}), false);
+    if (plat::SceneObject* t = tutorial.get()) plat::setShown(t->child(size_t{kTutorialPages - 1}), false);
     Player& p = play::player();
     if (!p.tutorial) {
         counter::addSaturated(p.Gold, kTutorialGold);

@@ -30,18 +30,14 @@ plat::Text* textOf(plat::SceneObject* obj) { return obj ? obj->getComponent<plat
 
 plat::Text* firstChildText(plat::SceneObject* obj) { return obj ? textOf(obj->child(size_t{0})) : nullptr; }
 
-void setText(plat::Text* t, const std::string& s) {
-    if (t) t->text = s;
-}
-
 plat::Button* buttonOf(plat::SceneObject* row) {
     plat::SceneObject* b = row ? row->child("Button") : nullptr;
     return b ? b->getComponent<plat::Button>() : nullptr;
 }
 
-void setName(plat::SceneObject* row, const std::string& s) { setText(textOf(row ? row->child("NameText") : nullptr), s); }
-void setInfo(plat::SceneObject* row, const std::string& s) { setText(firstChildText(row ? row->child("Info") : nullptr), s); }
-void setReward(plat::SceneObject* row, const std::string& s) { setText(firstChildText(row ? row->child("Button") : nullptr), s); }
+void setName(plat::SceneObject* row, const std::string& s) { plat::setText(textOf(row ? row->child("NameText") : nullptr), s); }
+void setInfo(plat::SceneObject* row, const std::string& s) { plat::setText(firstChildText(row ? row->child("Info") : nullptr), s); }
+void setReward(plat::SceneObject* row, const std::string& s) { plat::setText(firstChildText(row ? row->child("Button") : nullptr), s); }
 
 void attach(plat::SceneObject* row, std::function<void()> handler) {
     if (plat::Button* b = buttonOf(row)) {

@@ -46,10 +46,6 @@ SceneObject& dim(SceneObject& parent) {
     return d;
 }
 
-void show(const ObjectRef& o, bool shown) {
-    if (auto* p = o.get()) p->setActive(shown);
-}
-
 MainGameControl* playControl(plat::World& w) {
     SceneObject* gm = w.find("GameManager");
     return gm ? gm->getComponent<MainGameControl>() : nullptr;
@@ -59,7 +55,7 @@ MainGameControl* playControl(plat::World& w) {
 // else still holds it).
 std::function<void()> closeAndResume(plat::World& world, ObjectRef popup) {
     return [&world, popup] {
-        show(popup, false);
+        plat::setShown(popup, false);
         if (MainGameControl* c = playControl(world)) c->ContinueGame();
     };
 }
@@ -139,16 +135,16 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
         &shellui::button(dialog, "CouponConfirmButton", "Images/UI/ButtonLongOrange", "확인", {-180, -170}, {330, 130}));
     gm.couponCloseButton = ComponentRef<plat::Button>(&shellui::button(
         dialog, "CouponCloseButton", "Images/UI/ButtonLongGrey", "닫기", {180, -170}, {330, 130},
-        [b = box.ref()] { show(b, false); }));
+        [b = box.ref()] { plat::setShown(b, false); }));
     box.setActive(false);
     shellui::button(panel, "CouponButton", "Images/UI/ButtonLongBlue", "쿠폰 입력", {0, -280}, {440, 140},
-                    [b = box.ref()] { show(b, true); });
+                    [b = box.ref()] { plat::setShown(b, true); });
 
     popup.setActive(false);
     holdPlayWhileShown(ctx, popup, {gm.couponCloseButton.get(), &optionClose});
 
     auto& open = shellui::button(canvas, "OptionButton", "Images/UI/Gear", "", {445, 870}, {120, 120},
-                                 [p = popup.ref()] { show(p, true); });
+                                 [p = popup.ref()] { plat::setShown(p, true); });
     open.object().setDrawingOrder(kHudOrder);
     gm.OptionButton = open.object().ref();
 }
@@ -280,7 +276,7 @@ void buildGameServicesControls(GameSceneContext& ctx) {
     holdPlayWhileShown(ctx, popup, {&close});
 
     auto& open = shellui::button(canvas, "AchievementButton", "Images/UI/Achievement", "", {-470, 480}, {110, 110},
-                                 [p = popup.ref()] { show(p, true); });
+                                 [p = popup.ref()] { plat::setShown(p, true); });
     open.object().setDrawingOrder(kHudOrder);
 }
 
