@@ -72,3 +72,23 @@ TEST(ShellDesktop, LeaderboardShowsTheLocalBestRun) {
     s.click("LeaderboardScreen/Panel/LeaderboardCloseButton");
     EXPECT_FALSE(s.shown("LeaderboardScreen"));
 }
+
+TEST(ShellDesktop, LeaderboardKeepsOneRowWithTheBestOfThreeSubmissions) {
+    DesktopScene s("desktop-leaderboard-best");
+    ShellScene::returningPlayer();
+    s.load("GameScene");
+    for (int best : {12, 37, 20}) {
+        ShellScene::player().bestCan = best;
+        s.click("LeaderboardButton");
+        s.backend.runFrames(3);   // sign-in, report, then the screen
+        ASSERT_TRUE(s.shown("LeaderboardScreen"));
+        s.click("LeaderboardScreen/Panel/LeaderboardCloseButton");
+    }
+    s.click("LeaderboardButton");
+    s.backend.runFrames(3);
+    ASSERT_TRUE(s.shown("LeaderboardScreen"));
+    plat::SceneObject* rows = s.find("LeaderboardScreen/Panel/Scores");
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->childCount(), 1u);
+    EXPECT_EQ(s.text("LeaderboardScreen/Panel/Scores/Row1"), "1위   37개");
+}
