@@ -124,8 +124,11 @@ void DesktopGameServices::reportScore(int64_t score, const std::string& board, s
     bool ok = signedIn_ && !board.empty();
     // A report that does not beat the stored best is accepted and changes nothing, as a service
     // answers it; only a new best is written.
-    if (ok && keepBest(board, score)) ok = save();
-    if (debugLog_) plat::logInfo("game services (desktop): score " + std::to_string(score) + (ok ? " stored" : " refused"));
+    const bool better = ok && keepBest(board, score);
+    if (better) ok = save();
+    if (debugLog_)
+        plat::logInfo("game services (desktop): score " + std::to_string(score) +
+                      (!ok ? " refused" : better ? " stored as the best" : " kept below the stored best"));
     answer(std::move(callback), ok);
 }
 

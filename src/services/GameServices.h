@@ -3,7 +3,6 @@
 // reports. Lives from the first scene that holds it to the end of the run.
 #include "platform/Component.h"
 
-#include <string>
 #include <vector>
 
 class GameServices : public plat::Component {

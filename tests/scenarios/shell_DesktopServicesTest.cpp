@@ -5,6 +5,7 @@
 
 #include "app/DesktopServices.h"
 #include "app/Settings.h"
+#include "play/MainGameControl.h"
 #include "services/RewardCoolTime.h"
 
 using shelltest::ShellScene;
@@ -58,6 +59,11 @@ TEST(ShellDesktop, BannerStripFollowsTheGameOverDialog) {
     s.click("GameOverPopup/Back/AdButton");
     EXPECT_FALSE(s.shown("GameOverPopup"));
     EXPECT_FALSE(s.shown("AdBanner/Strip"));
+
+    // The banner has loaded: the next game over draws its first frame with the strip.
+    s.find("GameManager")->getComponent<MainGameControl>()->GameOver();
+    EXPECT_TRUE(s.shown("GameOverPopup"));
+    EXPECT_TRUE(s.shown("AdBanner/Strip"));
 }
 
 TEST(ShellDesktop, LeaderboardShowsTheLocalBestRun) {
