@@ -52,13 +52,13 @@ void DesktopGameServices::load() {
     if (const auto* a = doc->find("achievements"); a && a->isObject())
         for (const auto& [id, v] : a->asObject())
             if (v.isNumber() && std::isfinite(v.asNumber())) achievements_[id] = std::clamp(v.asNumber(), 0.0, 100.0);
+    // A board's scores are a list; files of earlier builds hold several entries of the one
+    // player, of which the best is the player's row.
     if (const auto* s = doc->find("scores"); s && s->isObject())
         for (const auto& [board, list] : s->asObject()) {
-            auto& kept = scores_[board];
+            if (!list.isArray()) continue;
             for (const auto& v : list.asArray())
-                if (v.type() == plat::Json::Type::Int) kept.push_back(v.asInt());
-            std::sort(kept.rbegin(), kept.rend());
-            if (kept.size() > kKeptScores) kept.resize(kKeptScores);
+                if (v.type() == plat::Json::Type::Int) keepBest(board, v.asInt());
         }
 }
 
@@ -67,9 +67,9 @@ bool DesktopGameServices::save() {
     plat::Json a = plat::Json::object();
     for (const auto& [id, p] : achievements_) a.set(id, p);
     plat::Json s = plat::Json::object();
-    for (const auto& [board, list] : scores_) {
+    for (const auto& [board, best] : best_) {
         plat::Json arr = plat::Json::array();
-        for (int64_t v : list) arr.push(v);
+        arr.push(best);
         s.set(board, arr);
     }
     doc.set("achievements", a);
@@ -122,14 +122,13 @@ void DesktopGameServices::reportProgress(const std::string& id, double percent, 
 
 void DesktopGameServices::reportScore(int64_t score, const std::string& board, std::function<void(bool)> callback) {
     bool ok = signedIn_ && !board.empty();
-    if (ok) {
-        auto& kept = scores_[board];
-        kept.push_back(score);
-        std::sort(kept.rbegin(), kept.rend());
-        if (kept.size() > kKeptScores) kept.resize(kKeptScores);
-        ok = save();
-    }
-    if (debugLog_) plat::logInfo("game services (desktop): score " + std::to_string(score) + (ok ? " stored" : " refused"));
+    // A report that does not beat the stored best is accepted and changes nothing, as a service
+    // answers it; only a new best is written.
+    const bool better = ok && keepBest(board, score);
+    if (better) ok = save();
+    if (debugLog_)
+        plat::logInfo("game services (desktop): score " + std::to_string(score) +
+                      (!ok ? " refused" : better ? " stored as the best" : " kept below the stored best"));
     answer(std::move(callback), ok);
 }
 
@@ -190,6 +189,14 @@ double DesktopGameServices::achievementProgress(const std::string& id) const {
 }
 
 std::vector<int64_t> DesktopGameServices::bestScores(const std::string& board) const {
-    auto it = scores_.find(board);
-    return it == scores_.end() ? std::vector<int64_t>{} : it->second;
+    auto it = best_.find(board);
+    return it == best_.end() ? std::vector<int64_t>{} : std::vector<int64_t>{it->second};
+}
+
+bool DesktopGameServices::keepBest(const std::string& board, int64_t score) {
+    auto [it, added] = best_.try_emplace(board, score);
+    if (added) return true;
+    if (score <= it->second) return false;
+    it->second = score;
+    return true;
 }

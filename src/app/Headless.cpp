@@ -32,7 +32,8 @@ bool prepareWorld(plat::World& world, const CommandLine& cl, std::ostream& err) 
     return true;
 }
 
-int runHeadless(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+int runHeadless(const CommandLine& cl, std::ostream& out, std::ostream& err,
+                const std::vector<plat::LogRecord>& earlier) {
     std::ifstream script(cl.script);
     if (!script) {
         err << "cannot read the script " << cl.script << '\n';
@@ -40,6 +41,7 @@ int runHeadless(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     }
     plat::World world;
     plat::HeadlessBackend backend(world, /*echoLog=*/false);
+    for (const plat::LogRecord& line : earlier) backend.recordLog(line.level, line.message);
     if (!prepareWorld(world, cl, err)) return plat::Driver::kScriptError;
     plat::Driver driver(world, backend);
     const int rc = driver.runScript(script, out, err);

@@ -1,8 +1,10 @@
 #pragma once
 // Runs the game headless under the automation driver (the --headless path of main()).
 #include "CommandLine.h"
+#include "platform/headless/HeadlessBackend.h"
 
 #include <iosfwd>
+#include <vector>
 
 namespace plat { class World; }
 
@@ -11,5 +13,7 @@ namespace plat { class World; }
 // started. Returns false (with a message on err) when the scene does not exist.
 bool prepareWorld(plat::World& world, const CommandLine& cl, std::ostream& err);
 
-// The whole --headless run: 0 on success, 2 on a script error or bad setup.
-int runHeadless(const CommandLine& cl, std::ostream& out, std::ostream& err);
+// The whole --headless run: 0 on success, 2 on a script error or bad setup. `earlier` are log
+// lines written before the run began (the settings' load), recorded first by its backend.
+int runHeadless(const CommandLine& cl, std::ostream& out, std::ostream& err,
+                const std::vector<plat::LogRecord>& earlier = {});

@@ -85,13 +85,21 @@ void SystemManager::holdPlay() {
 
 void SystemManager::setQuestButton() { openPanel(Panel::Quest, "퀘스트"); }
 
-void SystemManager::setIntemsionButton() { openPanel(Panel::Intemsion, "강화"); }
+// The rows are rendered each time the panel opens: a change made while it was closed (a restart
+// from scratch puts every level back to 1) must show before a press charges the new price.
+void SystemManager::setIntemsionButton() {
+    if (!openPanel(Panel::Intemsion, "강화")) return;
+    setIntemsionItemText();
+}
 
 void SystemManager::setIllustbookButton() {
     if (!openPanel(Panel::Illustbook, "도감")) return;
     setIllustPanel();
     menus::setShown(IllustbookContent.get(), true);
     menus::setShown(CatScroll.get(), false);
+    // A cat's detail pop-up left open when the book was closed belongs to the list page; the
+    // book always opens on the summary alone.
+    menus::setShown(CatIllustbookPopup.get(), false);
 }
 
 void SystemManager::setStoreButton() {

@@ -479,6 +479,23 @@ SceneObject& buildTablecloth(GameSceneContext& ctx) {
     return cloth;
 }
 
+// The game-over dialog's continue and its restart from scratch change the gold and (the restart)
+// every can level: the enhancement rows are rendered again after the play area's own handlers of
+// the same press, so they never show a price that a press would not charge.
+void renderRowsAfterGameOver(GameSceneContext& ctx, SystemManager& sm) {
+    SceneObject* over = ctx.gameOverPopup.get();
+    if (!over) return;
+    const plat::ComponentRef<SystemManager> self(&sm);
+    for (const char* path : {"Back/AdButton", "Back/Dialog/Yes"}) {
+        SceneObject* control = over->child(path);
+        auto* button = control ? control->getComponent<plat::Button>() : nullptr;
+        if (!button) continue;
+        button->addSceneHandler([self] {
+            if (SystemManager* s = self.get()) s->setIntemsionItemText();
+        });
+    }
+}
+
 // The nineteen pages (children 0-18 of the overlay, made by the play area) get their picture and
 // caption; the question "SkipPopup" gets its two choices; the next and start buttons go below.
 constexpr std::array<const char*, MainGameManager::kTutorialPages> kTutorialCaptions{
@@ -594,6 +611,7 @@ void buildMenus(GameSceneContext& ctx) {
     buildPopMessage(*canvas, sm);
     addPanelTitles(sm);
     holdPlayWhilePanelsShow(ctx, sm);
+    renderRowsAfterGameOver(ctx, sm);
 
     // The quest store lives across scenes; this scene's quest content is the one it sizes.
     world.forEachObject([&](SceneObject& o) {

@@ -6,9 +6,7 @@
 #include "play/MapManager.h"
 #include "platform/DumpRegistry.h"
 #include "platform/World.h"
-#include "quests/QuestManager.h"
 #include "state/PlayerData.h"
-#include "state/StateJson.h"
 
 namespace {
 
@@ -37,8 +35,9 @@ Json menusSection(plat::World& w) {
     return j;
 }
 
-Json questsSection(plat::World& w) {
-    Json j = Json::object();
+// The quest list's rows as the player sees them. The records themselves are the "quests" section
+// of the quest store, which has the same shape in every scene (as savetool prints the file).
+Json questListSection(plat::World& w) {
     Json rows = Json::array();
     SystemManager* sm = systemManager(w);
     if (SceneObject* content = sm ? sm->QuestContent.get() : nullptr) {
@@ -54,10 +53,7 @@ Json questsSection(plat::World& w) {
             rows.push(std::move(r));
         }
     }
-    j.set("rows", std::move(rows));
-    QuestManager* quests = QuestManager::instance.get();
-    j.set("records", quests ? state::questsJson(quests->questList) : Json());
-    return j;
+    return rows;
 }
 
 Json rowLabels(SceneObject* content) {
@@ -134,7 +130,7 @@ Json mapSection(plat::World& w) {
 
 void MenusDumpSections::awake() {
     plat::DumpRegistry::add("menus", menusSection);
-    plat::DumpRegistry::add("quests", questsSection);
+    plat::DumpRegistry::add("questList", questListSection);
     plat::DumpRegistry::add("store", storeSection);
     plat::DumpRegistry::add("enhancement", enhancementSection);
     plat::DumpRegistry::add("map", mapSection);

@@ -1,9 +1,9 @@
 #pragma once
-// The driver's "menus", "quests", "store", "enhancement" and "map" dump sections.
+// The driver's "menus", "questList", "store", "enhancement" and "map" dump sections.
 #include "platform/Component.h"
 
-// Registers the sections when it wakes: after the stores, which register sections of their own,
-// so that the "quests" section here (the rows and the records together) is the one that stays.
+// Registers the sections when it wakes. The quest records are the quest store's own "quests"
+// section, one array in every scene; the list's rows are "questList" here.
 class MenusDumpSections : public plat::Component {
     PLAT_COMPONENT(MenusDumpSections)
 public:

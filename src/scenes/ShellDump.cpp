@@ -52,12 +52,15 @@ plat::Json adsSection(plat::World& w) {
     return j;
 }
 
+// The achievements by which of the two they are, never by identifier (a setting).
 plat::Json servicesSection(plat::World& w) {
     plat::Json j = plat::Json::object();
     if (const GameServices* g = GameServices::gameServices.get()) {
         j.set("nAchievement", g->nAchievement);
+        j.set("achievementReports", static_cast<long long>(g->reportedAchievements.size()));
         plat::Json list = plat::Json::array();
-        for (const auto& id : g->reportedAchievements) list.push(id);
+        for (GameServices::Achievement a : g->reportedAchievements)
+            list.push(a == GameServices::Achievement::First ? "first" : "second");
         j.set("achievements", list);
     }
     plat::Json scores = plat::Json::array();

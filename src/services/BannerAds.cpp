@@ -3,7 +3,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 
-void BannerAds::start() {
+void BannerAds::awake() {
     check1 = true;
     world().services().ads().initialize(applicationId);
     RequestBanner();
@@ -18,7 +18,14 @@ void BannerAds::RequestBanner() {
     plat::logInfo("ads: banner requested");
 }
 
-void BannerAds::update() {
+// The per-frame look alone would come a frame late: the dialog is shown from inside a timed
+// sequence, after this frame's per-frame calls, and a component shown during a frame is called
+// from the next one on. onEnable runs inside the call that shows the dialog.
+void BannerAds::onEnable() { showWithDialog(); }
+
+void BannerAds::update() { showWithDialog(); }
+
+void BannerAds::showWithDialog() {
     auto* popup = GameOverPopup.get();
     if (popup && popup->activeSelf() && check1) {
         check1 = false;

@@ -1,6 +1,7 @@
 #pragma once
 // A banner along the bottom of the screen while the game-over dialog is open. Placed on the
-// dialog itself, it is switched off when the dialog closes, which hides the banner again.
+// dialog itself, it is switched on in the very call that shows the dialog, so the banner is asked
+// for in the frame the dialog first draws; switched off when the dialog closes, it hides again.
 #include "platform/AdsSdk.h"
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
@@ -18,8 +19,12 @@ public:
     std::string applicationId;
     std::string bannerAdUnitId;
 
-    void start() override;
+    // The set-up of the component's start: the SDK and the one banner. It runs when the
+    // component wakes, which on the hidden dialog is the moment the dialog first shows, just
+    // before onEnable shows the banner.
+    void awake() override;
     void update() override;
+    void onEnable() override;
     void onDisable() override;
 
     void RequestBanner();
@@ -28,5 +33,7 @@ public:
     bool showing() const { return showing_; }
 
 private:
+    // Shows the banner once while the dialog is switched on.
+    void showWithDialog();
     bool showing_ = false;
 };

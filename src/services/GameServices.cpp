@@ -37,16 +37,17 @@ void GameServices::doAutoLogin() {
 
 void GameServices::AuthenticateCallback(bool) {}
 
-void GameServices::reportAchievement(const std::string& id) {
-    reportedAchievements.push_back(id);
+void GameServices::reportAchievement(Achievement which) {
+    reportedAchievements.push_back(which);
+    const std::string& id = which == Achievement::First ? ServiceIds::achievement() : ServiceIds::achievement_2();
     auto self = plat::ComponentRef<GameServices>(this);
     world().services().gameServices().reportProgress(id, 100.0, [self](bool ok) {
         if (auto* s = self.get(); s && ok) s->nAchievement += 1;
     });
 }
 
-void GameServices::LostTinlarkBut() { reportAchievement(ServiceIds::achievement_2()); }
+void GameServices::LostTinlarkBut() { reportAchievement(Achievement::Second); }
 
-void GameServices::WelecomeToCatWorldBut() { reportAchievement(ServiceIds::achievement()); }
+void GameServices::WelecomeToCatWorldBut() { reportAchievement(Achievement::First); }
 
 void GameServices::UpdateAchievement() {}

@@ -3,7 +3,6 @@
 // reports. Lives from the first scene that holds it to the end of the run.
 #include "platform/Component.h"
 
-#include <string>
 #include <vector>
 
 class GameServices : public plat::Component {
@@ -17,8 +16,11 @@ public:
     bool isNew = false;
     bool bWaitingForAuth = false;
 
-    // Achievement identifiers reported during this run, in order (for the dump).
-    std::vector<std::string> reportedAchievements;
+    // The two achievements, as the dump names them: identifiers are settings and stay out of
+    // every log line and dump.
+    enum class Achievement { First, Second };   // `achievement`, `achievement_2`
+    // The achievements reported during this run, in order (for the dump).
+    std::vector<Achievement> reportedAchievements;
 
     void awake() override;
     void start() override;
@@ -30,5 +32,5 @@ public:
     void UpdateAchievement();
 
 private:
-    void reportAchievement(const std::string& id);
+    void reportAchievement(Achievement which);
 };

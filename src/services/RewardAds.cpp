@@ -52,10 +52,33 @@ void RewardAds::ChanegeTV() {
     }
 }
 
-void RewardAds::HandleRewardBasedVideoLoaded() { plat::logInfo("ads: rewarded video loaded"); }
+void RewardAds::HandleRewardBasedVideoLoaded() {
+    plat::logInfo("ads: rewarded video loaded");
+    failedLoads_ = 0;
+    stopSequences("RetryLoad");
+}
 
+// One failure (no fill, no network) must not leave the TV dead for the rest of the run: ask
+// again later, waiting longer after each failure so that an SDK with nothing to give is not
+// pressed every frame.
 void RewardAds::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
-    plat::logInfo("ads: rewarded video failed to load: " + message);
+    failedLoads_ = std::min(failedLoads_ + 1, 1000);
+    const double delay = retryDelay(failedLoads_);
+    plat::logWarning("ads: rewarded video failed to load: " + message + "; asking again in " +
+                     std::to_string(static_cast<int>(delay)) + " s");
+    stopSequences("RetryLoad");
+    startSequence(retryLoad(delay), "RetryLoad");
+}
+
+double RewardAds::retryDelay(int failures) {
+    double delay = kFirstRetrySeconds;
+    for (int i = 1; i < failures && delay < kLongestRetrySeconds; ++i) delay *= 2.0;
+    return std::min(delay, kLongestRetrySeconds);
+}
+
+plat::Sequence RewardAds::retryLoad(double seconds) {
+    co_await plat::wait(seconds);
+    RequestRewardBasedVideo();
 }
 
 void RewardAds::HandleRewardBasedVideoOpened() { plat::logInfo("ads: rewarded video opening"); }

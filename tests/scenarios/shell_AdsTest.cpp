@@ -129,16 +129,42 @@ TEST(ShellRewardedVideo, ShowsOnlyALoadedVideoAndPausesTheAudioWhileItPlays) {
     EXPECT_TRUE(s.backend.logged("아직 스킬을 사용할 수 없습니다."));
 }
 
-TEST(ShellRewardedVideo, FailedLoadIsLoggedAndNotRetried) {
+TEST(ShellRewardedVideo, FailedLoadIsRetriedWithAGrowingDelayAndTheNextPressPlays) {
     ShellScene s("video-failed");
     ShellScene::returningPlayer();
+    ShellScene::player().Life = 1000;   // minutes of play pass with the paw taking cans: no game over
     s.load("GameScene");
-    s.ads->fireFailedToLoad("No fill");
-    s.backend.runSeconds(2.0);
+    ASSERT_EQ(s.ads->callCount("loadRewarded"), 1u);
+
+    // Each failure in a row waits longer before the next request, up to a minute.
+    const double delays[] = {5, 10, 20, 40, 60, 60};
+    for (double delay : delays) {
+        SCOPED_TRACE(delay);
+        const size_t before = s.ads->callCount("loadRewarded");
+        s.ads->fireFailedToLoad("No fill");
+        s.backend.runFrames(1);   // the event arrives
+        // Nothing is loaded meanwhile: a press stays silent and changes nothing.
+        s.click(kAdButton);
+        EXPECT_EQ(s.ads->callCount("showRewarded"), 0u);
+        EXPECT_TRUE(coolTime(s).canShowAD);
+        EXPECT_EQ(tvPicture(s), RewardAds::kTvOn);
+        EXPECT_FALSE(s.shown("RewardPopup"));
+        s.backend.runSeconds(delay - 0.2);
+        EXPECT_EQ(s.ads->callCount("loadRewarded"), before) << "asked again too early";
+        s.backend.runSeconds(0.3);
+        EXPECT_EQ(s.ads->callCount("loadRewarded"), before + 1);
+    }
     EXPECT_TRUE(s.backend.logged("rewarded video failed to load: No fill"));
-    EXPECT_EQ(s.ads->callCount("loadRewarded"), 1u);
+
+    // This time it loads: the press plays it, and a later failure starts again from 5 s.
+    s.ads->fireLoaded();
+    s.backend.runFrames(1);
     s.click(kAdButton);
-    EXPECT_EQ(s.ads->callCount("showRewarded"), 0u);
+    EXPECT_EQ(s.ads->callCount("showRewarded"), 1u);
+    const size_t before = s.ads->callCount("loadRewarded");
+    s.ads->fireFailedToLoad("No fill");
+    s.backend.runSeconds(5.2);
+    EXPECT_EQ(s.ads->callCount("loadRewarded"), before + 1);
 }
 
 TEST(ShellCoolTime, CountsDownEverySecondAndThenTakesPressesAgain) {
@@ -267,4 +293,28 @@ TEST(ShellCoolTime, AFractionalCoolDownNeverCountsBelowZeroAndOneCounterRunsAtAT
     shown.clear();
     watch(5.0);
     EXPECT_EQ(shown, (std::vector<std::string>{"2.5", "1.5", "0.5", "0"}));
+
+TEST(ShellBanner, ShownInTheFrameTheDialogFirstDraws) {
+    ShellScene s("banner-first-frame");
+    ShellScene::returningPlayer();
+    ShellScene::player().Life = 1;
+    s.load("GameScene");
+    // Left alone, the paw takes the can and the last heart with it: the dialog opens from inside
+    // a timed sequence, late in its frame.
+    plat::SceneObject* popup = s.find("GameOverPopup");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(s.runUntil([&] { return popup->activeSelf(); }, 60.0)) << "no game over";
+    // The frame has been drawn with the dialog: the banner was asked for in it.
+    ASSERT_EQ(s.ads->callCount("showBanner"), 1u);
+    EXPECT_TRUE(s.ads->banners.begin()->second.shown);
+    EXPECT_TRUE(popup->getComponent<BannerAds>()->showing());
+
+    // The same after a continue: the next game over shows the banner with its first frame.
+    ShellScene::player().Gold = 500;
+    s.click("GameOverPopup/Back/AdButton");
+    ASSERT_FALSE(popup->activeSelf());
+    ShellScene::player().Life = 1;
+    ASSERT_TRUE(s.runUntil([&] { return popup->activeSelf(); }, 60.0)) << "no second game over";
+    EXPECT_EQ(s.ads->callCount("showBanner"), 2u);
+    EXPECT_TRUE(s.ads->banners.begin()->second.shown);
 }

@@ -59,6 +59,11 @@ TEST(ShellDesktop, BannerStripFollowsTheGameOverDialog) {
     s.click("GameOverPopup/Back/AdButton");
     EXPECT_FALSE(s.shown("GameOverPopup"));
     EXPECT_FALSE(s.shown("AdBanner/Strip"));
+
+    // The banner has loaded: the next game over draws its first frame with the strip.
+    s.find("GameManager")->getComponent<MainGameControl>()->GameOver();
+    EXPECT_TRUE(s.shown("GameOverPopup"));
+    EXPECT_TRUE(s.shown("AdBanner/Strip"));
 }
 
 TEST(ShellDesktop, LeaderboardShowsTheLocalBestRun) {
@@ -169,4 +174,23 @@ TEST(ShellDesktop, AVideosRewardIsKeptWhenTheAppIsGoneBeforeItsCloseButton) {
     again.load("GameScene");
     EXPECT_EQ(ShellScene::player().Gold, gold);
     EXPECT_EQ(ShellScene::player().Dia, dia);
+
+TEST(ShellDesktop, LeaderboardKeepsOneRowWithTheBestOfThreeSubmissions) {
+    DesktopScene s("desktop-leaderboard-best");
+    ShellScene::returningPlayer();
+    s.load("GameScene");
+    for (int best : {12, 37, 20}) {
+        ShellScene::player().bestCan = best;
+        s.click("LeaderboardButton");
+        s.backend.runFrames(3);   // sign-in, report, then the screen
+        ASSERT_TRUE(s.shown("LeaderboardScreen"));
+        s.click("LeaderboardScreen/Panel/LeaderboardCloseButton");
+    }
+    s.click("LeaderboardButton");
+    s.backend.runFrames(3);
+    ASSERT_TRUE(s.shown("LeaderboardScreen"));
+    plat::SceneObject* rows = s.find("LeaderboardScreen/Panel/Scores");
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->childCount(), 1u);
+    EXPECT_EQ(s.text("LeaderboardScreen/Panel/Scores/Row1"), "1위   37개");
 }

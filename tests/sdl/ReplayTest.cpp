@@ -242,7 +242,10 @@ TEST(SdlReplay, ARecordedGameSessionReplaysHeadlessToTheSameState) {
     const auto a = Json::parse(recordedDump), b = Json::parse(replayed);
     ASSERT_TRUE(a && b) << replayed;
     ASSERT_GE(a->size(), 3u);
-    EXPECT_EQ(a->size(), b->size());
+    // The driver's dump adds its "log" (the run's warnings) to the registry's sections; it is not
+    // part of the state the two runs must share.
+    ASSERT_TRUE(b->find("log"));
+    EXPECT_EQ(a->size() + 1, b->size());
     for (const auto& [section, value] : a->asObject()) {
         const Json* other = b->find(section);
         ASSERT_TRUE(other) << section;

@@ -195,7 +195,8 @@ TEST(DesktopGameServices, LocalAccountKeepsAchievementsAndBestScores) {
         gs.reportProgress("welcome", 50.0, {});   // progress never goes back
         w.backend.runFrames(1);
         EXPECT_EQ(answers, (std::vector<std::string>{"early score refused", "sign-in ok", "achievement ok"}));
-        EXPECT_EQ(gs.bestScores("board"), (std::vector<int64_t>{40, 37, 37, 12, 8, 7, 6, 5, 4, 3}));
+        // One player, one row: the best of every report.
+        EXPECT_EQ(gs.bestScores("board"), (std::vector<int64_t>{40}));
 
         gs.showLeaderboardUI("board");
         ASSERT_TRUE(gs.leaderboardShowing());
@@ -209,6 +210,30 @@ TEST(DesktopGameServices, LocalAccountKeepsAchievementsAndBestScores) {
     gs.initialize();
     EXPECT_EQ(gs.achievementProgress("welcome"), 100.0);
     EXPECT_EQ(gs.bestScores("board").front(), 40);
+}
+
+TEST(DesktopGameServices, EarlierFileWithManyScoresOfThePlayerKeepsItsBestAndLowerReportsChangeNothing) {
+    DesktopWorld w("account-many");
+    const std::string path = w.world.app().dataPath(DesktopGameServices::kFileName);
+    std::ofstream(path) << R"({"achievements":{},"scores":{"board":[12,40,37],"other":"not a list"}})";
+    DesktopGameServices gs(w.world, DesktopServiceSettings{});
+    gs.initialize();
+    EXPECT_EQ(gs.bestScores("board"), (std::vector<int64_t>{40}));
+    EXPECT_TRUE(gs.bestScores("other").empty());
+    gs.authenticate({});
+    w.backend.runFrames(1);
+
+    std::vector<bool> answers;
+    gs.reportScore(39, "board", [&](bool ok) { answers.push_back(ok); });
+    w.backend.runFrames(1);
+    EXPECT_EQ(answers, (std::vector<bool>{true}));   // accepted, as a service answers a lower score
+    EXPECT_EQ(gs.bestScores("board"), (std::vector<int64_t>{40}));
+
+    gs.reportScore(41, "board", {});
+    DesktopWorld again("account-many", /*keep=*/true);
+    DesktopGameServices reread(again.world, DesktopServiceSettings{});
+    reread.initialize();
+    EXPECT_EQ(reread.bestScores("board"), (std::vector<int64_t>{41}));
 }
 
 TEST(DesktopGameServices, SettingMakesSignInFailAndNothingIsStored) {

@@ -7,6 +7,7 @@
 #include "../World.h"
 #include "HeadlessBackend.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -183,12 +184,40 @@ bool Driver::runCommand(const std::string& line, std::ostream& out, std::string&
         backend_.typeText(text);
     } else if (cmd == "dump") {
         if (!args(0)) return false;
-        out << DumpRegistry::dump(world_).dump() << std::endl;   // flushed: a reader on a pipe sees each dump as it happens
+        Json dump = DumpRegistry::dump(world_);
+        dump.set("log", logSinceLastDump());
+        out << dump.dump() << std::endl;   // flushed: a reader on a pipe sees each dump as it happens
     } else {
         error = "unknown command " + cmd;
         return false;
     }
     return true;
+}
+
+Json Driver::logSinceLastDump() {
+    const auto& logs = backend_.logs;
+    const uint64_t fresh = backend_.logsRecorded - logMark_;
+    logMark_ = backend_.logsRecorded;
+    // The backend keeps a bounded record: what it gave up before this dump is counted, not shown.
+    const size_t kept = static_cast<size_t>(std::min<uint64_t>(fresh, logs.size()));
+    uint64_t dropped = fresh - kept;
+    Json lines = Json::array();
+    for (size_t i = logs.size() - kept; i < logs.size(); ++i) {
+        const LogRecord& r = logs[i];
+        if (r.level != LogLevel::Warning && r.level != LogLevel::Error) continue;
+        if (lines.size() >= kDumpedLogLines) {
+            ++dropped;
+            continue;
+        }
+        Json line = Json::object();
+        line.set("level", logLevelName(r.level));
+        line.set("message", r.message);
+        lines.push(std::move(line));
+    }
+    Json j = Json::object();
+    j.set("lines", std::move(lines));
+    j.set("dropped", static_cast<long long>(dropped));
+    return j;
 }
 
 int Driver::runScript(std::istream& script, std::ostream& out, std::ostream& err) {

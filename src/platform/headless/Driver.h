@@ -4,9 +4,13 @@
 //   tap-tag TAG | wait-tag TAG S | click NAME | key back | seed N | type TEXT | dump | # comment
 // press/move take world coordinates; seed reseeds the game's random source; type sends the rest
 // of the line to the focused input field in the next frame. A script error names its line; runScript returns 2 for
-// it and 0 otherwise. The "dump" line is one JSON object of the DumpRegistry's sections.
+// it and 0 otherwise. The "dump" line is one JSON object of the DumpRegistry's sections, then
+// "log": {"lines": [{"level", "message"}...], "dropped": N}, the warning and error lines written
+// since the previous dump (at most kDumpedLogLines; "dropped" counts those left out and any the
+// backend no longer kept). Log lines carry no secrets, so neither does this section.
 #include "../Json.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
@@ -31,9 +35,15 @@ public:
     // Sections the driver registers itself: "scene" and "frame".
     static void registerBuiltInSections();
 
+    static constexpr size_t kDumpedLogLines = 200;
+
 private:
+    // The "log" section: the warning and error lines since the previous dump.
+    Json logSinceLastDump();
+
     World& world_;
     HeadlessBackend& backend_;
+    uint64_t logMark_ = 0;   // backend_.logsRecorded at the previous dump
 };
 
 }  // namespace plat

@@ -17,10 +17,15 @@ HeadlessBackend::HeadlessBackend(World& world, bool echoLog) : world_(world), ec
     d.fonts = &fonts_;
     world_.setDevices(d);
     previousSink_ = Log::setSink([this](LogLevel level, std::string_view m) {
-        logs.push_back({level, std::string(m)});
-        trim(logs);
         if (echo_) std::cerr << "[" << logLevelName(level) << "] " << m << '\n';
+        recordLog(level, std::string(m));
     });
+}
+
+void HeadlessBackend::recordLog(LogLevel level, std::string message) {
+    logs.push_back({level, std::move(message)});
+    ++logsRecorded;
+    trim(logs);
 }
 
 HeadlessBackend::~HeadlessBackend() {

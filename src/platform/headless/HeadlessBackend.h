@@ -10,6 +10,7 @@
 #include "../Device.h"
 #include "../Math.h"
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -63,6 +64,11 @@ public:
     std::vector<AudioRecord> audio;
     int vibrations = 0;
     std::vector<LogRecord> logs;
+    // Every line ever recorded, counting those the record limit or clearRecords() took away
+    // since: the driver's dump tells by it which lines are new.
+    uint64_t logsRecorded = 0;
+    // Takes a line as the log sink does; for lines written before the backend existed.
+    void recordLog(LogLevel level, std::string message);
     int64_t framesDrawn = 0;
     // Long soak runs keep memory bounded: past this many entries the older half of a record goes.
     size_t recordLimit = 200000;
