@@ -293,6 +293,7 @@ TEST(ShellCoolTime, AFractionalCoolDownNeverCountsBelowZeroAndOneCounterRunsAtAT
     shown.clear();
     watch(5.0);
     EXPECT_EQ(shown, (std::vector<std::string>{"2.5", "1.5", "0.5", "0"}));
+}
 
 TEST(ShellBanner, ShownInTheFrameTheDialogFirstDraws) {
     ShellScene s("banner-first-frame");

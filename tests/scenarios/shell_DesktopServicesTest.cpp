@@ -174,6 +174,7 @@ TEST(ShellDesktop, AVideosRewardIsKeptWhenTheAppIsGoneBeforeItsCloseButton) {
     again.load("GameScene");
     EXPECT_EQ(ShellScene::player().Gold, gold);
     EXPECT_EQ(ShellScene::player().Dia, dia);
+}
 
 TEST(ShellDesktop, LeaderboardKeepsOneRowWithTheBestOfThreeSubmissions) {
     DesktopScene s("desktop-leaderboard-best");
