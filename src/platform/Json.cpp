@@ -69,13 +69,7 @@ public:
         if (u <= static_cast<Unsigned>(std::numeric_limits<int64_t>::max())) return value(Json(static_cast<long long>(u)));
         return value(Json(static_cast<double>(u)));
     }
-    bool number_float(Float d, const std::string&) {
-        if (!std::isfinite(d)) {   // 1e999: no double holds it, and a dump never writes one
-            fail("number out of range");
-            return false;
-        }
-        return value(Json(d));
-    }
+    bool number_float(Float d, const std::string&) { return value(Json(d)); }   // 1e999 is the library's error
     bool string(std::string& s) { return value(Json(std::move(s))); }
     bool binary(Text::binary_t&) { return false; }   // never produced by JSON text
     bool start_object(std::size_t) { return open(Json::object()); }
