@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <variant>
 #include <vector>
 
 namespace plat {
@@ -46,7 +47,11 @@ Text toText(const Json& v) {
         }
         case Json::Type::Object: {
             Text o = Text::object();
-            for (const auto& [k, e] : v.asObject()) o.emplace(k, toText(e));
+            // Straight onto the ordered map's vector: its emplace() looks for the key first,
+            // which makes a big object quadratic; our objects hold each key once already (or,
+            // read from a document that repeated one, as it came, and so it is written).
+            auto& items = static_cast<Text::object_t::Container&>(o.get_ref<Text::object_t&>());
+            for (const auto& [k, e] : v.asObject()) items.emplace_back(k, toText(e));
             return o;
         }
     }
@@ -72,13 +77,13 @@ public:
     bool number_float(Float d, const std::string&) { return value(Json(d)); }   // 1e999 is the library's error
     bool string(std::string& s) { return value(Json(std::move(s))); }
     bool binary(Text::binary_t&) { return false; }   // never produced by JSON text
-    bool start_object(std::size_t) { return open(Json::object()); }
+    bool start_object(std::size_t) { return open(Json::Object{}); }
     bool key(std::string& k) {
-        key_ = std::move(k);
+        open_.back().key = std::move(k);
         return true;
     }
     bool end_object() { return close(); }
-    bool start_array(std::size_t) { return open(Json::array()); }
+    bool start_array(std::size_t) { return open(Json::Array{}); }
     bool end_array() { return close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
         fail(e.what());
@@ -89,34 +94,32 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    // A container being read: its elements so far, and the key of the value that comes next.
+    struct Open {
+        std::variant<Json::Array, Json::Object> items;
+        std::string key;
+    };
+
+    // The next value goes to the root, the end of the open array, or the open object's key (a
+    // repeated key is kept as it came; find() answers the first).
     bool value(Json v) {
-        place(std::move(v));
+        if (open_.empty()) root_ = std::move(v);
+        else if (auto* a = std::get_if<Json::Array>(&open_.back().items)) a->push_back(std::move(v));
+        else std::get<Json::Object>(open_.back().items).emplace_back(std::move(open_.back().key), std::move(v));
         return true;
     }
-    // Where the next value goes: the root, the end of the open array, or the open object's key.
-    Json* place(Json v) {
-        if (open_.empty()) {
-            root_ = std::move(v);
-            return &root_;
-        }
-        Json& parent = *open_.back();
-        if (parent.isArray()) return &parent.push(std::move(v));
-        Json& slot = parent[key_];   // a repeated key keeps its first place and takes the last value
-        slot = std::move(v);
-        return &slot;
-    }
-    bool open(Json container) {
+    bool open(std::variant<Json::Array, Json::Object> items) {
         if (open_.size() >= kMaxDepth) {
             fail("nested more than " + std::to_string(kMaxDepth) + " deep");
             return false;
         }
-        // Pointers stay valid: a container only grows while it is the innermost open one.
-        open_.push_back(place(std::move(container)));
+        open_.push_back({std::move(items), {}});
         return true;
     }
     bool close() {
+        Open done = std::move(open_.back());
         open_.pop_back();
-        return true;
+        return std::visit([this](auto& items) { return value(Json(std::move(items))); }, done.items);
     }
     void fail(std::string message) {
         // The library's messages start with its own exception id; the rest says what and where.
@@ -127,8 +130,7 @@ private:
     }
 
     Json root_;
-    std::vector<Json*> open_;
-    std::string key_;
+    std::vector<Open> open_;
     std::string error_;
 };
 }  // namespace

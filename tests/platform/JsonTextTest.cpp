@@ -51,9 +51,10 @@ TEST(JsonText, ReadingKeepsWhatTheDocumentSays) {
     ASSERT_TRUE(big);
     EXPECT_EQ(big->type(), plat::Json::Type::Number);
     EXPECT_EQ(big->asNumber(), 18446744073709551615.0);
-    auto dup = plat::Json::parse("{\"a\":1,\"b\":2,\"a\":3}");   // a repeated key: its first place, its last value
-    ASSERT_TRUE(dup);
-    EXPECT_EQ(dup->dump(), "{\"a\":3,\"b\":2}");
+    auto dup = plat::Json::parse("{\"a\":1,\"b\":2,\"a\":3}");   // a repeated key: kept as it came,
+    ASSERT_TRUE(dup);                                              // the first one answers
+    EXPECT_EQ(dup->find("a")->asInt(), 1);
+    EXPECT_EQ(dup->dump(), "{\"a\":1,\"b\":2,\"a\":3}");
     auto ws = plat::Json::parse(" \t\r\n{ \"k\" : [ 1 , 2.5 , \"\\/\" ] } \n");
     ASSERT_TRUE(ws);
     EXPECT_EQ(ws->dump(), "{\"k\":[1,2.5,\"/\"]}");
