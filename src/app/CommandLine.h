@@ -1,9 +1,11 @@
 #pragma once
 // The program's command line:
 //   catcounter --headless [--data-dir DIR] [--seed N] [--scene NAME] [--assets DIR] --script FILE
-//   catcounter [--data-dir DIR] [--seed N] [--scene NAME] [--assets DIR]     (desktop window)
+//   catcounter [--data-dir DIR] [--seed N] [--scene NAME] [--assets DIR] [window options]
+// One parser (the CLI11 library) knows every option, the window's included (declared in
+// src/platform/sdl/DesktopOptions.cpp), so --help lists them all and an unknown option or a
+// missing value is refused before anything starts.
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,11 +19,12 @@ struct CommandLine {
     std::string scene;
     std::string assetsDir;
     std::string script;
-    // Options this parser does not know but a backend may ("--fullscreen", "--bench-frames 100"):
-    // kept in order for the desktop start path to read.
+    // The window's options as given ("--fullscreen", "--bench-frames", "100"), in order, for the
+    // desktop start path to read (plat::sdl::DesktopOptions::parse).
     std::vector<std::string> extra;
 
     // Parses argv; on bad input returns nullopt and sets error.
     static std::optional<CommandLine> parse(int argc, const char* const* argv, std::string& error);
-    static const char* usage();
+    // --help: generated from the options themselves.
+    static std::string usage();
 };

@@ -1,15 +1,16 @@
 #include "Settings.h"
 
+#include "IniReader.h"
 #include "platform/Log.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -92,12 +93,13 @@ bool validId(const std::string& v) {
     return true;
 }
 
+// A plain decimal ("2.5", "60", "1e2"): strtof also takes hexadecimal, "inf" and leading
+// blanks, none of which a settings file means. The game never sets a locale, so '.' it is.
 bool parseSeconds(const std::string& v, float& out) {
-    float f = 0.f;
-    const char* b = v.data();
-    const char* e = v.data() + v.size();
-    auto [p, ec] = std::from_chars(b, e, f);
-    if (ec != std::errc() || p != e || !std::isfinite(f) || f <= 0.f || f > kMaxSeconds) return false;
+    if (v.empty() || v.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+    char* end = nullptr;
+    const float f = std::strtof(v.c_str(), &end);
+    if (end != v.c_str() + v.size() || !std::isfinite(f) || f <= 0.f || f > kMaxSeconds) return false;
     out = f;
     return true;
 }
@@ -152,46 +154,42 @@ DesktopServiceSettings& installedDesktop() {
 }  // namespace
 
 void Settings::applyText(std::string_view textIn, const std::string& source) {
-    std::string section;
-    size_t lineNo = 0;
-    size_t pos = 0;
-    while (pos <= textIn.size()) {
-        size_t nl = textIn.find('\n', pos);
-        if (nl == std::string_view::npos) nl = textIn.size();
-        const std::string line = trim(textIn.substr(pos, nl - pos));
-        pos = nl + 1;
-        ++lineNo;
-        const std::string where = source + ":" + std::to_string(lineNo);
-        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-        if (line.front() == '[') {
-            if (line.back() != ']') {
-                plat::logWarning("settings: " + where + ": a section header must end with ']'; lines up to the next section are ignored");
-                section = "?";
-                continue;
-            }
-            section = lower(trim(std::string_view(line).substr(1, line.size() - 2)));
-            bool known = false;
-            for (const auto& e : entries()) known = known || section == e.section;
-            if (!known) plat::logWarning("settings: " + where + ": unknown section [" + section.substr(0, 40) + "]; its lines are ignored");
-            continue;
-        }
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos) {
-            plat::logWarning("settings: " + where + ": expected key = value; the line is ignored");
-            continue;
-        }
-        const std::string key = lower(trim(std::string_view(line).substr(0, eq)));
-        std::string value = trim(std::string_view(line).substr(eq + 1));
+    auto where = [&source](size_t line) { return source + ":" + std::to_string(line); };
+    IniReader::Events events;
+    events.section = [&](size_t line, const std::string& raw) {
+        const std::string section = lower(trim(raw));
+        bool known = false;
+        for (const auto& e : entries()) known = known || section == e.section;
+        if (!known) plat::logWarning("settings: " + where(line) + ": unknown section [" + section.substr(0, 40) + "]; its lines are ignored");
+    };
+    events.value = [&](size_t line, const std::string& rawSection, const std::string& rawKey, const std::string& rawValue) {
+        const std::string section = lower(trim(rawSection));
+        const std::string key = lower(rawKey);
+        std::string value = rawValue;
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-        const Entry* e = findEntry(section, key);
-        if (!e) {
-            if (section != "?")
-                plat::logWarning("settings: " + where + ": unknown setting " + (section.empty() ? "" : section + ".") +
-                                 key.substr(0, 40) + "; the line is ignored");
-            continue;
+        if (const Entry* e = findEntry(section, key)) {
+            applyValue(*this, *e, value, where(line));
+            return;
         }
-        applyValue(*this, *e, value, where);
-    }
+        plat::logWarning("settings: " + where(line) + ": unknown setting " + (section.empty() ? "" : section + ".") +
+                         key.substr(0, 40) + "; the line is ignored");
+    };
+    events.problem = [&](size_t line, IniReader::Problem p) {
+        const char* what = "";
+        switch (p) {
+            case IniReader::Problem::NotKeyValue: what = "expected key = value; the line is ignored"; break;
+            case IniReader::Problem::BadSectionHeader:
+                what = "a section header must end with ']'; lines up to the next section are ignored";
+                break;
+            case IniReader::Problem::TooLong: what = "the line is too long; it is ignored"; break;
+            case IniReader::Problem::NulByte: what = "the line holds a NUL byte; it is ignored"; break;
+        }
+        std::string message = what;
+        if (p == IniReader::Problem::TooLong)
+            message = "the line is longer than " + std::to_string(IniReader::kMaxLineLength) + " characters; it is ignored";
+        plat::logWarning("settings: " + where(line) + ": " + message);
+    };
+    IniReader::read(textIn, events);
 }
 
 bool Settings::applyFile(const std::string& path, bool required) {

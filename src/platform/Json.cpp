@@ -1,8 +1,11 @@
 #include "Json.h"
 
-#include <charconv>
+#include <nlohmann/json.hpp>
+
 #include <cmath>
-#include <cstdio>
+#include <limits>
+#include <variant>
+#include <vector>
 
 namespace plat {
 
@@ -12,231 +15,123 @@ const Json::Array kEmptyArray;
 const Json::Object kEmptyObject;
 const Json kNull;
 
-void writeString(std::string& out, const std::string& s) {
-    out += '"';
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);   // UTF-8 passes through
-                }
-        }
-    }
-    out += '"';
+using Text = nlohmann::ordered_json;
+
+// Deeper than any document the game writes; a bound so that hostile input cannot make the tree
+// (and its recursive copies and destruction) arbitrarily deep.
+constexpr size_t kMaxDepth = 200;
+
+// A double that holds a whole number within int64 is written as that integer: dumps have always
+// shown a float such as a volume of 0 or a cool-down of 60 without a fraction, and scripts
+// compare those lines as text.
+bool wholeInt64(double d) {
+    return d == std::trunc(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0;
 }
 
-void writeValue(std::string& out, const Json& v) {
+Text toText(const Json& v) {
     switch (v.type()) {
-        case Json::Type::Null: out += "null"; break;
-        case Json::Type::Bool: out += v.asBool() ? "true" : "false"; break;
-        case Json::Type::Int: out += std::to_string(v.asInt()); break;
+        case Json::Type::Null: return nullptr;
+        case Json::Type::Bool: return v.asBool();
+        case Json::Type::Int: return v.asInt();
         case Json::Type::Number: {
             const double d = v.asNumber();
-            if (!std::isfinite(d)) { out += "null"; break; }
-            char buf[32];
-            auto r = std::to_chars(buf, buf + sizeof buf, d);   // shortest round-trip form
-            out.append(buf, r.ptr);
-            break;
+            if (!std::isfinite(d)) return nullptr;   // JSON has no infinities or NaN
+            if (wholeInt64(d)) return static_cast<int64_t>(d);
+            return d;
         }
-        case Json::Type::String: writeString(out, v.asString()); break;
+        case Json::Type::String: return v.asString();
         case Json::Type::Array: {
-            out += '[';
-            bool first = true;
-            for (const auto& e : v.asArray()) {
-                if (!first) out += ',';
-                first = false;
-                writeValue(out, e);
-            }
-            out += ']';
-            break;
+            Text a = Text::array();
+            for (const auto& e : v.asArray()) a.push_back(toText(e));
+            return a;
         }
         case Json::Type::Object: {
-            out += '{';
-            bool first = true;
-            for (const auto& [k, e] : v.asObject()) {
-                if (!first) out += ',';
-                first = false;
-                writeString(out, k);
-                out += ':';
-                writeValue(out, e);
-            }
-            out += '}';
-            break;
+            Text o = Text::object();
+            // Straight onto the ordered map's vector: its emplace() looks for the key first,
+            // which makes a big object quadratic; our objects hold each key once already (or,
+            // read from a document that repeated one, as it came, and so it is written).
+            auto& items = static_cast<Text::object_t::Container&>(o.get_ref<Text::object_t&>());
+            for (const auto& [k, e] : v.asObject()) items.emplace_back(k, toText(e));
+            return o;
         }
     }
+    return nullptr;
 }
 
-class Parser {
+// Builds our tree straight from the library's parse events, so a document is never held twice
+// and the nesting bound applies while reading.
+class TreeBuilder {
 public:
-    explicit Parser(std::string_view t) : t_(t) {}
-    std::optional<Json> document(std::string* error) {
-        auto v = value(0);
-        skipWs();
-        if (v && i_ != t_.size()) fail("trailing characters");
-        if (!err_.empty()) {
-            if (error) *error = err_ + " at offset " + std::to_string(i_);
-            return std::nullopt;
-        }
-        return v;
-    }
+    using Int = Text::number_integer_t;
+    using Unsigned = Text::number_unsigned_t;
+    using Float = Text::number_float_t;
 
-private:
-    static constexpr int kMaxDepth = 200;
-    void fail(const char* m) { if (err_.empty()) err_ = m; }
-    void skipWs() { while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\r' || t_[i_] == '\t')) ++i_; }
-    bool lit(std::string_view w) {
-        if (t_.substr(i_, w.size()) == w) { i_ += w.size(); return true; }
-        return false;
+    bool null() { return value(Json()); }
+    bool boolean(bool b) { return value(Json(b)); }
+    bool number_integer(Int i) { return value(Json(static_cast<long long>(i))); }
+    bool number_unsigned(Unsigned u) {
+        // Past int64 the number is kept as the nearest double, as any JSON reader would.
+        if (u <= static_cast<Unsigned>(std::numeric_limits<int64_t>::max())) return value(Json(static_cast<long long>(u)));
+        return value(Json(static_cast<double>(u)));
     }
-    std::optional<Json> value(int depth) {
-        if (depth > kMaxDepth) { fail("nested too deeply"); return std::nullopt; }
-        skipWs();
-        if (i_ >= t_.size()) { fail("unexpected end"); return std::nullopt; }
-        const char c = t_[i_];
-        if (c == '{') return object(depth);
-        if (c == '[') return array(depth);
-        if (c == '"') { auto s = string(); if (!s) return std::nullopt; return Json(std::move(*s)); }
-        if (lit("true")) return Json(true);
-        if (lit("false")) return Json(false);
-        if (lit("null")) return Json();
-        return number();
-    }
-    std::optional<Json> number() {
-        const size_t start = i_;
-        if (i_ < t_.size() && t_[i_] == '-') ++i_;
-        bool isFloat = false;
-        while (i_ < t_.size()) {
-            const char c = t_[i_];
-            if (c >= '0' && c <= '9') { ++i_; continue; }
-            if (c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-') { isFloat = true; ++i_; continue; }
-            break;
-        }
-        const std::string_view s = t_.substr(start, i_ - start);
-        if (s.empty() || s == "-") { fail("bad value"); return std::nullopt; }
-        if (!isFloat) {
-            int64_t v = 0;
-            auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-            if (r.ec == std::errc() && r.ptr == s.data() + s.size()) return Json(static_cast<long long>(v));
-        }
-        double d = 0;
-        auto r = std::from_chars(s.data(), s.data() + s.size(), d);
-        if (r.ec != std::errc() || r.ptr != s.data() + s.size()) { fail("bad number"); return std::nullopt; }
-        return Json(d);
-    }
-    static void appendUtf8(std::string& out, uint32_t cp) {
-        if (cp < 0x80) out += static_cast<char>(cp);
-        else if (cp < 0x800) { out += static_cast<char>(0xC0 | (cp >> 6)); out += static_cast<char>(0x80 | (cp & 0x3F)); }
-        else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12)); out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18)); out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F)); out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-    bool hex4(uint32_t& cp) {
-        if (i_ + 4 > t_.size()) return false;
-        cp = 0;
-        for (int k = 0; k < 4; ++k) {
-            const char h = t_[i_++];
-            cp <<= 4;
-            if (h >= '0' && h <= '9') cp |= static_cast<uint32_t>(h - '0');
-            else if (h >= 'a' && h <= 'f') cp |= static_cast<uint32_t>(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F') cp |= static_cast<uint32_t>(h - 'A' + 10);
-            else return false;
-        }
+    bool number_float(Float d, const std::string&) { return value(Json(d)); }   // 1e999 is the library's error
+    bool string(std::string& s) { return value(Json(std::move(s))); }
+    bool binary(Text::binary_t&) { return false; }   // never produced by JSON text
+    bool start_object(std::size_t) { return open(Json::Object{}); }
+    bool key(std::string& k) {
+        open_.back().key = std::move(k);
         return true;
     }
-    std::optional<std::string> string() {
-        ++i_;   // opening quote
-        std::string out;
-        while (i_ < t_.size()) {
-            const char c = t_[i_++];
-            if (c == '"') return out;
-            if (static_cast<unsigned char>(c) < 0x20) { fail("control character in string"); return std::nullopt; }
-            if (c != '\\') { out += c; continue; }
-            if (i_ >= t_.size()) break;
-            const char e = t_[i_++];
-            switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'u': {
-                    uint32_t cp;
-                    if (!hex4(cp)) { fail("bad \\u escape"); return std::nullopt; }
-                    if (cp >= 0xD800 && cp < 0xDC00 && i_ + 1 < t_.size() && t_[i_] == '\\' && t_[i_ + 1] == 'u') {
-                        i_ += 2;
-                        uint32_t lo;
-                        if (!hex4(lo) || lo < 0xDC00 || lo > 0xDFFF) { fail("bad surrogate pair"); return std::nullopt; }
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
-                    }
-                    appendUtf8(out, cp);
-                    break;
-                }
-                default: fail("bad escape"); return std::nullopt;
-            }
-        }
-        fail("unterminated string");
-        return std::nullopt;
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(Json::Array{}); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        fail(e.what());
+        return false;
     }
-    std::optional<Json> array(int depth) {
-        ++i_;
-        Json::Array a;
-        skipWs();
-        if (i_ < t_.size() && t_[i_] == ']') { ++i_; return Json(std::move(a)); }
-        for (;;) {
-            auto v = value(depth + 1);
-            if (!v) return std::nullopt;
-            a.push_back(std::move(*v));
-            skipWs();
-            if (i_ < t_.size() && t_[i_] == ',') { ++i_; continue; }
-            if (i_ < t_.size() && t_[i_] == ']') { ++i_; return Json(std::move(a)); }
-            fail("expected , or ]");
-            return std::nullopt;
-        }
+
+    Json& root() { return root_; }
+    const std::string& error() const { return error_; }
+
+private:
+    // A container being read: its elements so far, and the key of the value that comes next.
+    struct Open {
+        std::variant<Json::Array, Json::Object> items;
+        std::string key;
+    };
+
+    // The next value goes to the root, the end of the open array, or the open object's key (a
+    // repeated key is kept as it came; find() answers the first).
+    bool value(Json v) {
+        if (open_.empty()) root_ = std::move(v);
+        else if (auto* a = std::get_if<Json::Array>(&open_.back().items)) a->push_back(std::move(v));
+        else std::get<Json::Object>(open_.back().items).emplace_back(std::move(open_.back().key), std::move(v));
+        return true;
     }
-    std::optional<Json> object(int depth) {
-        ++i_;
-        Json::Object o;
-        skipWs();
-        if (i_ < t_.size() && t_[i_] == '}') { ++i_; return Json(std::move(o)); }
-        for (;;) {
-            skipWs();
-            if (i_ >= t_.size() || t_[i_] != '"') { fail("expected key"); return std::nullopt; }
-            auto k = string();
-            if (!k) return std::nullopt;
-            skipWs();
-            if (i_ >= t_.size() || t_[i_] != ':') { fail("expected :"); return std::nullopt; }
-            ++i_;
-            auto v = value(depth + 1);
-            if (!v) return std::nullopt;
-            o.emplace_back(std::move(*k), std::move(*v));
-            skipWs();
-            if (i_ < t_.size() && t_[i_] == ',') { ++i_; continue; }
-            if (i_ < t_.size() && t_[i_] == '}') { ++i_; return Json(std::move(o)); }
-            fail("expected , or }");
-            return std::nullopt;
+    bool open(std::variant<Json::Array, Json::Object> items) {
+        if (open_.size() >= kMaxDepth) {
+            fail("nested more than " + std::to_string(kMaxDepth) + " deep");
+            return false;
         }
+        open_.push_back({std::move(items), {}});
+        return true;
     }
-    std::string_view t_;
-    size_t i_ = 0;
-    std::string err_;
+    bool close() {
+        Open done = std::move(open_.back());
+        open_.pop_back();
+        return std::visit([this](auto& items) { return value(Json(std::move(items))); }, done.items);
+    }
+    void fail(std::string message) {
+        // The library's messages start with its own exception id; the rest says what and where.
+        const std::string prefix = "[json.exception.";
+        if (message.rfind(prefix, 0) == 0)
+            if (const size_t end = message.find("] "); end != std::string::npos) message.erase(0, end + 2);
+        if (error_.empty()) error_ = std::move(message);
+    }
+
+    Json root_;
+    std::vector<Open> open_;
+    std::string error_;
 };
 }  // namespace
 
@@ -295,13 +190,18 @@ const Json& Json::at(size_t i) const {
 }
 
 std::string Json::dump() const {
-    std::string out;
-    writeValue(out, *this);
-    return out;
+    return toText(*this).dump(-1, ' ', /*ensure_ascii=*/false, Text::error_handler_t::replace);
 }
 
 std::optional<Json> Json::parse(std::string_view text, std::string* error) {
-    return Parser(text).document(error);
+    TreeBuilder builder;
+    const bool ok = Text::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json,
+                                    /*strict=*/true, /*ignore_comments=*/false);
+    if (!ok) {
+        if (error) *error = builder.error().empty() ? std::string("not a JSON document") : builder.error();
+        return std::nullopt;
+    }
+    return std::move(builder.root());
 }
 
 }  // namespace plat

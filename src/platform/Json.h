@@ -1,9 +1,10 @@
 #pragma once
 // The project's one JSON value type: build a value, write it on one line, parse it back.
-// Objects keep their keys in insertion order so dumps are stable and diffable.
+// Objects keep their keys in insertion order so dumps are stable and diffable. The text itself,
+// both ways, is nlohmann's JSON library (its ordered_json keeps that order); this type is the
+// small, never-throwing tree the game builds and reads.
 #include <cstdint>
 #include <initializer_list>
-#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -64,9 +65,11 @@ public:
     size_t size() const;                               // elements or keys; 0 otherwise
     const Json& at(size_t i) const;                    // a null value when out of range
 
-    // One line, no spaces; numbers written so they read back the same.
+    // One line, no spaces; numbers written so they read back the same, a double holding a whole
+    // number as that integer ("60", not "60.0"); bytes that are not UTF-8 come out as U+FFFD.
     std::string dump() const;
-    // Strict parse of a whole document; nullopt (and an error message) on bad input.
+    // Strict parse of a whole document (RFC 8259, UTF-8, nesting at most 200 deep); nullopt and
+    // an error message with the line and column on bad input.
     static std::optional<Json> parse(std::string_view text, std::string* error = nullptr);
 
     bool operator==(const Json& o) const { return v_ == o.v_; }

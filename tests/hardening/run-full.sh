@@ -3,7 +3,7 @@
 #   bash tests/hardening/run-full.sh [BUILD_DIR] [FUZZ_SECONDS]
 # BUILD_DIR (default build/default) is a configured build; FUZZ_SECONDS (default 600, 0 to skip)
 # is the length of the save-file reader's fuzz run under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Full forms: 100 kills of each crash-safety run, 1000 damaged
+# UndefinedBehaviorSanitizer; the settings file's reader is fuzzed beside it for a minute. Full forms: 100 kills of each crash-safety run, 1000 damaged
 # copies of each of the six files, 1,000,000 soak frames, the unwritable data directories.
 # Every run's summary line and the fuzzer's final statistics are printed; the log of the whole
 # run is left in BUILD_DIR/hardening-full.log. Exit status 0 only when everything passed.
@@ -28,22 +28,28 @@ fi
 grep -q '^\[  PASSED  \]' "$log" && ! grep -q '^\[  FAILED  \]' "$log" || status=1
 echo "hardening runs: $(( $(date +%s) - start )) s" | tee -a "$log"
 
-if [ "$fuzz_seconds" != 0 ]; then
-  echo "== the reader's fuzz target, ${fuzz_seconds} s under ASan+UBSan" | tee -a "$log"
-  fuzz_out="$build/fuzz-full"
+# fuzz_run NAME TARGET SECONDS: one fuzz target under ASan+UBSan, its statistics and verdict.
+fuzz_run() {
+  local name="$1" target="$2" seconds="$3" out="$build/fuzz-full-$2" rc
+  echo "== the $name's fuzz target, ${seconds} s under ASan+UBSan" | tee -a "$log"
   set +e
-  bash "$root/fuzz/run.sh" "$fuzz_out" "$fuzz_seconds" >>"$log" 2>&1
-  fuzz_rc=$?
+  bash "$root/fuzz/run.sh" "$out" "$seconds" "$target" >"$out.log" 2>&1
+  rc=$?
   set -e
-  grep -E '^(stat::|Done|#[0-9]+ +DONE)' "$log" | tail -8
-  if [ "$fuzz_rc" = 77 ]; then
+  cat "$out.log" >>"$log"
+  grep -E '^(stat::|Done|#[0-9]+ +DONE)' "$out.log" | tail -8
+  if [ "$rc" = 77 ]; then
     echo "fuzz: skipped (no clang with libFuzzer)"
-  elif [ "$fuzz_rc" != 0 ] || ls "$fuzz_out"/crash-* "$fuzz_out"/leak-* "$fuzz_out"/timeout-* >/dev/null 2>&1; then
-    echo "fuzz: FOUND SOMETHING (exit $fuzz_rc); see $fuzz_out and keep each case in tests/state/fuzz-regressions/"
+  elif [ "$rc" != 0 ] || ls "$out"/crash-* "$out"/leak-* "$out"/timeout-* >/dev/null 2>&1; then
+    echo "fuzz: FOUND SOMETHING (exit $rc); see $out and keep each case as a regression test"
     status=1
   else
     echo "fuzz: nothing found"
   fi
+}
+if [ "$fuzz_seconds" != 0 ]; then
+  fuzz_run "save-file reader" nrbf "$fuzz_seconds"
+  fuzz_run "settings reader" settings 60
 fi
 echo "log: $log"
 exit "$status"

@@ -1,5 +1,7 @@
 #pragma once
-// The window's own command-line options (those main()'s parser leaves to the backend):
+// The window's own command-line options, declared once here for the program's one parser
+// (src/app/CommandLine.cpp, which hands them on in CommandLine::extra) and read back into this
+// struct by the windowed start path:
 //   --fullscreen                 fill the screen (letterboxed)
 //   --size WxH                   window size (default 540x960)
 //   --bench-frames N             draw N frames of the play scene as fast as possible, print
@@ -11,10 +13,16 @@
 //   --no-sound                   do not open the sound device
 //   --uncapped                   no 60 frames-per-second cap
 //   --renderer NAME              SDL's render driver (software, opengl, opengles2; default auto)
+// Plain C++ with no SDL in it, so builds without a window still know (and pass over) these.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
 
 namespace plat::sdl {
 
@@ -31,8 +39,13 @@ struct DesktopOptions {
     bool uncapped = false;
     std::string renderer;   // empty: chosen by the backend
 
+    // Adds the window's options to a parser, filling `into` (which must outlive the parse);
+    // returns them so a caller can tell them from its own.
+    static std::vector<const CLI::Option*> declare(CLI::App& app, DesktopOptions& into);
+    // Reads window options alone (those CommandLine::extra holds); on bad input nullopt and error.
     static std::optional<DesktopOptions> parse(const std::vector<std::string>& args, std::string& error);
-    static const char* usage();
+    // The window options' part of --help.
+    static std::string usage();
 };
 
 }  // namespace plat::sdl

@@ -77,7 +77,7 @@ int runDesktop(const CommandLine& given) {
     std::string error;
     auto opt = plat::sdl::DesktopOptions::parse(given.extra, error);
     if (!opt) {
-        std::cerr << "catcounter: " << error << '\n' << CommandLine::usage() << plat::sdl::DesktopOptions::usage();
+        std::cerr << "catcounter: " << error << '\n' << CommandLine::usage();
         return 2;
     }
     CommandLine cl = given;
