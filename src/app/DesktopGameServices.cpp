@@ -165,7 +165,8 @@ void DesktopGameServices::showLeaderboardUI(const std::string& board) {
     }
 
     auto& close = panel.createChild("LeaderboardCloseButton");
-    close.setLocalPosition({0, -540});
+    // Under the one best score, clear of the can on the counter below the board.
+    close.setLocalPosition({0, -380});
     close.setSize(440, 140);
     close.addComponent<plat::Image>().setPicture("Images/UI/ButtonLong");
     auto& label = close.createChild("Text");

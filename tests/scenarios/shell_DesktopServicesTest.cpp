@@ -87,7 +87,6 @@ struct OverPlay {
     void (*open)(DesktopScene&);
     const char* shownPath;
     const char* closePath;
-    bool canUncovered;   // false where the pop-up's own close button lies over the can
 };
 void PrintTo(const OverPlay& c, std::ostream* os) { *os << c.name; }
 
@@ -95,7 +94,7 @@ class ShellHeldUnder : public ::testing::TestWithParam<OverPlay> {};
 
 const OverPlay kOverPlay[] = {
     {"quit", [](DesktopScene& s) { s.backend.backKey(); s.backend.runFrames(2); }, "QuitPopup",
-     "QuitPopup/Dialog/QuitCancelButton", true},
+     "QuitPopup/Dialog/QuitCancelButton"},
     {"reward",
      [](DesktopScene& s) {
          s.click("RewardAdTV/RewardAdButton");
@@ -104,11 +103,11 @@ const OverPlay kOverPlay[] = {
          s.click("RewardedVideo/AdCloseButton");
          s.backend.runFrames(2);
      },
-     "RewardPopup", "RewardPopup/RewardCloseButton", true},
+     "RewardPopup", "RewardPopup/RewardCloseButton"},
     {"achievements", [](DesktopScene& s) { s.click("AchievementButton"); }, "AchievementPopup",
-     "AchievementPopup/Dialog/AchievementCloseButton", true},
+     "AchievementPopup/Dialog/AchievementCloseButton"},
     {"leaderboard", [](DesktopScene& s) { s.click("LeaderboardButton"); s.backend.runFrames(3); },
-     "LeaderboardScreen", "LeaderboardScreen/Panel/LeaderboardCloseButton", false},
+     "LeaderboardScreen", "LeaderboardScreen/Panel/LeaderboardCloseButton"},
 };
 
 void tapCan(DesktopScene& s) {
@@ -135,12 +134,10 @@ TEST_P(ShellHeldUnder, FifteenSecondsCostNoHeartTheCanStaysShutAndPlayGoesOnAfte
     const int gold = ShellScene::player().Gold;
     s.backend.runSeconds(15.0);
     EXPECT_EQ(ShellScene::player().Life, 5);
-    if (c.canUncovered) {
-        tapCan(s);
-        EXPECT_TRUE(s.shown(c.shownPath));
-        EXPECT_FALSE(control->successFlag);
-        EXPECT_EQ(ShellScene::player().Gold, gold);
-    }
+    tapCan(s);
+    EXPECT_TRUE(s.shown(c.shownPath));
+    EXPECT_FALSE(control->successFlag);
+    EXPECT_EQ(ShellScene::player().Gold, gold);
 
     s.click(c.closePath);
     EXPECT_FALSE(s.shown(c.shownPath));
