@@ -143,10 +143,10 @@ void DesktopGameServices::showLeaderboardUI(const std::string& board) {
     cover.setSize(1080, 1920);
     cover.addComponent<plat::Image>().color = {0.f, 0.f, 0.f, 0.6f};
     auto& panel = root.createChild("Panel");
-    panel.setSize(900, 1300);
+    panel.setSize(820, 600);
     panel.addComponent<plat::Image>().setPicture("Images/UI/Dialog");
     auto& title = panel.createChild("Title");
-    title.setLocalPosition({0, 520});
+    title.setLocalPosition({0, 190});
     title.setSize(800, 110);
     title.addComponent<plat::Text>("리더보드 · 최고 기록", 60.f).bold = true;
 
@@ -159,14 +159,14 @@ void DesktopGameServices::showLeaderboardUI(const std::string& board) {
     }
     for (size_t i = 0; i < best.size(); ++i) {
         auto& row = list.createChild("Row" + std::to_string(i + 1));
-        row.setLocalPosition({0, 400.f - 84.f * static_cast<float>(i + 1)});
+        row.setLocalPosition({0, 40.f - 84.f * static_cast<float>(i)});
         row.setSize(800, 80);
         row.addComponent<plat::Text>(std::to_string(i + 1) + "위   " + std::to_string(best[i]) + "개", 44.f);
     }
 
     auto& close = panel.createChild("LeaderboardCloseButton");
-    // Under the one best score, clear of the can on the counter below the board.
-    close.setLocalPosition({0, -380});
+    // A dialog of the game's own size, clear of the can on the counter below it.
+    close.setLocalPosition({0, -170});
     close.setSize(440, 140);
     close.addComponent<plat::Image>().setPicture("Images/UI/ButtonLong");
     auto& label = close.createChild("Text");
