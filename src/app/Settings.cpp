@@ -1,6 +1,7 @@
 #include "Settings.h"
 
 #include "platform/Log.h"
+#include "platform/Portability.h"
 
 #include <cctype>
 #include <charconv>
@@ -10,13 +11,16 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 enum class Kind {
-    Coupon,    // 20 upper-case letters, secret
+    Coupon,    // 20 upper-case letters, secret; kept only as its hash under the salt in force
+    Salt,      // the coupon hash's salt: printable, no spaces
+    Hash,      // a SHA-256 as 64 hex digits, secret
     Id,        // an identifier: printable, no spaces, secret
     Seconds,   // a positive number of seconds
     Flag,      // true/false
@@ -37,7 +41,10 @@ Entry text(const char* section, const char* key, Kind kind, std::string GameSett
 
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> table = {
-        text("coupon", "code", Kind::Coupon, &GameSettings::couponCode),
+        text("coupon", "salt", Kind::Salt, &GameSettings::couponSalt),
+        text("coupon", "code_hash", Kind::Hash, &GameSettings::couponHash),
+        {"coupon", "code", Kind::Coupon,
+         [](Settings& s, const std::string& code) { s.game.couponHash = GameSettings::couponHashOf(s.game.couponSalt, code); }, {}, {}},
         text("ads", "application_id", Kind::Id, &GameSettings::adsApplicationId),
         text("ads", "rewarded_unit_id", Kind::Id, &GameSettings::rewardedAdUnitId),
         text("ads", "banner_unit_id", Kind::Id, &GameSettings::bannerAdUnitId),
@@ -85,6 +92,13 @@ bool validCoupon(const std::string& v) {
     return true;
 }
 
+bool validHash(const std::string& v) {
+    if (v.size() != 64) return false;
+    for (char c : v)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
 bool validId(const std::string& v) {
     if (v.empty() || v.size() > kMaxValueLength) return false;
     for (char c : v)
@@ -96,7 +110,7 @@ bool parseSeconds(const std::string& v, float& out) {
     float f = 0.f;
     const char* b = v.data();
     const char* e = v.data() + v.size();
-    auto [p, ec] = std::from_chars(b, e, f);
+    auto [p, ec] = plat::fromChars(b, e, f);
     if (ec != std::errc() || p != e || !std::isfinite(f) || f <= 0.f || f > kMaxSeconds) return false;
     out = f;
     return true;
@@ -123,6 +137,13 @@ void applyValue(Settings& s, const Entry& e, const std::string& value, const std
             if (validCoupon(value)) e.setText(s, value);
             else plat::logWarning("settings: " + where + ": " + name + " must be 20 upper-case letters A to Z; the previous code is kept");
             return;
+        case Kind::Hash: {
+            std::string h = lower(value);
+            if (validHash(h)) e.setText(s, h);
+            else plat::logWarning("settings: " + where + ": " + name + " must be a SHA-256 as 64 hex digits; the previous value is kept");
+            return;
+        }
+        case Kind::Salt:
         case Kind::Id:
             if (validId(value)) e.setText(s, value);
             else plat::logWarning("settings: " + where + ": " + name + " must be 1 to 256 printable characters without spaces; the previous value is kept");

@@ -1,5 +1,7 @@
 #include "Json.h"
 
+#include "Portability.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -45,7 +47,7 @@ void writeValue(std::string& out, const Json& v) {
             const double d = v.asNumber();
             if (!std::isfinite(d)) { out += "null"; break; }
             char buf[32];
-            auto r = std::to_chars(buf, buf + sizeof buf, d);   // shortest round-trip form
+            auto r = plat::toChars(buf, buf + sizeof buf, d);   // shortest round-trip form
             out.append(buf, r.ptr);
             break;
         }
@@ -130,7 +132,7 @@ private:
             if (r.ec == std::errc() && r.ptr == s.data() + s.size()) return Json(static_cast<long long>(v));
         }
         double d = 0;
-        auto r = std::from_chars(s.data(), s.data() + s.size(), d);
+        auto r = plat::fromChars(s.data(), s.data() + s.size(), d);
         if (r.ec != std::errc() || r.ptr != s.data() + s.size()) { fail("bad number"); return std::nullopt; }
         return Json(d);
     }

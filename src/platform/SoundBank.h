@@ -1,6 +1,9 @@
 #pragma once
 // Clips by name. PCM comes from the synthesiser (src/platform/audio/Synth.h) when it is
 // built in; otherwise every clip name is accepted with a default length and no samples.
+#include "Portability.h"
+
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,7 +36,8 @@ public:
 
     // Renders every defined clip on a thread of its own, so that the first play of a sound (the
     // music above all: tens of milliseconds to render) never holds up a frame. The thread stops
-    // between clips when the bank is destroyed. Does nothing without the synthesiser.
+    // between clips when the bank is destroyed. Does nothing without the synthesiser. A build
+    // without threads (the browser's) renders them all here and now instead.
     void warmUp();
 
     static bool synthesiserBuiltIn();
@@ -41,7 +45,8 @@ public:
 
 private:
     std::string assetsDir_;
-    std::jthread warmer_;
+    std::thread warmer_;
+    std::shared_ptr<std::atomic<bool>> stopWarmer_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace plat

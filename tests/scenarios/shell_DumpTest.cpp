@@ -62,6 +62,7 @@ TEST(ShellDump, SectionsDescribeTheIntroOptionsAdsAndServices) {
     EXPECT_EQ(services->find("nAchievement")->asInt(), 0);
     ASSERT_EQ(services->find("scores")->size(), 1u);
     EXPECT_EQ(services->find("scores")->at(0).asInt(), 12);
-    // The coupon code is not part of any dump.
-    EXPECT_EQ(out2.str().find(GameSettings::current().couponCode), std::string::npos);
+    // The coupon is not part of any dump, neither the code nor its hash.
+    EXPECT_EQ(out2.str().find("MEOWMEOWTREATSFORALL"), std::string::npos);
+    EXPECT_EQ(out2.str().find(GameSettings::current().couponHash), std::string::npos);
 }
