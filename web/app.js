@@ -308,15 +308,28 @@
     storedFiles: () => store.storedFiles(),
     commits: () => store.commits,
     persist: () => store.persist(),
+    flush: () => store.flush(),
     exportProfile: () => exportProfile(),
     importProfile: buf => importProfile(buf),
-    runScript: text => {
+    // The test build only: a driver script run on the game (which ?driver started held), its
+    // output returned; the game then plays on, or stays held with {hold: true}.
+    runScript: (text, opts) => {
       if (!M || !M._cc_run_script) throw new Error('this build has no driver hook');
       const out = withString(text, p => M.UTF8ToString(M._cc_run_script(p)));
-      state.held = false;
+      state.held = !!(opts && opts.hold);
+      last = null;
       painter.redraw();
       store.persist();
       return out;
+    },
+    hold: on => { state.held = on; last = null; },
+    tagScreen: tag => {
+      const at = withString(tag, p => M.UTF8ToString(M._cc_tag_screen(p)));
+      if (!at) return null;
+      const [x, y] = at.split(' ').map(Number);
+      // Reference pixels to the page's CSS pixels.
+      const dpr = canvas.width / Math.max(1, canvas.clientWidth);
+      return { x: (painter.box.x + x * painter.box.scale) / dpr, y: (painter.box.y + y * painter.box.scale) / dpr };
     },
     wasmBytes: () => (M && M.HEAPU8 ? M.HEAPU8.buffer.byteLength : 0),
   };

@@ -52,7 +52,7 @@ def make_fonts(source, out):
         if not os.path.exists(src):
             sys.exit('make_page: %s is missing (Debian package fonts-nanum)' % src)
         subprocess.run([sys.executable, '-m', 'fontTools.subset', src, '--text=' + text, '--flavor=woff2',
-                        '--layout-features=*', '--output-file=' + os.path.join(out, woff)], check=True)
+                        '--layout-features=*', '--drop-tables+=TSI0,TSI1,TSI2,TSI3,TSI5', '--output-file=' + os.path.join(out, woff)], check=True)
     with open(stamp, 'w', encoding='utf-8') as fh:
         fh.write(text)
 
@@ -101,7 +101,8 @@ def main():
             digest.update(f.encode() + b'\0' + fh.read())
     build = digest.hexdigest()[:16]
     with open(os.path.join(a.out, 'build.json'), 'w') as fh:
-        json.dump({'build': build, 'testHooks': a.test_hooks in ('1', 'ON', 'TRUE', 'true'), 'files': sizes}, fh)
+        json.dump({'build': build, 'testHooks': a.test_hooks in ('1', 'ON', 'TRUE', 'true'), 'files': sizes,
+                   'page': files + ['sw.js', 'build.json']}, fh)
     with open(os.path.join(web, 'sw.js'), encoding='utf-8') as fh:
         sw = fh.read()
     sw = sw.replace('@BUILD@', build).replace('@FILES@', json.dumps(['./'] + files + ['build.json']))

@@ -101,6 +101,19 @@ const ProfileStore = (() => {
       };
     }
 
+    // Resolves once everything under /data is stored.
+    flush() {
+      return new Promise(resolve => {
+        const check = () => {
+          if (this.busy) return setTimeout(check, 10);
+          this.persist();
+          if (this.busy) return setTimeout(check, 10);
+          resolve(this.commits);
+        };
+        check();
+      });
+    }
+
     // Every stored file, as IndexedDB holds it (tests compare them with the desktop's).
     async storedFiles() {
       const out = {};

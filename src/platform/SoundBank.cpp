@@ -79,6 +79,15 @@ ClipPtr makeClip(const std::string& name, std::vector<int16_t> samples) {
 
 }  // namespace
 
+struct SoundBank::Pending {
+#if defined(CATCOUNTER_HAVE_SYNTH)
+    synth::Library lib;
+#endif
+    size_t next = 0;
+};
+
+SoundBank::SoundBank(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
+
 SoundBank::~SoundBank() {
     // The warm-up stops between clips; what it rendered stays in the process-wide cache.
     stopWarmer_->store(true);
@@ -128,9 +137,24 @@ void SoundBank::warmUp() {
 #if PLAT_HAVE_THREADS
     warmer_ = std::thread([render, stop = stopWarmer_] { render(*stop); });
 #else
-    render(*stopWarmer_);
+    (void)render;
+    if (!pending_) pending_ = std::make_unique<Pending>(Pending{synth::loadLibrary(assetsDir_), 0});
 #endif
 #endif
+}
+
+bool SoundBank::warmUpStep() {
+#if defined(CATCOUNTER_HAVE_SYNTH)
+    while (pending_ && pending_->next < pending_->lib.clips.size()) {
+        const synth::ClipDef& def = pending_->lib.clips[pending_->next++];
+        const std::string key = cacheKey(assetsDir_, def.name);
+        if (ClipCache::instance().claimed(key)) continue;
+        ClipCache::instance().get(key, [&] { return makeClip(def.name, synth::renderClip(def)); });
+        return true;
+    }
+    pending_.reset();
+#endif
+    return false;
 }
 
 }  // namespace plat

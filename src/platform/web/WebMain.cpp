@@ -15,6 +15,7 @@
 #include "app/Settings.h"
 #include "platform/App.h"
 #include "platform/Log.h"
+#include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "platform/headless/Driver.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -70,10 +71,13 @@ EMSCRIPTEN_KEEPALIVE int cc_frames(int n) {
         game->world.step();
     }
     game->backend.setPainting(true);
+    // The clips render once the first frames are up, one a refresh, so none holds up a frame
+    // for long (the longest, the music, takes tens of milliseconds).
     if (!game->warmed) {
-        // The clips render once the first frames are up, not before them.
         game->warmed = true;
         game->world.sounds().warmUp();
+    } else {
+        game->world.sounds().warmUpStep();
     }
     return game->world.app().quitRequested() ? 1 : 0;
 }
@@ -171,6 +175,20 @@ EMSCRIPTEN_KEEPALIVE const char* cc_run_script(const char* text) {
     // The headless backend has let go of every device: the page's own clock and input again.
     game->backend.install(true);
     game->started = true;
+    return game->lastText.c_str();
+}
+
+// Where the topmost visible object with the tag is, in reference pixels ("x y"), or "" when
+// there is none: a test taps it with a real touch event.
+EMSCRIPTEN_KEEPALIVE const char* cc_tag_screen(const char* tag) {
+    Game* game = Game::instance.get();
+    if (!game || !tag) return "";
+    const plat::SceneObject* o = game->world.findWithTag(tag);
+    if (!o || !o->activeInHierarchy()) return "";
+    const plat::Vec2 p = game->world.worldToScreen(o->worldPosition());
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f %.2f", p.x, p.y);
+    game->lastText = buf;
     return game->lastText.c_str();
 }
 #endif

@@ -1,0 +1,174 @@
+// The browser build in headless Chromium with a phone's viewport and touch: the title, the
+// intro, a scripted run that must end exactly as the desktop program's, a can paid by a touch,
+// the profile kept across a reload and moved by export and import, a damaged import refused,
+// and a second start with the network cut.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { serve, launch, openPage, waitForGame, settled, nativeRun, storedFiles, dump, pixels, share, root, webDir, SAVE_FILES, phone } from './harness.mjs';
+
+const SCRIPT = readFileSync(new URL('./to-first-can.txt', import.meta.url), 'utf8');
+const shots = join(webDir, 'test-shots');
+let server, browser, reference;
+
+before(async () => {
+  mkdirSync(shots, { recursive: true });
+  server = await serve();
+  browser = await launch();
+  reference = nativeRun(SCRIPT);
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+function dumps(out) { return out.trim().split('\n').filter(l => l.startsWith('{')); }
+
+test('the page loads with no console error and draws the title', async () => {
+  const { context, page, errors } = await openPage(browser, server.url);
+  await page.waitForTimeout(500);
+  await settled(page);
+  await page.screenshot({ path: join(shots, 'title.png') });
+  // The sky at the top, the orange start button, the dark lettering of the title, black bars
+  // around the portrait screen (the phone is taller than 9:16).
+  const [sky, button] = await pixels(page, [[540, 80], [400, 1660]]);
+  assert.ok(sky[2] > 200 && sky[2] > sky[0], 'sky blue at the top: ' + sky);
+  assert.ok(button[0] > 220 && button[1] > 120 && button[1] < 200 && button[2] < 110, 'orange start button: ' + button);
+  const lettering = await share(page, [100, 400, 880, 200], 'r < 110 && g < 80 && b < 60');
+  assert.ok(lettering > 0.05, 'the title is lettered (' + lettering + ' dark)');
+  const label = await share(page, [330, 1610, 420, 100], 'r > 240 && g > 240 && b > 240');
+  assert.ok(label > 0.02, 'the start button has its label (' + label + ' white)');
+  const box = await page.evaluate(() => window.catcounter.painter.box);
+  if (box.y > 2) {
+    const bar = await page.evaluate(() => Array.from(window.catcounter.painter.canvas.getContext('2d').getImageData(5, 1, 1, 1).data));
+    assert.deepEqual(bar.slice(0, 3), [0, 0, 0], 'letterbox bars are black');
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a tap on the start button goes to the intro', async () => {
+  const { context, page, errors } = await openPage(browser, server.url);
+  await page.waitForTimeout(300);
+  const at = await page.evaluate(() => {
+    const p = window.catcounter.painter, dpr = p.canvas.width / p.canvas.clientWidth;
+    return { x: (p.box.x + 540 * p.box.scale) / dpr, y: (p.box.y + 1660 * p.box.scale) / dpr };
+  });
+  await page.touchscreen.tap(at.x, at.y);
+  await page.waitForTimeout(800);
+  const d = await dump(page);
+  assert.equal(d.scene.name, 'TinlarkNIntro');
+  await settled(page);
+  await page.screenshot({ path: join(shots, 'intro.png') });
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the scripted run in the page ends as on the desktop, a touch can pays, and the profile survives a reload, export and import', async t => {
+  const { context, page, errors } = await openPage(browser, server.url + '?driver');
+  const out = await page.evaluate(s => window.catcounter.runScript(s, { hold: true }), SCRIPT);
+  assert.deepEqual(dumps(out), dumps(reference.out), 'the same dump lines, frame for frame');
+  const last = JSON.parse(dumps(out).pop());
+  assert.ok(last.player.Gold > 0, 'the first can paid');
+
+  const stored = await storedFiles(page);
+  for (const f of SAVE_FILES) assert.ok(stored[f] && stored[f].equals(reference.files[f]), f + ' in browser storage is the desktop\'s, byte for byte');
+
+  await t.test('after a reload the profile is back', async () => {
+    await page.goto(server.url);   // the same page, playing this time
+    await waitForGame(page);
+    await page.waitForTimeout(300);
+    const again = await storedFiles(page);
+    for (const f of SAVE_FILES) assert.ok(again[f].equals(reference.files[f]), f + ' unchanged by the reload');
+    const d = await dump(page);
+    assert.deepEqual(d.player, last.player);
+    assert.deepEqual(d.cats, last.cats);
+  });
+
+  await t.test('a touch can opened with a touch event pays its gold', async () => {
+    // Play on in real time until the next cat's can is up, then open it with a real touch.
+    await page.evaluate(() => window.catcounter.runScript('click StartButton\nwait-tag CanRing 30\nseconds 1\n', { hold: true }));
+    const before = (await dump(page)).player.Gold;
+    const at = await page.evaluate(() => window.catcounter.tagScreen('CanRing'));
+    assert.ok(at, 'a can is up');
+    await page.evaluate(() => window.catcounter.hold(false));
+    await page.touchscreen.tap(at.x, at.y);
+    await page.waitForFunction(g => {
+      const out = window.catcounter.runScript('dump\n');
+      return JSON.parse(out.trim().split('\n').pop()).player.Gold > g;
+    }, before, { timeout: 5000, polling: 100 });
+    await settled(page);
+    await page.screenshot({ path: join(shots, 'paid.png') });
+  });
+
+  let fresh, mine, tar;
+  await t.test('an export imported into a fresh page restores the profile', async () => {
+    await page.evaluate(() => window.catcounter.hold(true));
+    mine = await storedFiles(page);
+    const minePlayer = (await dump(page)).player;
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      (async () => { await page.click('#menuButton'); await page.click('#exportButton'); })(),
+    ]);
+    tar = readFileSync(await download.path());
+    assert.equal(tar.length % 512, 0);
+    writeFileSync(join(shots, 'profile.tar'), tar);
+
+    fresh = await openPage(browser, server.url);
+    await fresh.page.waitForTimeout(300);
+    assert.equal((await dump(fresh.page)).player.newPlayer, true);
+    await fresh.page.click('#menuButton');
+    const reloaded = fresh.page.waitForEvent('load');
+    await fresh.page.setInputFiles('#importFile', { name: 'profile.tar', mimeType: 'application/x-tar', buffer: tar });
+    await reloaded;
+    await waitForGame(fresh.page);
+    await fresh.page.waitForTimeout(300);
+    const got = await storedFiles(fresh.page);
+    for (const f of SAVE_FILES) assert.ok(got[f].equals(mine[f]), f + ' imported byte for byte');
+    assert.deepEqual((await dump(fresh.page)).player, minePlayer);
+  });
+
+  await t.test('a damaged import is refused with a message and changes nothing', async () => {
+    const broken = Buffer.from(tar);
+    broken[512 + 40] ^= 0xff;   // inside the player file's data
+    const dumpBefore = await dump(fresh.page);
+    await fresh.page.click('#menuButton');
+    await fresh.page.setInputFiles('#importFile', { name: 'broken.tar', mimeType: 'application/x-tar', buffer: broken });
+    await fresh.page.waitForSelector('#message.show', { timeout: 5000 });
+    const text = await fresh.page.textContent('#message');
+    assert.match(text, /가져오지 못했어요/);
+    assert.match(text, /playerInfo\.dat/);
+    const after = await storedFiles(fresh.page);
+    for (const f of SAVE_FILES) assert.ok(after[f].equals(mine[f]), f + ' untouched');
+    assert.deepEqual((await dump(fresh.page)).player, dumpBefore.player);
+    assert.deepEqual(fresh.errors, []);
+    await fresh.context.close();
+  });
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('after the first load the page loads and plays offline', async () => {
+  const { context, page, errors } = await openPage(browser, server.url);
+  await page.evaluate(async () => { await navigator.serviceWorker.ready; });
+  await page.waitForFunction(async () => {
+    const keys = await caches.keys();
+    if (!keys.length) return false;
+    const c = await caches.open(keys[0]);
+    return (await c.keys()).length >= 10;
+  }, null, { timeout: 15000, polling: 200 });
+  await context.setOffline(true);
+  await page.reload();
+  await waitForGame(page);
+  await page.waitForTimeout(300);
+  const at = await page.evaluate(() => {
+    const p = window.catcounter.painter, dpr = p.canvas.width / p.canvas.clientWidth;
+    return { x: (p.box.x + 540 * p.box.scale) / dpr, y: (p.box.y + 1660 * p.box.scale) / dpr };
+  });
+  await page.touchscreen.tap(at.x, at.y);
+  await page.waitForTimeout(800);
+  assert.equal((await dump(page)).scene.name, 'TinlarkNIntro');
+  assert.deepEqual(errors.filter(e => !/net::ERR_INTERNET_DISCONNECTED/.test(e)), []);
+  await context.close();
+});
