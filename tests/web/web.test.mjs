@@ -149,6 +149,33 @@ test('the scripted run in the page ends as on the desktop, a touch can pays, and
   await context.close();
 });
 
+test('the coupon box is a real text input: a tap opens it, typed text reaches the game, the code pays once', async () => {
+  const { context, page, errors } = await openPage(browser, server.url + '?driver');
+  await page.evaluate(s => window.catcounter.runScript(s + 'click OptionButton\nframes 10\nclick OptionPopup/Panel/CouponButton\nframes 10\n'), SCRIPT);
+  const gold = (await dump(page)).player.Gold;
+  // The field sits at (540, 980) of the reference screen.
+  const at = await page.evaluate(() => {
+    const p = window.catcounter.painter, dpr = p.canvas.width / p.canvas.clientWidth;
+    return { x: (p.box.x + 540 * p.box.scale) / dpr, y: (p.box.y + 980 * p.box.scale) / dpr };
+  });
+  await page.touchscreen.tap(at.x, at.y);
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'coupon', null, { timeout: 3000 });
+  await page.keyboard.type('MEOWMEOWTREATSFORALX');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type('L');
+  await page.waitForTimeout(200);
+  await settled(page);
+  await page.screenshot({ path: join(shots, 'coupon.png') });
+  const confirm = 'click OptionPopup/CouponBox/Dialog/CouponConfirmButton\nframes 5\ndump\n';
+  const once = JSON.parse((await page.evaluate(s => window.catcounter.runScript(s), confirm)).trim().split('\n').pop());
+  assert.equal(once.player.Gold, gold + 1000);
+  assert.deepEqual(once.player.coupon, [true, false, false]);
+  const twice = JSON.parse((await page.evaluate(s => window.catcounter.runScript(s), confirm)).trim().split('\n').pop());
+  assert.equal(twice.player.Gold, gold + 1000);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('after the first load the page loads and plays offline', async () => {
   const { context, page, errors } = await openPage(browser, server.url);
   await page.evaluate(async () => { await navigator.serviceWorker.ready; });
