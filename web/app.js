@@ -292,7 +292,7 @@
     painter = new Painter(canvas, path => M.FS.readFile(path));
     painter.onFirstCompleteFrame = () => { state.firstFrameMs = performance.now(); };
     // Pictures load asynchronously: paint again once a frame's are all in.
-    setInterval(() => { if (painter.pending > 0 || (state.held && painter.last)) painter.redraw(); }, 100);
+    setInterval(() => { if (painter.pending > 0) painter.redraw(); }, 100);
     wirePage();
     const s = document.createElement('script');
     s.src = 'catcounter.js';
@@ -318,7 +318,6 @@
       const out = withString(text, p => M.UTF8ToString(M._cc_run_script(p)));
       state.held = !!(opts && opts.hold);
       last = null;
-      painter.redraw();
       store.persist();
       return out;
     },

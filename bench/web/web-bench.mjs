@@ -81,13 +81,16 @@ await page.waitForTimeout(1500);
 await page.evaluate(() => {
   window.catcounter.state.tickMs.length = 0;
   window.__intervals = [];
+  window.__dirty = [];
+  const painter = window.catcounter.painter, paint = painter.paint.bind(painter);
+  painter.paint = (...args) => { paint(...args); window.__dirty.push(painter.dirtyShare); };
   let last = null;
   const loop = t => { if (last !== null) window.__intervals.push(t - last); last = t; requestAnimationFrame(loop); };
   requestAnimationFrame(loop);
 });
 await page.waitForTimeout(10000);
-const { ticks, intervals, scene, commands } = await page.evaluate(() => ({
-  ticks: window.catcounter.state.tickMs.slice(), intervals: window.__intervals.slice(),
+const { ticks, intervals, scene, commands, dirty } = await page.evaluate(() => ({
+  ticks: window.catcounter.state.tickMs.slice(), intervals: window.__intervals.slice(), dirty: window.__dirty.slice(),
   scene: JSON.parse(window.catcounter.runScript('dump\n').trim().split('\n').pop()).scene.name,
   commands: window.catcounter.painter.last.count,
 }));
@@ -100,5 +103,5 @@ console.log(`web bench: chromium headless, 1080x1920, ${new Date().toISOString()
 console.log(`navigation to first complete frame: median ${pct(firsts, 50).toFixed(0)} ms, max ${Math.max(...firsts).toFixed(0)} ms (${firsts.map(f => f.toFixed(0)).join(', ')})`);
 console.log(`first load: ${(firstLoadBytes / 1024).toFixed(0)} KB sent in ${firstLoadFiles} responses (gzip; the offline copy included)`);
 console.log(`mid-serving (${scene}, ${commands} draw commands): work per refresh p50 ${pct(ticks, 50).toFixed(2)} ms, p99 ${pct(ticks, 99).toFixed(2)} ms, max ${Math.max(...ticks).toFixed(2)} ms over ${ticks.length} refreshes`);
-console.log(`  refresh interval p50 ${pct(intervals, 50).toFixed(2)} ms, p99 ${pct(intervals, 99).toFixed(2)} ms`);
+console.log(`  refresh interval p50 ${pct(intervals, 50).toFixed(2)} ms, p99 ${pct(intervals, 99).toFixed(2)} ms; share of the screen repainted: median ${(100 * pct(dirty, 50)).toFixed(0)} %`);
 console.log(`peak memory: ${mb(peak)} (JS heap ${mb(peakJs)} + WebAssembly ${mb(peakWasm)})`);

@@ -103,6 +103,37 @@ test('the scripted run in the page ends as on the desktop, a touch can pays, and
   });
 
   let fresh, mine, tar;
+  await t.test('a frame painted region by region equals the same frame painted whole', async () => {
+    // The partial paint of the last frame against a whole repaint of it, pixel for pixel.
+    const compare = () => page.evaluate(() => {
+      const p = window.catcounter.painter, ctx = p.canvas.getContext('2d');
+      const partial = ctx.getImageData(0, 0, p.canvas.width, p.canvas.height).data;
+      const share = p.dirtyShare, pending = p.pending;
+      p.redraw();
+      const whole = ctx.getImageData(0, 0, p.canvas.width, p.canvas.height).data;
+      let off = 0;
+      for (let i = 0; i < whole.length; i++) if (Math.abs(whole[i] - partial[i]) > 2) off++;
+      return { off, share, pending };
+    });
+    const run = async script => {
+      await page.evaluate(s => window.catcounter.runScript(s, { hold: true }), script);
+      await page.waitForTimeout(150);
+    };
+    const open = 'click OptionButton\nframes 20\n', close = 'click OptionPopup/Panel/OptionCloseButton\nframes 20\n';
+    await run(open);   // the panel's pictures load once
+    await settled(page);
+    await run(close);
+    await settled(page);
+    // Cats and the can move a few frames; then the panel opens over them, then it goes again.
+    for (const script of ['frames 3\n', open, close]) {
+      await run(script);
+      const d = await compare();
+      assert.equal(d.pending, 0);
+      assert.ok(d.share < 0.95, 'a part of the screen was repainted (' + d.share + ')');
+      assert.equal(d.off, 0, script.trim() + ': channels that differ by more than 2: ' + d.off);
+    }
+  });
+
   await t.test('an export imported into a fresh page restores the profile', async () => {
     await page.evaluate(() => window.catcounter.hold(true));
     mine = await storedFiles(page);
