@@ -137,7 +137,9 @@
   function tick(t) {
     if (state.stopped) return;
     requestAnimationFrame(tick);
-    if (state.held) return;
+    // A hidden tab holds play (browsers mostly stop calling back then anyway): no frames run,
+    // and none are caught up when it shows again.
+    if (state.held || document.visibilityState === 'hidden') { last = null; return; }
     if (last === null) last = t - STEP_MS;
     carry += Math.min(t - last, MAX_STEPS * STEP_MS);
     last = t;

@@ -207,6 +207,26 @@ test('the coupon box is a real text input: a tap opens it, typed text reaches th
   await context.close();
 });
 
+test('a hidden tab holds play and its sound, and nothing is caught up when it shows again', async () => {
+  const { context, page, errors } = await openPage(browser, server.url);
+  await page.waitForTimeout(300);
+  const setHidden = hidden => page.evaluate(h => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  const held = (await dump(page)).frame.index;
+  await page.waitForTimeout(600);
+  assert.equal((await dump(page)).frame.index, held, 'no frame ran while hidden');
+  assert.equal(await page.evaluate(() => window.catcounter.audio.hidden), true);
+  await setHidden(false);
+  await page.waitForTimeout(300);
+  const after = (await dump(page)).frame.index;
+  assert.ok(after > held && after - held < 40, 'play goes on from where it was (' + (after - held) + ' frames in 0.3 s)');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('after the first load the page loads and plays offline', async () => {
   const { context, page, errors } = await openPage(browser, server.url);
   await page.evaluate(async () => { await navigator.serviceWorker.ready; });
