@@ -38,7 +38,7 @@ export async function serve() {
 
 export async function launch() {
   // --no-sandbox: CI runs as root, where chromium's sandbox cannot start.
-  return chromium.launch({ executablePath: chromiumPath(), headless: true, args: ['--no-sandbox', '--disable-gpu', '--mute-audio'] });
+  return chromium.launch({ executablePath: chromiumPath(), headless: true, args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--mute-audio'] });
 }
 
 // A new page in a context of its own (its own storage), with every console error and page error kept.
