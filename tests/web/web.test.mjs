@@ -207,6 +207,55 @@ test('the coupon box is a real text input: a tap opens it, typed text reaches th
   await context.close();
 });
 
+test('Escape and the browser\'s back gesture are the back key: the quit pop-up opens', async () => {
+  const { context, page, errors } = await openPage(browser, server.url + '?driver');
+  await page.evaluate(s => window.catcounter.runScript(s), SCRIPT);
+  const QUIT = '게임을 종료할까요?\n고양이들이 기다릴 거예요.';
+  const shows = () => page.evaluate(t => {
+    const p = window.catcounter.painter, c = p.last.cmds;
+    for (let i = 0; i < p.last.count; i++) if (c[i * 17] === 3 && p.strings.get(c[i * 17 + 13]) === t) return true;
+    return false;
+  }, QUIT);
+  assert.equal(await shows(), false);
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(t => { const p = window.catcounter.painter; return [...p.strings.values()].includes(t); }, QUIT, { timeout: 3000 });
+  await page.waitForTimeout(100);
+  assert.equal(await shows(), true, 'Escape opened the quit pop-up');
+  await page.evaluate(() => window.catcounter.runScript('click QuitCancelButton\nframes 2\n'));
+  await page.waitForTimeout(100);
+  assert.equal(await shows(), false);
+  await page.evaluate(() => history.back());
+  await page.waitForTimeout(400);
+  assert.equal(await shows(), true, 'the back gesture opened it');
+  assert.equal(new URL(page.url()).pathname, '/', 'and the page stayed');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a damaged file in browser storage is set aside as .corrupt and that part starts afresh', async () => {
+  const { context, page, errors } = await openPage(browser, server.url);
+  await page.waitForTimeout(300);
+  await page.evaluate(async () => {
+    window.catcounter.hold(true);
+    await window.catcounter.flush();
+    const db = await new Promise((ok, fail) => { const r = indexedDB.open('catcounter', 1); r.onsuccess = () => ok(r.result); r.onerror = fail; });
+    await new Promise((ok, fail) => {
+      const tx = db.transaction('files', 'readwrite');
+      tx.objectStore('files').put(new Uint8Array([0, 1, 0, 0, 0, 255, 255, 255, 255, 7]), 'playerInfo.dat');
+      tx.oncomplete = ok; tx.onerror = fail;
+    });
+  });
+  await page.reload();
+  await waitForGame(page);
+  await page.waitForTimeout(300);
+  const files = await storedFiles(page);
+  assert.deepEqual([...files['playerInfo.dat.corrupt']], [0, 1, 0, 0, 0, 255, 255, 255, 255, 7], 'the damaged bytes kept aside');
+  assert.ok(files['playerInfo.dat'] && files['playerInfo.dat'].length > 100, 'a new profile file written');
+  assert.equal((await dump(page)).player.newPlayer, true);
+  assert.ok(errors.every(e => !/abort|RuntimeError/i.test(e)), errors.join('\n'));
+  await context.close();
+});
+
 test('a hidden tab holds play and its sound, and nothing is caught up when it shows again', async () => {
   const { context, page, errors } = await openPage(browser, server.url);
   await page.waitForTimeout(300);
