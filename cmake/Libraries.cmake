@@ -21,7 +21,11 @@ catcounter_header_library(CLI CLI.hpp libcli11-dev)
 add_library(header_libraries INTERFACE)
 target_include_directories(header_libraries SYSTEM INTERFACE ${CATCOUNTER_LIBRARY_INCLUDE})
 
-# inih is compiled C: the host's library, found by its header and archive.
+# inih is compiled C: the host's library, found by its header and archive (the desktop build's
+# only; the page has no settings file to read).
+if(EMSCRIPTEN)
+  return()
+endif()
 find_path(CATCOUNTER_INIH_INCLUDE ini.h)
 find_library(CATCOUNTER_INIH_LIBRARY NAMES inih)
 if(NOT CATCOUNTER_INIH_INCLUDE OR NOT CATCOUNTER_INIH_LIBRARY)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the normal and the ASan+UBSan build, and runs every test
-# in both. Exit status 0 only when both pass.
+# in both, then the browser build's tests in headless chromium (tests/web/run.sh). Exit status 0
+# only when all pass.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -16,4 +17,6 @@ cmake --build build/asan -j"$jobs"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 (cd build/asan && ctest --output-on-failure -j"$jobs")
-echo "All tests passed in both builds."
+
+bash tests/web/run.sh
+echo "All tests passed in both builds and in the browser."

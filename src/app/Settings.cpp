@@ -1,7 +1,11 @@
 #include "Settings.h"
 
-#include "IniReader.h"
 #include "platform/Log.h"
+#include "platform/Portability.h"
+
+#if PLAT_HAVE_SETTINGS_FILES
+#include "IniReader.h"
+#endif
 
 #include <cctype>
 #include <cmath>
@@ -17,7 +21,9 @@ namespace fs = std::filesystem;
 namespace {
 
 enum class Kind {
-    Coupon,    // 20 upper-case letters, secret
+    Coupon,    // 20 upper-case letters, secret; kept only as its hash under the salt in force
+    Salt,      // the coupon hash's salt: printable, no spaces
+    Hash,      // a SHA-256 as 64 hex digits, secret
     Id,        // an identifier: printable, no spaces, secret
     Seconds,   // a positive number of seconds
     Flag,      // true/false
@@ -38,7 +44,10 @@ Entry text(const char* section, const char* key, Kind kind, std::string GameSett
 
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> table = {
-        text("coupon", "code", Kind::Coupon, &GameSettings::couponCode),
+        text("coupon", "salt", Kind::Salt, &GameSettings::couponSalt),
+        text("coupon", "code_hash", Kind::Hash, &GameSettings::couponHash),
+        {"coupon", "code", Kind::Coupon,
+         [](Settings& s, const std::string& code) { s.game.couponHash = GameSettings::couponHashOf(s.game.couponSalt, code); }, {}, {}},
         text("ads", "application_id", Kind::Id, &GameSettings::adsApplicationId),
         text("ads", "rewarded_unit_id", Kind::Id, &GameSettings::rewardedAdUnitId),
         text("ads", "banner_unit_id", Kind::Id, &GameSettings::bannerAdUnitId),
@@ -86,6 +95,13 @@ bool validCoupon(const std::string& v) {
     return true;
 }
 
+bool validHash(const std::string& v) {
+    if (v.size() != 64) return false;
+    for (char c : v)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
 bool validId(const std::string& v) {
     if (v.empty() || v.size() > kMaxValueLength) return false;
     for (char c : v)
@@ -125,6 +141,13 @@ void applyValue(Settings& s, const Entry& e, const std::string& value, const std
             if (validCoupon(value)) e.setText(s, value);
             else plat::logWarning("settings: " + where + ": " + name + " must be 20 upper-case letters A to Z; the previous code is kept");
             return;
+        case Kind::Hash: {
+            std::string h = lower(value);
+            if (validHash(h)) e.setText(s, h);
+            else plat::logWarning("settings: " + where + ": " + name + " must be a SHA-256 as 64 hex digits; the previous value is kept");
+            return;
+        }
+        case Kind::Salt:
         case Kind::Id:
             if (validId(value)) e.setText(s, value);
             else plat::logWarning("settings: " + where + ": " + name + " must be 1 to 256 printable characters without spaces; the previous value is kept");
@@ -153,6 +176,7 @@ DesktopServiceSettings& installedDesktop() {
 
 }  // namespace
 
+#if PLAT_HAVE_SETTINGS_FILES
 void Settings::applyText(std::string_view textIn, const std::string& source) {
     auto where = [&source](size_t line) { return source + ":" + std::to_string(line); };
     IniReader::Events events;
@@ -224,6 +248,8 @@ void Settings::applyEnvironment(const std::function<const char*(const char*)>& l
     }
 }
 
+#endif
+
 std::string Settings::userFilePath() {
     if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return (fs::path(x) / "catcounter" / "settings.ini").string();
     if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".config" / "catcounter" / "settings.ini").string();
@@ -232,9 +258,13 @@ std::string Settings::userFilePath() {
 
 Settings Settings::load(const std::string& assetsDir) {
     Settings s;
+#if PLAT_HAVE_SETTINGS_FILES
     s.applyFile((fs::path(assetsDir) / "settings.ini").string(), /*required=*/true);
     if (const std::string user = userFilePath(); !user.empty()) s.applyFile(user, /*required=*/false);
     s.applyEnvironment();
+#else
+    (void)assetsDir;   // the built-in settings are the shipped file's (see platform/Portability.h)
+#endif
     return s;
 }
 

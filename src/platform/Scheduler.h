@@ -23,6 +23,7 @@ struct SequenceTask {
     std::string name;
     Sequence::Handle root{};
     std::coroutine_handle<> leaf{};          // innermost running coroutine
+    bool handOver = false;                   // leaf changed to one that runs now (see run())
     WaitKind wait = WaitKind::None;
     double resumeAt = 0;                     // Seconds: world time to reach
     int64_t issuedFrame = 0;                 // frame in which the wait began

@@ -19,24 +19,26 @@ Sequence::~Sequence() {
     if (h_) h_.destroy();
 }
 
-std::coroutine_handle<> Sequence::await_suspend(Handle outer) noexcept {
+void Sequence::await_suspend(Handle outer) noexcept {
     auto& p = h_.promise();
     p.task = outer.promise().task;
     p.continuation = outer;
-    if (p.task) p.task->leaf = h_;
-    return h_;
+    if (p.task) {
+        p.task->leaf = h_;
+        p.task->handOver = true;   // the scheduler's loop starts the inner sequence now
+    }
 }
 
-std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+void Sequence::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
     auto& p = h.promise();
+    if (!p.task) return;
     // A stopped sequence does not go on into the sequence that awaited this one.
-    if (p.continuation && !(p.task && p.task->stopped)) {
-        if (p.task) p.task->leaf = p.continuation;
-        return p.continuation;
+    if (p.continuation && !p.task->stopped) {
+        p.task->leaf = p.continuation;
+        p.task->handOver = true;   // the awaiting sequence continues in the same step
+        return;
     }
-    if (p.task) p.task->done = true;
-    return std::noop_coroutine();
+    p.task->done = true;
 }
 
 void Sequence::promise_type::unhandled_exception() {
@@ -86,7 +88,12 @@ SequenceHandle Scheduler::start(Component& owner, Sequence seq, std::string name
 void Scheduler::run(SequenceTask& t) {
     t.wait = WaitKind::None;
     ++t.executing;
-    t.leaf.resume();
+    // One step: the leaf runs until it waits or ends; when it hands over to an inner sequence
+    // (or, ending, back to the one that awaited it), the next leaf runs on in the same step.
+    do {
+        t.handOver = false;
+        t.leaf.resume();
+    } while (t.handOver);
     --t.executing;
 }
 

@@ -14,7 +14,8 @@
 // (same owner, same name) and the outer continues when it ends.
 // Coroutine parameters are copied into the frame; do not pass references to locals that
 // die before the sequence ends, and do not make lambdas with captures into coroutines.
-#include <coroutine>
+#include "Portability.h"
+
 #include <cstdint>
 #include <functional>
 #include <type_traits>
@@ -41,7 +42,7 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -58,9 +59,12 @@ public:
     Sequence& operator=(const Sequence&) = delete;
     ~Sequence();
 
-    // Awaiting a Sequence runs it inside the awaiting one.
+    // Awaiting a Sequence runs it inside the awaiting one. Control passes between the two
+    // through the scheduler's loop (the awaiting one suspends, the loop resumes the next), not
+    // by returning a handle to resume: that symmetric transfer needs tail calls, which
+    // WebAssembly builds do not have, and the loop also keeps deep nesting off the stack.
     bool await_ready() const noexcept { return !h_ || h_.done(); }
-    std::coroutine_handle<> await_suspend(Handle outer) noexcept;
+    void await_suspend(Handle outer) noexcept;
     void await_resume() const noexcept {}
 
     Handle release() { return std::exchange(h_, {}); }

@@ -79,7 +79,20 @@ ClipPtr makeClip(const std::string& name, std::vector<int16_t> samples) {
 
 }  // namespace
 
-SoundBank::~SoundBank() = default;   // the jthread asks the warm-up to stop and joins it
+struct SoundBank::Pending {
+#if defined(CATCOUNTER_HAVE_SYNTH)
+    synth::Library lib;
+#endif
+    size_t next = 0;
+};
+
+SoundBank::SoundBank(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
+
+SoundBank::~SoundBank() {
+    // The warm-up stops between clips; what it rendered stays in the process-wide cache.
+    stopWarmer_->store(true);
+    if (warmer_.joinable()) warmer_.join();
+}
 
 bool SoundBank::synthesiserBuiltIn() {
 #if defined(CATCOUNTER_HAVE_SYNTH)
@@ -111,17 +124,37 @@ double SoundBank::length(const std::string& name) {
 void SoundBank::warmUp() {
 #if defined(CATCOUNTER_HAVE_SYNTH)
     if (warmer_.joinable()) return;
-    warmer_ = std::jthread([dir = assetsDir_](std::stop_token stop) {
+    auto render = [dir = assetsDir_](const std::atomic<bool>& stop) {
         // One parse of the definitions for all clips (a single clip's render parses them anew).
         const synth::Library lib = synth::loadLibrary(dir);
         for (const synth::ClipDef& def : lib.clips) {
-            if (stop.stop_requested()) return;
+            if (stop.load()) return;
             const std::string key = cacheKey(dir, def.name);
             if (ClipCache::instance().claimed(key)) continue;
             ClipCache::instance().get(key, [&] { return makeClip(def.name, synth::renderClip(def)); });
         }
-    });
+    };
+#if PLAT_HAVE_THREADS
+    warmer_ = std::thread([render, stop = stopWarmer_] { render(*stop); });
+#else
+    (void)render;
+    if (!pending_) pending_ = std::make_unique<Pending>(Pending{synth::loadLibrary(assetsDir_), 0});
 #endif
+#endif
+}
+
+bool SoundBank::warmUpStep() {
+#if defined(CATCOUNTER_HAVE_SYNTH)
+    while (pending_ && pending_->next < pending_->lib.clips.size()) {
+        const synth::ClipDef& def = pending_->lib.clips[pending_->next++];
+        const std::string key = cacheKey(assetsDir_, def.name);
+        if (ClipCache::instance().claimed(key)) continue;
+        ClipCache::instance().get(key, [&] { return makeClip(def.name, synth::renderClip(def)); });
+        return true;
+    }
+    pending_.reset();
+#endif
+    return false;
 }
 
 }  // namespace plat

@@ -1,6 +1,9 @@
 #pragma once
 // Clips by name. PCM comes from the synthesiser (src/platform/audio/Synth.h) when it is
 // built in; otherwise every clip name is accepted with a default length and no samples.
+#include "Portability.h"
+
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,7 +21,7 @@ struct Clip {
 
 class SoundBank {
 public:
-    explicit SoundBank(std::string assetsDir = {}) : assetsDir_(std::move(assetsDir)) {}
+    explicit SoundBank(std::string assetsDir = {});
     ~SoundBank();
     SoundBank(const SoundBank&) = delete;
     SoundBank& operator=(const SoundBank&) = delete;
@@ -33,15 +36,22 @@ public:
 
     // Renders every defined clip on a thread of its own, so that the first play of a sound (the
     // music above all: tens of milliseconds to render) never holds up a frame. The thread stops
-    // between clips when the bank is destroyed. Does nothing without the synthesiser.
+    // between clips when the bank is destroyed. Does nothing without the synthesiser. A build
+    // without threads (the browser's) renders them a clip a call of warmUpStep() instead.
     void warmUp();
+    // Without threads: renders the next clip of the warm-up that warmUp() began; false once every
+    // clip is rendered (or with threads, where the warm-up thread does the work).
+    bool warmUpStep();
 
     static bool synthesiserBuiltIn();
     static constexpr double kDefaultLength = 1.0;   // when no synthesiser is built in
 
 private:
     std::string assetsDir_;
-    std::jthread warmer_;
+    struct Pending;
+    std::unique_ptr<Pending> pending_;   // the warm-up of a build without threads
+    std::thread warmer_;
+    std::shared_ptr<std::atomic<bool>> stopWarmer_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace plat

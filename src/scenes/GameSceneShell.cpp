@@ -287,7 +287,8 @@ void buildShellUi(GameSceneContext& ctx) {
     const GameSettings& settings = GameSettings::current();
 
     auto& gm = ctx.gameManager->addComponent<GameManager>();
-    gm.couponCode = settings.couponCode;
+    gm.couponSalt = settings.couponSalt;
+    gm.couponHash = settings.couponHash;
 
     buildOptions(ctx, gm);
     buildQuitPopup(ctx, gm);

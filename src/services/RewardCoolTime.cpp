@@ -3,6 +3,7 @@
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
+#include "platform/Portability.h"
 #include "platform/World.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 
 std::string RewardCoolTime::shortest(float value) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    auto [end, ec] = plat::toChars(buf, buf + sizeof buf, value);
     if (ec != std::errc()) return "0";
     std::string s(buf, end);
     return s == "-0" ? "0" : s;

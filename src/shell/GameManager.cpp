@@ -4,6 +4,7 @@
 #include "play/MainGameControl.h"
 #include "platform/Button.h"
 #include "platform/InputField.h"
+#include "platform/Sha256.h"
 #include "platform/World.h"
 #include "state/Counter.h"
 #include "state/ItemData.h"
@@ -83,8 +84,8 @@ void GameManager::setOptionPanel() {
 
 void GameManager::ConfirmCoupon() {
     const auto* input = couponInput.get();
-    // An unset code never matches: an empty box must not redeem anything.
-    if (!input || couponCode.empty() || input->text != couponCode) return;
+    // An unset coupon never matches, nor does an empty box.
+    if (!input || couponHash.empty() || input->text.empty() || plat::sha256Hex(couponSalt + input->text) != couponHash) return;
 
     Player& player = PlayerData::getPlayer();
     if (player.coupon.empty()) player.coupon.add(false);

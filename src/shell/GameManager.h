@@ -32,8 +32,10 @@ public:
     plat::ObjectRef uiGuideOff;
     plat::ObjectRef QuitPopup;
 
-    // The configured coupon code, set in the scene; never logged or shown.
-    std::string couponCode;
+    // The configured coupon, set in the scene: the SHA-256 of the salt followed by the code (the
+    // code itself is never shipped). Never logged or shown.
+    std::string couponSalt;
+    std::string couponHash;
 
     static constexpr const char* kCouponUsed = "이미 사용한 쿠폰입니다.";
     static constexpr int kCouponGold = 1000;

@@ -1,6 +1,6 @@
 #include "state/Nrbf.h"
 
-#include <bit>
+#include "platform/Portability.h"
 
 namespace nrbf {
 
@@ -57,11 +57,11 @@ const char* primitiveName(PrimitiveType type) {
 }
 
 Primitive Primitive::single(float f) {
-    return {PrimitiveType::Single, std::bit_cast<uint32_t>(f), {}};
+    return {PrimitiveType::Single, plat::bitCast<uint32_t>(f), {}};
 }
 
 float Primitive::asSingle() const {
-    return std::bit_cast<float>(static_cast<uint32_t>(bits));
+    return plat::bitCast<float>(static_cast<uint32_t>(bits));
 }
 
 uint32_t Graph::addClass(ClassInfo info) {

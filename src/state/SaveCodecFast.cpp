@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
-#include <bit>
 #include <functional>
 #include <string_view>
 
+#include "platform/Portability.h"
 #include "state/NrbfByteReader.h"
 #include "state/NrbfByteWriter.h"
 #include "state/SaveCodecLayout.h"
@@ -131,7 +131,7 @@ void writeNullRun(ByteCursor& w, int32_t count) {
 }
 
 void writeBool(ByteCursor& w, bool b) { w.u8(b ? 1 : 0); }
-void writeSingle(ByteCursor& w, float f) { w.i32(std::bit_cast<int32_t>(f)); }
+void writeSingle(ByteCursor& w, float f) { w.i32(plat::bitCast<int32_t>(f)); }
 
 // A file of `size` bytes written by `write` through one cursor.
 template <class Write>
@@ -253,7 +253,7 @@ private:
 };
 
 bool readBool(ByteReader& r) { return r.u8() != 0; }
-float readSingle(ByteReader& r) { return std::bit_cast<float>(r.i32()); }
+float readSingle(ByteReader& r) { return plat::bitCast<float>(r.i32()); }
 
 void expectNullRun(ByteReader& r, int32_t count) {
     if (count == 1) {

@@ -70,8 +70,10 @@ bool isOwnTemporary(const std::string& name, const std::string& file) {
 
 // Renames without replacing what is there: false with errno EEXIST when `to` exists.
 bool renameNoReplace(const std::string& from, const std::string& to) {
+#if defined(RENAME_NOREPLACE)
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
     // A file system without the flag: look first (only a racing second process can slip in).
     struct stat st {};
     if (::lstat(to.c_str(), &st) == 0) {

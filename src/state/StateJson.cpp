@@ -1,5 +1,7 @@
 #include "state/StateJson.h"
 
+#include "platform/Portability.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -25,7 +27,7 @@ plat::Json floatJson(float f) {
     if (std::isnan(f)) return "NaN";
     if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    auto r = plat::toChars(buf, buf + sizeof buf, f);
     // The double nearest to the float's shortest decimal prints as that same decimal.
     return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
 }

@@ -69,8 +69,9 @@ TEST(ShellDump, SectionsDescribeTheIntroOptionsAdsAndServices) {
     EXPECT_EQ(services->find("achievementReports")->asInt(), 0);
     ASSERT_EQ(services->find("scores")->size(), 1u);
     EXPECT_EQ(services->find("scores")->at(0).asInt(), 12);
-    // The coupon code is not part of any dump.
-    EXPECT_EQ(out2.str().find(GameSettings::current().couponCode), std::string::npos);
+    // The coupon is not part of any dump, neither the code nor its hash.
+    EXPECT_EQ(out2.str().find("MEOWMEOWTREATSFORALL"), std::string::npos);
+    EXPECT_EQ(out2.str().find(GameSettings::current().couponHash), std::string::npos);
 }
 
 namespace {
@@ -83,11 +84,11 @@ plat::Json dumpNow(plat::Driver& driver) {
     return j ? *j : plat::Json();
 }
 
-// The configured identifiers and the coupon code: settings, never shown in a dump.
+// The configured identifiers and the coupon's hash and salt: settings, never shown in a dump.
 std::vector<std::string> configuredSecrets() {
     const GameSettings& g = GameSettings::current();
-    return {g.couponCode,    g.adsApplicationId, g.rewardedAdUnitId, g.bannerAdUnitId,
-            g.leaderboardId, g.achievementId,    g.achievement2Id};
+    return {g.couponHash,       g.couponSalt,    g.adsApplicationId, g.rewardedAdUnitId,
+            g.bannerAdUnitId,   g.leaderboardId, g.achievementId,    g.achievement2Id};
 }
 
 std::vector<std::string> warningMessages(const plat::Json& dump) {

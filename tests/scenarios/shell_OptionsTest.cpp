@@ -13,6 +13,8 @@ namespace {
 
 constexpr const char* kPanel = "OptionPopup/Panel";
 constexpr const char* kCouponDialog = "OptionPopup/CouponBox/Dialog";
+// The code whose hash assets/settings.ini ships (tests may know it; the game never does).
+constexpr const char* kShippedCoupon = "MEOWMEOWTREATSFORALL";
 
 MainGameControl& control(ShellScene& s) { return *s.find("GameManager")->getComponent<MainGameControl>(); }
 
@@ -45,7 +47,7 @@ TEST(ShellCoupon, RedeemsOnceAndOnlyForTheExactCode) {
         int goldGain, diaGain, treatGain;
         bool message;
     };
-    const std::string code = GameSettings{}.couponCode;
+    const std::string code = kShippedCoupon;
     std::string lower = code;
     for (char& c : lower) c = static_cast<char>(c - 'A' + 'a');
     const Case cases[] = {
@@ -94,11 +96,11 @@ TEST(ShellCoupon, RedeemsOnceAndOnlyForTheExactCode) {
 
 TEST(ShellCoupon, TheCodeComesFromTheSettings) {
     ShellScene s("coupon-setting");
-    GameSettings::current().couponCode = "PURRPURRPURRPURRPURR";
+    GameSettings::current().couponHash = GameSettings::couponHashOf(GameSettings::current().couponSalt, "PURRPURRPURRPURRPURR");
     ShellScene::returningPlayer();
     s.load("GameScene");
     const int gold = ShellScene::player().Gold;
-    enterCoupon(s, GameSettings{}.couponCode);
+    enterCoupon(s, kShippedCoupon);
     EXPECT_EQ(ShellScene::player().Gold, gold);
     s.click(std::string(kCouponDialog) + "/CouponCloseButton");
     EXPECT_FALSE(s.shown("OptionPopup/CouponBox"));

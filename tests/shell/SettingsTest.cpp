@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -67,7 +68,12 @@ TEST(Settings, ShippedFileHoldsExactlyTheBuiltInDefaults) {
     ASSERT_TRUE(s.applyFile(plat::Resources::defaultAssetsDir() + "/settings.ini", true));
     EXPECT_EQ(s, Settings{});
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
-    EXPECT_EQ(s.game.couponCode, "MEOWMEOWTREATSFORALL");
+    // The shipped file holds the hash of the code, never the code.
+    EXPECT_TRUE(s.game.couponMatches("MEOWMEOWTREATSFORALL"));
+    EXPECT_FALSE(s.game.couponMatches("meowmeowtreatsforall"));
+    std::ifstream shipped(plat::Resources::defaultAssetsDir() + "/settings.ini");
+    const std::string text((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("MEOWMEOWTREATSFORALL"), std::string::npos);
     EXPECT_FLOAT_EQ(s.game.coolTime, 60.f);
 }
 
@@ -92,7 +98,7 @@ achievement_2_id = ach2
 sign_in_fails = on
 )",
                 "test");
-    EXPECT_EQ(s.game.couponCode, "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_TRUE(s.game.couponMatches("ABCDEFGHIJKLMNOPQRST"));
     EXPECT_EQ(s.game.adsApplicationId, "app-1");
     EXPECT_EQ(s.game.rewardedAdUnitId, "unit/rewarded");
     EXPECT_EQ(s.game.bannerAdUnitId, "unit/banner");
@@ -149,7 +155,7 @@ TEST(Settings, SecretValuesNeverReachTheLog) {
     s.applyEnvironment([](const char* name) -> const char* {
         return std::string(name) == "CATCOUNTER_COUPON_CODE" ? "bad code from env" : nullptr;
     });
-    EXPECT_EQ(s.game.couponCode, secrets[0]);
+    EXPECT_TRUE(s.game.couponMatches(secrets[0]));
     EXPECT_FALSE(log.lines.empty());
     for (const auto& line : log.lines)
         for (const auto& secret : secrets) {
@@ -169,7 +175,7 @@ TEST(Settings, UserFileAndEnvironmentOverrideTheDefaultsInThatOrder) {
 
     EXPECT_EQ(Settings::userFilePath(), (root / "config" / "catcounter" / "settings.ini").string());
     const Settings s = Settings::load((root / "assets").string());
-    EXPECT_EQ(s.game.couponCode, "AAAAAAAAAAAAAAAAAAAA");   // defaults file only
+    EXPECT_TRUE(s.game.couponMatches("AAAAAAAAAAAAAAAAAAAA"));   // defaults file only
     EXPECT_FLOAT_EQ(s.game.coolTime, 20.f);                  // the user's file
     EXPECT_FLOAT_EQ(s.desktop.adVideoSeconds, 2.f);          // the environment
 }
@@ -190,10 +196,10 @@ TEST(Settings, MissingOrUnreadableFilesKeepTheDefaults) {
 
 TEST(Settings, InstallHandsTheValuesToTheGame) {
     Settings s;
-    s.game.couponCode = "ZZZZZZZZZZZZZZZZZZZZ";
+    s.game.couponHash = GameSettings::couponHashOf(s.game.couponSalt, "ZZZZZZZZZZZZZZZZZZZZ");
     s.desktop.signInFails = true;
     s.install();
-    EXPECT_EQ(GameSettings::current().couponCode, "ZZZZZZZZZZZZZZZZZZZZ");
+    EXPECT_TRUE(GameSettings::current().couponMatches("ZZZZZZZZZZZZZZZZZZZZ"));
     EXPECT_TRUE(Settings::desktopServices().signInFails);
     Settings{}.install();
     EXPECT_EQ(GameSettings::current(), GameSettings{});

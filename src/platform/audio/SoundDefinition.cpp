@@ -1,5 +1,7 @@
 #include "platform/audio/SoundDefinition.h"
 
+#include "platform/Portability.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -120,7 +122,7 @@ double number(std::string_view text, const char* what, double lo, double hi) {
     const char* first = text.data();
     const char* last = first + text.size();
     if (!text.empty() && *first == '+') ++first;  // from_chars takes no leading '+'
-    const auto [ptr, ec] = std::from_chars(first, last, v);
+    const auto [ptr, ec] = plat::fromChars(first, last, v);
     if (ec != std::errc() || ptr != last || !std::isfinite(v)) {
         throw ParseError{std::string(what) + ": '" + std::string(text) + "' is not a number"};
     }

@@ -6,6 +6,7 @@
 #include "../SceneObject.h"
 #include "../World.h"
 #include "HeadlessBackend.h"
+#include "../Portability.h"
 
 #include <algorithm>
 #include <charconv>
@@ -28,7 +29,7 @@ std::vector<std::string> words(const std::string& line) {
 bool toFloat(const std::string& s, double& out) {
     const char* b = s.data();
     const char* e = s.data() + s.size();
-    auto r = std::from_chars(b, e, out);
+    auto r = plat::fromChars(b, e, out);
     return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
 }
 

@@ -50,6 +50,7 @@ public:
     // --- scripted input: each call applies to the next frame that runs
     void press(Vec2 screen);            // screen: reference pixels, top-left origin, y down
     void move(Vec2 screen);
+    using AudioDevice::release;   // the device call stays visible beside the pointer one
     void release();
     void pressWorld(Vec2 world);        // through the world's main camera
     void moveWorld(Vec2 world);

@@ -35,56 +35,56 @@ void SdlInput::handle(const SDL_Event& e) {
                 // A release we will never hear about: let go where the pointer last was.
                 mouseHeld_ = false;
                 finger_ = -1;
-                queue_.push_back({Event::Up, pos_, {}});
+                queue_.push({Event::Up, queue_.position(), {}});
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_ >= 0) break;
             mouseHeld_ = true;
-            queue_.push_back({Event::Down, toReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), {}});
+            queue_.push({Event::Down, toReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), {}});
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
             mouseHeld_ = false;
-            queue_.push_back({Event::Up, toReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), {}});
+            queue_.push({Event::Up, toReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), {}});
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || finger_ >= 0) break;
-            queue_.push_back({Event::Move, toReference(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), {}});
+            queue_.push({Event::Move, toReference(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), {}});
             break;
         case SDL_FINGERDOWN:
             if (finger_ >= 0 || mouseHeld_) break;   // only the first touch is the pointer
             finger_ = static_cast<int64_t>(e.tfinger.fingerId);
-            queue_.push_back({Event::Down, toReference(e.tfinger.x * static_cast<float>(windowW_), e.tfinger.y * static_cast<float>(windowH_)), {}});
+            queue_.push({Event::Down, toReference(e.tfinger.x * static_cast<float>(windowW_), e.tfinger.y * static_cast<float>(windowH_)), {}});
             break;
         case SDL_FINGERMOTION:
             if (static_cast<int64_t>(e.tfinger.fingerId) != finger_) break;
-            queue_.push_back({Event::Move, toReference(e.tfinger.x * static_cast<float>(windowW_), e.tfinger.y * static_cast<float>(windowH_)), {}});
+            queue_.push({Event::Move, toReference(e.tfinger.x * static_cast<float>(windowW_), e.tfinger.y * static_cast<float>(windowH_)), {}});
             break;
         case SDL_FINGERUP:
             if (static_cast<int64_t>(e.tfinger.fingerId) != finger_) break;
             finger_ = -1;
-            queue_.push_back({Event::Up, toReference(e.tfinger.x * static_cast<float>(windowW_), e.tfinger.y * static_cast<float>(windowH_)), {}});
+            queue_.push({Event::Up, toReference(e.tfinger.x * static_cast<float>(windowW_), e.tfinger.y * static_cast<float>(windowH_)), {}});
             break;
         case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) queue_.push_back({Event::Back, {}, {}});
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) queue_.push({Event::Back, {}, {}});
             break;
         case SDL_KEYDOWN:
             if (!textWanted_) break;
-            if (e.key.keysym.sym == SDLK_BACKSPACE) queue_.push_back({Event::Erase, {}, {}});
-            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) queue_.push_back({Event::Submit, {}, {}});
+            if (e.key.keysym.sym == SDLK_BACKSPACE) queue_.push({Event::Erase, {}, {}});
+            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) queue_.push({Event::Submit, {}, {}});
             else if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL)) {
                 if (char* clip = SDL_GetClipboardText()) {
                     std::string t;
                     for (const char* p = clip; *p; ++p)
                         if (*p != '\n' && *p != '\r') t += *p;
                     SDL_free(clip);
-                    if (!t.empty()) queue_.push_back({Event::Text, {}, t});
+                    if (!t.empty()) queue_.push({Event::Text, {}, t});
                 }
             }
             break;
         case SDL_TEXTINPUT:
-            if (textWanted_) queue_.push_back({Event::Text, {}, e.text.text});
+            if (textWanted_) queue_.push({Event::Text, {}, e.text.text});
             break;
         default:
             break;
@@ -98,48 +98,7 @@ void SdlInput::pump() {
 
 InputState SdlInput::poll() {
     pump();
-    InputState s;
-    s.pointerHeld = held_;
-    s.pointerScreen = pos_;
-    while (!queue_.empty()) {
-        const Event& ev = queue_.front();
-        bool take = true;
-        switch (ev.kind) {
-            case Event::Move:
-                s.pointerScreen = ev.at;
-                break;
-            case Event::Down:
-                if (s.pointerDown || s.pointerUp) take = false;
-                else { s.pointerDown = true; s.pointerHeld = true; s.pointerScreen = ev.at; }
-                break;
-            case Event::Up:
-                // A press lasts at least one frame; a second release in one frame waits.
-                if (s.pointerDown || s.pointerUp) take = false;
-                else { s.pointerUp = true; s.pointerHeld = false; s.pointerScreen = ev.at; }
-                break;
-            case Event::Back:
-                if (s.backReleased) take = false;
-                else s.backReleased = true;
-                break;
-            case Event::Text:
-                s.textTyped += ev.text;
-                break;
-            case Event::Erase:
-                // The field erases before it types: an erase after typed text waits a frame.
-                if (!s.textTyped.empty()) take = false;
-                else ++s.backspaces;
-                break;
-            case Event::Submit:
-                if (s.submit) take = false;
-                else s.submit = true;
-                break;
-        }
-        if (!take) break;
-        queue_.pop_front();
-    }
-    held_ = s.pointerHeld;
-    pos_ = s.pointerScreen;
-    return s;
+    return queue_.take();
 }
 
 }  // namespace plat::sdl

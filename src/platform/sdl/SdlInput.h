@@ -6,9 +6,9 @@
 // press in one frame and a release in a later one, as on the headless backend.
 #include "Geometry.h"
 #include "platform/Device.h"
+#include "platform/InputQueue.h"
 
 #include <cstdint>
-#include <deque>
 #include <string>
 
 union SDL_Event;
@@ -37,19 +37,13 @@ public:
     void discardPlayerInput() { queue_.clear(); }
 
 private:
-    struct Event {
-        enum Kind { Down, Up, Move, Back, Text, Erase, Submit } kind;
-        Vec2 at{};
-        std::string text;
-    };
+    using Event = InputQueue::Event;
     Vec2 toReference(float windowX, float windowY) const;
 
-    std::deque<Event> queue_;
+    InputQueue queue_;
     Letterbox box_ = Letterbox::fit(1080, 1920);
     float ratio_ = 1.f;
     int windowW_ = 1080, windowH_ = 1920;
-    bool held_ = false;
-    Vec2 pos_{};
     int64_t finger_ = -1;        // the touch that is the primary pointer, -1 for none
     bool mouseHeld_ = false;
     bool quit_ = false;

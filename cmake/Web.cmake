@@ -1,0 +1,20 @@
+# Flags of the browser build (WebAssembly through emscripten; see src/platform/web and
+# scripts/web.sh). Included by the top-level CMakeLists.txt when the emscripten toolchain is in use.
+#
+# - Exceptions on: the save reader reports a damaged file by throwing, and a damaged save must
+#   go aside as .corrupt, not end the page.
+# - No threads (no SharedArrayBuffer, so the page needs no cross-origin-isolation headers); code
+#   that would start one works in place (platform/Portability.h).
+# - The assets are read from the in-memory file system under /assets.
+set(CATCOUNTER_TESTS OFF CACHE BOOL "Build the tests" FORCE)
+set(CATCOUNTER_SDL OFF CACHE BOOL "Build the SDL2 desktop backend" FORCE)
+set(CATCOUNTER_ASSETS_DIR "/assets" CACHE PATH "Assets directory compiled in as the default" FORCE)
+option(CATCOUNTER_WEB_TEST_HOOKS "Expose the automation driver to the page (the test build only)" OFF)
+
+string(APPEND CMAKE_CXX_FLAGS " -fexceptions -Wno-deprecated-experimental-coroutine")
+string(APPEND CMAKE_EXE_LINKER_FLAGS " -fexceptions")
+
+# emscripten's JavaScript optimiser (run at link time) needs Debian's node modules.
+if(EXISTS /usr/share/nodejs)
+  set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env "NODE_PATH=/usr/share/nodejs:$ENV{NODE_PATH}")
+endif()

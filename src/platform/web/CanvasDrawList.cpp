@@ -1,0 +1,215 @@
+#include "CanvasDrawList.h"
+
+#include "platform/Bar.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/InputField.h"
+#include "platform/SceneObject.h"
+#include "platform/SkeletonAnimation.h"
+#include "platform/Sprite.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat::web {
+
+namespace {
+
+using sdl::Affine;
+
+constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
+enum Kind { KImage, KSprite, KBar, KText, KField, KSkeleton };
+
+Affine localAffine(const SceneObject& o) {
+    const float r = o.localRotation() * kDegToRad;
+    const float c = r == 0.f ? 1.f : std::cos(r), s = r == 0.f ? 0.f : std::sin(r);
+    const Vec2 sc = o.localScale();
+    Affine a;
+    a.a = c * sc.x;
+    a.b = -s * sc.y;
+    a.c = s * sc.x;
+    a.d = c * sc.y;
+    a.t = o.localPosition();
+    return a;
+}
+
+Color times(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+
+}  // namespace
+
+int CanvasDrawList::idOf(const std::string& s) {
+    auto [it, added] = ids_.emplace(s, static_cast<int>(ids_.size()) + 1);
+    if (added) fresh_.emplace_back(it->second, s);
+    return it->second;
+}
+
+std::vector<std::pair<int, std::string>> CanvasDrawList::takeNewStrings() { return std::exchange(fresh_, {}); }
+
+void CanvasDrawList::resetStrings() {
+    ids_.clear();
+    fresh_.clear();
+}
+
+void CanvasDrawList::push(Op op, const Affine& m, Vec2 size, Color c, float e0, float e1, float e2, float e3) {
+    const float v[kStride] = {static_cast<float>(op), m.a, m.b, m.c, m.d, m.t.x, m.t.y, size.x, size.y,
+                              c.r, c.g, c.b, c.a, e0, e1, e2, e3};
+    cmds_.insert(cmds_.end(), v, v + kStride);
+}
+
+void CanvasDrawList::walk(const SceneObject& o, const Affine& parentSpace, float parentAlpha, int layer, bool onCanvas,
+                          int64_t& index) {
+    if (!o.activeSelf()) return;
+    const int64_t myIndex = index++;
+    if (o.pendingDestroy()) return;
+    const float alpha = parentAlpha * o.alpha();
+    const Affine space = parentSpace * localAffine(o);
+    for (const auto& c : o.components())
+        if (auto* cv = dynamic_cast<const Canvas*>(c.get()); cv) {
+            layer = 1000 + cv->sortingOrder;
+            onCanvas = true;
+        }
+    const Affine toScreen = (onCanvas ? canvasToScreen_ : worldToScreen_) * space;
+    const World::DrawKey key{layer, o.drawingOrder(), myIndex};
+    int sub = 0;
+    for (const auto& cp : o.components()) {
+        const Component* c = cp.get();
+        if (!c->enabled()) continue;
+        int kind;
+        if (dynamic_cast<const Image*>(c)) kind = KImage;
+        else if (dynamic_cast<const Sprite*>(c)) kind = KSprite;
+        else if (dynamic_cast<const Bar*>(c)) kind = KBar;
+        else if (dynamic_cast<const Text*>(c)) kind = KText;
+        else if (dynamic_cast<const InputField*>(c)) kind = KField;
+        else if (dynamic_cast<const SkeletonAnimation*>(c)) kind = KSkeleton;
+        else continue;
+        items_.push_back({key, sub++, kind, &o, c, toScreen, alpha, onCanvas});
+    }
+    for (size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), space, alpha, layer, onCanvas, index);
+}
+
+void CanvasDrawList::build(World& world) {
+    cmds_.clear();
+    items_.clear();
+    // Canvas: origin at the screen centre, y up.
+    canvasToScreen_ = Affine{};
+    canvasToScreen_.d = -1.f;
+    canvasToScreen_.t = {kReferenceWidth / 2, kReferenceHeight / 2};
+    Camera* cam = world.mainCamera();
+    auto w2s = [&](Vec2 p) { return cam ? cam->worldToScreen(p) : Camera::worldToScreen(p, {0, 0}, 10.f); };
+    worldToScreen_ = Affine::fromPoints(w2s({0, 0}), w2s({1, 0}), w2s({0, 1}));
+    background_ = cam ? cam->background : Color{0, 0, 0, 1};
+
+    int64_t index = 0;
+    for (SceneObject* r : world.roots()) walk(*r, Affine{}, 1.f, 0, false, index);
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.key != b.key) return a.key < b.key;
+        return a.sub < b.sub;
+    });
+    for (const Item& it : items_)
+        if (it.alpha > 0.f) emit(world, it);
+}
+
+void CanvasDrawList::emit(World& world, const Item& it) {
+    const Vec2 size = it.object->size();
+    switch (it.kind) {
+        case KImage: {
+            const auto& img = static_cast<const Image&>(*it.component);
+            const Color color = times(img.color, it.alpha);
+            if (!(color.a > 0.f)) return;
+            const float method = img.filled ? static_cast<float>(img.fillMethod) : -1.f;
+            if (img.picture.path.empty()) {
+                if (!img.filled) push(Rect, it.toScreen, size, color);
+                else push(Picture, it.toScreen, size, color, 0.f, method, img.fillAmount());   // id 0: a plain colour
+                return;
+            }
+            if (!img.picture.valid()) return;   // a missing picture draws nothing, as on the desktop
+            push(Picture, it.toScreen, size, color, static_cast<float>(idOf(img.picture.file)), method, img.fillAmount());
+            return;
+        }
+        case KSprite: {
+            const auto& sp = static_cast<const Sprite&>(*it.component);
+            if (!sp.picture.valid()) return;
+            Affine m = it.toScreen;
+            if (sp.flipX) {
+                m.a = -m.a;
+                m.c = -m.c;
+            }
+            push(Picture, m, sp.size, times(sp.color, it.alpha), static_cast<float>(idOf(sp.picture.file)), -1.f, 1.f);
+            return;
+        }
+        case KBar: {
+            const auto& bar = static_cast<const Bar&>(*it.component);
+            // A picture on the same object is the bar's own background.
+            if (!it.object->getComponent<Image>()) push(Rect, it.toScreen, size, times(bar.backColor, it.alpha));
+            const float t = bar.normalizedValue();
+            push(Picture, it.toScreen, size, times(bar.fillColor, it.alpha), 0.f, 0.f, t);
+            if (bar.interactable) {
+                // A knob where the value is, so a slider reads as draggable.
+                Affine knob = it.toScreen;
+                knob.t = it.toScreen.apply({-size.x / 2 + size.x * t, 0.f});
+                push(Rect, knob, {size.y * 0.9f, size.y * 1.6f}, times(Color{0.2f, 0.2f, 0.2f, 0.35f}, it.alpha));
+                push(Rect, knob, {size.y * 0.7f, size.y * 1.4f}, times(Color{1, 1, 1, 1}, it.alpha));
+            }
+            return;
+        }
+        case KText: {
+            const auto& t = static_cast<const Text&>(*it.component);
+            const Color c = times(t.color, it.alpha);
+            if (t.text.empty() || !(c.a > 0.f) || !(t.fontSize > 0.f)) return;
+            push(Label, it.toScreen, size, c, static_cast<float>(idOf(t.text)), t.fontSize,
+                 static_cast<float>((t.bold ? 1 : 0) + 2 * static_cast<int>(t.align)), 0.f);
+            return;
+        }
+        case KField: {
+            const auto& f = static_cast<const InputField&>(*it.component);
+            const float pad = std::min(size.x * 0.05f, f.fontSize * 0.5f);
+            if (f.focused()) {
+                // The page's own text input stands over the field and shows what is typed.
+                push(Field, it.toScreen, size, times(f.color, it.alpha), static_cast<float>(idOf(f.text)), f.fontSize);
+                return;
+            }
+            Color c = f.color;
+            const std::string* shown = &f.text;
+            if (f.text.empty()) {
+                shown = &f.placeholder;
+                c.a *= 0.45f;
+            }
+            c = times(c, it.alpha);
+            if (shown->empty() || !(c.a > 0.f)) return;
+            push(Label, it.toScreen, size, c, static_cast<float>(idOf(*shown)), f.fontSize,
+                 static_cast<float>(2 * static_cast<int>(TextAlign::Left)), pad);
+            return;
+        }
+        case KSkeleton: {
+            const auto& sk = static_cast<const SkeletonAnimation&>(*it.component);
+            const SkeletonData* data = sk.skeleton();
+            if (!data) return;
+            const std::vector<BonePose> pose = sk.pose();
+            const auto& bones = data->bones();
+            std::vector<size_t> order(bones.size());
+            for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return bones[a].drawOrder < bones[b].drawOrder; });
+            for (size_t i : order) {
+                const BoneData& b = bones[i];
+                if (b.picture.empty() || i >= pose.size() || !(pose[i].alpha > 0.f)) continue;
+                const plat::Picture pic = world.resources().picture(sk.picturePath(b));
+                if (!pic.valid()) continue;
+                const BonePose& p = pose[i];
+                Affine bone;
+                bone.a = p.a;
+                bone.b = p.b;
+                bone.c = p.c;
+                bone.d = p.d;
+                bone.t = p.t;
+                // The pose is already in the space of the object's root: only the camera (or the canvas) remains.
+                const Affine m = (it.onCanvas ? canvasToScreen_ : worldToScreen_) * bone;
+                push(Picture, m, b.size, times(sk.color, it.alpha * p.alpha), static_cast<float>(idOf(pic.file)), -1.f, 1.f);
+            }
+            return;
+        }
+    }
+}
+
+}  // namespace plat::web

@@ -1,0 +1,125 @@
+// The browser backend's frame as drawing commands: the title scene's commands in the desktop
+// renderer's order with the transforms the page paints them by, strings sent once, and hidden
+// objects left out.
+#include "platform/web/CanvasDrawList.h"
+
+#include "app/DesktopServices.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "scenes/Scenes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+namespace {
+
+using List = plat::web::CanvasDrawList;
+
+struct Command {
+    int op;
+    plat::sdl::Affine m;
+    plat::Vec2 size;
+    float alpha;
+    float extra[4];
+};
+
+std::vector<Command> commands(const List& list) {
+    std::vector<Command> out;
+    const auto& c = list.commands();
+    for (size_t i = 0; i + List::kStride <= c.size(); i += List::kStride) {
+        Command k{};
+        k.op = static_cast<int>(c[i]);
+        k.m.a = c[i + 1]; k.m.b = c[i + 2]; k.m.c = c[i + 3]; k.m.d = c[i + 4];
+        k.m.t = {c[i + 5], c[i + 6]};
+        k.size = {c[i + 7], c[i + 8]};
+        k.alpha = c[i + 12];
+        for (int e = 0; e < 4; ++e) k.extra[e] = c[i + 13 + e];
+        out.push_back(k);
+    }
+    return out;
+}
+
+class TitleList : public ::testing::Test {
+protected:
+    plat::World world;
+    plat::HeadlessBackend backend{world};
+    List list;
+    std::map<int, std::string> strings;
+
+    void SetUp() override {
+        world.app().setDataDir(::testing::TempDir() + "/web-drawlist");
+        installDesktopServices(world);
+        registerScenes(world);
+        world.loadSceneNow(world.firstScene());
+        backend.runFrames(30);
+    }
+    std::vector<Command> build() {
+        list.build(world);
+        for (auto& [id, s] : list.takeNewStrings()) strings[id] = s;
+        return commands(list);
+    }
+    int find(const std::vector<Command>& cmds, int op, const std::string& suffix) {
+        for (size_t i = 0; i < cmds.size(); ++i) {
+            const std::string& s = strings[static_cast<int>(cmds[i].extra[0])];
+            if (cmds[i].op == op && s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+};
+
+}  // namespace
+
+TEST_F(TitleList, TheTitleIsDrawnBackToFrontWithItsTransforms) {
+    const auto cmds = build();
+    ASSERT_FALSE(cmds.empty());
+    EXPECT_EQ(list.commands().size() % List::kStride, 0u);
+
+    // The title picture covers the reference screen: its box's top-left corner (y up) lands on
+    // the screen's top-left, its bottom-right on the bottom-right.
+    const int title = find(cmds, List::Picture, "Images/Title/Title.svg");
+    ASSERT_GE(title, 0);
+    const Command& t = cmds[static_cast<size_t>(title)];
+    const plat::Vec2 tl = t.m.apply({-t.size.x / 2, t.size.y / 2}), br = t.m.apply({t.size.x / 2, -t.size.y / 2});
+    EXPECT_NEAR(tl.x, 0.f, 0.5f);
+    EXPECT_NEAR(tl.y, 0.f, 0.5f);
+    EXPECT_NEAR(br.x, plat::kReferenceWidth, 0.5f);
+    EXPECT_NEAR(br.y, plat::kReferenceHeight, 0.5f);
+    EXPECT_EQ(t.extra[1], -1.f);   // not a filled picture
+
+    // The start button: its picture, then its label over it, centred in the button's box.
+    const int button = find(cmds, List::Picture, "Images/UI/ButtonLongOrange.svg");
+    const int label = find(cmds, List::Label, "시작하기");
+    ASSERT_GE(button, 0);
+    ASSERT_GE(label, 0);
+    EXPECT_GT(label, button);
+    EXPECT_GT(button, title);
+    const plat::Vec2 centre = cmds[static_cast<size_t>(label)].m.apply({0, 0});
+    const plat::Vec2 expected = world.canvasToScreen({0, -700});
+    EXPECT_NEAR(centre.x, expected.x, 0.5f);
+    EXPECT_NEAR(centre.y, expected.y, 0.5f);
+    EXPECT_EQ(static_cast<int>(cmds[static_cast<size_t>(label)].extra[2]) >> 1, 1);   // centred
+}
+
+TEST_F(TitleList, StringsGoOnceAndHiddenObjectsAreLeftOut) {
+    build();
+    const size_t known = strings.size();
+    list.build(world);
+    EXPECT_TRUE(list.takeNewStrings().empty());   // nothing new in a frame like the last
+    EXPECT_EQ(list.stringCount(), known);
+
+    plat::SceneObject* start = world.find("StartButton");
+    ASSERT_NE(start, nullptr);
+    start->setActive(false);
+    const auto cmds = build();
+    EXPECT_LT(find(cmds, List::Label, "시작하기"), 0);
+    EXPECT_GE(find(cmds, List::Picture, "Images/Title/Title.svg"), 0);
+
+    list.resetStrings();
+    list.build(world);
+    EXPECT_EQ(list.takeNewStrings().size(), list.stringCount());   // all sent again after a reset
+}

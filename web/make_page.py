@@ -1,0 +1,114 @@
+#!/usr/bin/python3
+"""Makes the page of the browser build around the program that emscripten linked.
+
+In the build folder: the page's files from web/, a subset of Nanum Gothic (regular and bold) with
+every character the game can show, the icons drawn from the game's art, build.json (the sizes
+the progress bar counts) and sw.js with the list of every file and a hash of them all, so that a
+new build is a new offline copy.
+"""
+import argparse
+import hashlib
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+PAGE = ['index.html', 'app.js', 'painter.js', 'audio.js', 'storage.js', 'manifest.webmanifest']
+PROGRAM = ['catcounter.js', 'catcounter.wasm', 'catcounter.data']
+FONT_DIR = '/usr/share/fonts/truetype/nanum'
+FONTS = {'NanumGothic.woff2': 'NanumGothic.ttf', 'NanumGothicBold.woff2': 'NanumGothicBold.ttf'}
+ICON_ART = 'assets/Images/Cat/Portrait/cat0.svg'
+
+
+def game_characters(source):
+    """Every character the game's code and data can put on the screen, and printable ASCII."""
+    chars = set(chr(c) for c in range(0x20, 0x7f))
+    chars.update('…·→←↑↓★☆♥♡×%“”‘’')
+    for top in ('src', 'assets'):
+        for root, _, files in os.walk(os.path.join(source, top)):
+            for f in files:
+                if not f.endswith(('.cpp', '.h', '.skel', '.ini', '.snd', '.json', '.txt')):
+                    continue
+                with open(os.path.join(root, f), encoding='utf-8', errors='ignore') as fh:
+                    chars.update(c for c in fh.read() if ord(c) >= 0x80 and c.isprintable())
+    with open(os.path.join(source, 'web', 'index.html'), encoding='utf-8') as fh:
+        chars.update(c for c in fh.read() if ord(c) >= 0x80 and c.isprintable())
+    with open(os.path.join(source, 'web', 'app.js'), encoding='utf-8') as fh:
+        chars.update(c for c in fh.read() if ord(c) >= 0x80 and c.isprintable())
+    return ''.join(sorted(chars))
+
+
+def make_fonts(source, out):
+    text = game_characters(source)
+    stamp = os.path.join(out, 'fonts.chars')
+    if all(os.path.exists(os.path.join(out, w)) for w in FONTS) and os.path.exists(stamp):
+        with open(stamp, encoding='utf-8') as fh:
+            if fh.read() == text:
+                return
+    for woff, ttf in FONTS.items():
+        src = os.path.join(FONT_DIR, ttf)
+        if not os.path.exists(src):
+            sys.exit('make_page: %s is missing (Debian package fonts-nanum)' % src)
+        subprocess.run([sys.executable, '-m', 'fontTools.subset', src, '--text=' + text, '--flavor=woff2',
+                        '--layout-features=*', '--drop-tables+=TSI0,TSI1,TSI2,TSI3,TSI5', '--output-file=' + os.path.join(out, woff)], check=True)
+    with open(stamp, 'w', encoding='utf-8') as fh:
+        fh.write(text)
+
+
+def make_icons(source, out):
+    art = os.path.join(source, ICON_ART)
+    rsvg = shutil.which('rsvg-convert')
+    if not rsvg:
+        sys.exit('make_page: rsvg-convert is missing (Debian package librsvg2-bin)')
+    with open(art, encoding='utf-8') as fh:
+        cat = fh.read()
+    inner = re.sub(r'^<svg[^>]*>', '', cat.strip()).rsplit('</svg>', 1)[0]
+    for name, size, pad, radius in (('icon-192.png', 192, 18, 40), ('icon-512.png', 512, 48, 104),
+                                    ('icon-maskable-512.png', 512, 104, 0)):
+        scale = (512 - 2 * pad * 512 / size) / 256 if size != 512 else (512 - 2 * pad) / 256
+        svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512" viewBox="0 0 512 512">'
+               '<rect width="512" height="512" rx="%d" fill="#ffe2b8"/>'
+               '<g transform="translate(%f %f) scale(%f)">%s</g></svg>') % (
+                   radius * 512 // size, (512 - 256 * scale) / 2, (512 - 256 * scale) / 2, scale, inner)
+        tmp = os.path.join(out, name + '.svg')
+        with open(tmp, 'w', encoding='utf-8') as fh:
+            fh.write(svg)
+        subprocess.run([rsvg, '-w', str(size), '-h', str(size), '-o', os.path.join(out, name), tmp], check=True)
+        os.remove(tmp)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('--source', required=True)
+    ap.add_argument('--out', required=True)
+    ap.add_argument('--test-hooks', default='0')
+    a = ap.parse_args()
+    web = os.path.join(a.source, 'web')
+    for f in PAGE:
+        shutil.copyfile(os.path.join(web, f), os.path.join(a.out, f))
+    make_fonts(a.source, a.out)
+    make_icons(a.source, a.out)
+    for f in PROGRAM:
+        if not os.path.exists(os.path.join(a.out, f)):
+            sys.exit('make_page: %s was not built' % f)
+    sizes = {f: os.path.getsize(os.path.join(a.out, f)) for f in PROGRAM}
+    files = PAGE + PROGRAM + list(FONTS) + ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png']
+    digest = hashlib.sha256()
+    for f in files:
+        with open(os.path.join(a.out, f), 'rb') as fh:
+            digest.update(f.encode() + b'\0' + fh.read())
+    build = digest.hexdigest()[:16]
+    with open(os.path.join(a.out, 'build.json'), 'w') as fh:
+        json.dump({'build': build, 'testHooks': a.test_hooks in ('1', 'ON', 'TRUE', 'true'), 'files': sizes,
+                   'page': files + ['sw.js', 'build.json']}, fh)
+    with open(os.path.join(web, 'sw.js'), encoding='utf-8') as fh:
+        sw = fh.read()
+    sw = sw.replace('@BUILD@', build).replace('@FILES@', json.dumps(['./'] + files + ['build.json']))
+    with open(os.path.join(a.out, 'sw.js'), 'w', encoding='utf-8') as fh:
+        fh.write(sw)
+
+
+if __name__ == '__main__':
+    main()

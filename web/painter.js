@@ -1,0 +1,343 @@
+// Paints the game's frames into the page's canvas with Canvas 2D: the command list that the
+// program builds each frame (src/platform/web/CanvasDrawList.h), with the letterbox of the
+// 1080 x 1920 reference screen into the canvas. Pictures are the game's SVG files, rasterised
+// by the browser at about the size they are shown (in steps of an eighth of an octave, so an
+// animated scale reuses a few rasters) and tinted once per colour; texts are drawn in Nanum
+// Gothic with the desktop's wrapping rule. Like the desktop's compositor, a frame redraws only
+// where it can differ from the one before.
+'use strict';
+
+const Painter = (() => {
+  const STRIDE = 17;
+  const REF_W = 1080, REF_H = 1920;
+  const KEEP_FRAMES = 240;          // a raster not drawn for this long is dropped
+  const TILE = 60;                  // reference pixels a side of the tiles a frame is redrawn by
+  const FONT = '"Nanum Gothic", NanumGothic, sans-serif';
+
+  class Painter {
+    constructor(canvas, readFile) {
+      this.canvas = canvas;
+      this.ctx = canvas.getContext('2d', { alpha: false });
+      this.readFile = readFile;     // path -> Uint8Array (the program's file system)
+      this.strings = new Map();     // id -> text or picture path
+      this.pictures = new Map();    // id -> { img, ready, failed }
+      this.rasters = new Map();     // key -> { canvas, used }
+      this.frame = 0;
+      this.box = { scale: 1, x: 0, y: 0 };
+      this.pending = 0;             // pictures wanted by the last frame and not yet ready
+      this.framesPainted = 0;
+      this.completeFrames = 0;      // frames painted with every picture ready
+      this.onFirstCompleteFrame = null;
+      this.field = null;            // the focused input field's box in CSS pixels, or null
+      this.last = null;             // the last frame: its commands, background and boxes
+      this.full = true;             // the next frame is painted whole (nothing on the canvas yet)
+      this.widths = new Map();      // measured text widths
+      this.dirtyShare = 1;          // share of the canvas the last paint redrew
+    }
+
+    string(id, text) { this.strings.set(id, text); }
+    stringsReset() { this.strings.clear(); this.full = true; }
+
+    // The letterbox for a canvas of w x h device pixels inside the given insets.
+    layout(w, h, insets) {
+      const iw = Math.max(1, w - insets.left - insets.right), ih = Math.max(1, h - insets.top - insets.bottom);
+      const scale = Math.min(iw / REF_W, ih / REF_H);
+      this.box = { scale, x: insets.left + (iw - REF_W * scale) / 2, y: insets.top + (ih - REF_H * scale) / 2 };
+      if (this.last) this.last.boxes = null;
+      this.full = true;
+    }
+    // Device pixels of the canvas to reference pixels.
+    toReference(px, py) { return [(px - this.box.x) / this.box.scale, (py - this.box.y) / this.box.scale]; }
+
+    picture(id) {
+      let p = this.pictures.get(id);
+      if (p) return p;
+      p = { img: new Image(), ready: false, failed: false };
+      this.pictures.set(id, p);
+      const path = this.strings.get(id);
+      try {
+        const bytes = this.readFile(path);
+        const url = URL.createObjectURL(new Blob([bytes], { type: 'image/svg+xml' }));
+        p.img.onload = () => { p.ready = true; URL.revokeObjectURL(url); };
+        p.img.onerror = () => { p.failed = true; URL.revokeObjectURL(url); console.warn('picture does not load: ' + path); };
+        p.img.src = url;
+      } catch (e) {
+        p.failed = true;
+        console.warn('picture missing: ' + path);
+      }
+      return p;
+    }
+
+    // A raster of the picture near the wanted device size, tinted when the colour is not white.
+    raster(id, w, h, r, g, b) {
+      const bucket = v => Math.max(1, Math.min(4096, Math.ceil(Math.pow(2, Math.ceil(Math.log2(Math.max(v, 1)) * 8) / 8))));
+      const bw = bucket(w), bh = bucket(h);
+      const tint = r < 0.999 || g < 0.999 || b < 0.999;
+      const key = id + ':' + bw + 'x' + bh + (tint ? ':' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) : '');
+      let e = this.rasters.get(key);
+      if (!e) {
+        const p = this.picture(id);
+        if (!p.ready) { if (!p.failed) this.pending++; return null; }
+        const c = document.createElement('canvas');
+        c.width = bw; c.height = bh;
+        const x = c.getContext('2d');
+        x.drawImage(p.img, 0, 0, bw, bh);
+        if (tint) {
+          // Multiply the colour in, then keep the picture's own alpha.
+          x.globalCompositeOperation = 'multiply';
+          x.fillStyle = `rgb(${r * 255},${g * 255},${b * 255})`;
+          x.fillRect(0, 0, bw, bh);
+          x.globalCompositeOperation = 'destination-in';
+          x.drawImage(p.img, 0, 0, bw, bh);
+        }
+        e = { canvas: c, used: 0 };
+        this.rasters.set(key, e);
+      }
+      e.used = this.frame;
+      return e.canvas;
+    }
+
+    paint(cmds, count, bgR, bgG, bgB) {
+      const prev = this.last;
+      this.last = { cmds: cmds.slice(0, count * STRIDE), count, bg: [bgR, bgG, bgB], boxes: null };
+      if (!prev || this.full || prev.bg.join() !== this.last.bg.join()) this.redraw();
+      else this.render(this.dirtyRects(prev, this.last));
+    }
+
+    // Paints the last frame again, whole (after a resize, or once its pictures have loaded).
+    redraw() {
+      if (!this.last) return;
+      this.full = false;
+      this.render(null);
+    }
+
+    // Device-pixel boxes of the frame's commands (a text's box widened by what it may overflow).
+    boxesOf(frame) {
+      if (frame.boxes) return frame.boxes;
+      const { cmds, count } = frame, s = this.box.scale, ox = this.box.x, oy = this.box.y;
+      const boxes = new Float32Array(count * 4);
+      for (let i = 0; i < count; i++) {
+        const o = i * STRIDE;
+        let hw = cmds[o + 7] / 2, hh = cmds[o + 8] / 2;
+        if (cmds[o] === 3) {
+          const size = cmds[o + 14], text = this.strings.get(cmds[o + 13]) || '';
+          const lines = text.split('\n').length;
+          hw = Math.max(hw, this.textWidth(text, size, cmds[o + 15]) + cmds[o + 16]);
+          hh = Math.max(hh, lines * size * 0.6 + size * 0.4);
+        }
+        const a = s * cmds[o + 1], b = s * cmds[o + 2], c = s * cmds[o + 3], d = s * cmds[o + 4];
+        const ex = Math.abs(a) * hw + Math.abs(b) * hh, ey = Math.abs(c) * hw + Math.abs(d) * hh;
+        const cx = s * cmds[o + 5] + ox, cy = s * cmds[o + 6] + oy;
+        boxes[4 * i] = cx - ex - 2; boxes[4 * i + 1] = cy - ey - 2; boxes[4 * i + 2] = cx + ex + 2; boxes[4 * i + 3] = cy + ey + 2;
+      }
+      frame.boxes = boxes;
+      return boxes;
+    }
+
+    textWidth(text, size, style) {
+      const key = style + '|' + size + '|' + text;
+      let w = this.widths.get(key);
+      if (w === undefined) {
+        this.ctx.font = ((style & 1) ? 'bold ' : '') + size + 'px ' + FONT;
+        w = 0;
+        for (const line of text.split('\n')) w = Math.max(w, this.ctx.measureText(line).width);
+        if (this.widths.size > 8192) this.widths.clear();
+        this.widths.set(key, w);
+      }
+      return w;
+    }
+
+    // Where this frame can differ from the last: the boxes of the commands that are not the
+    // same at the same place in the order, old and new, gathered into tiles and merged into
+    // rows of runs. A pixel outside them is covered by the same commands in the same order.
+    dirtyRects(prev, next) {
+      const pb = this.boxesOf(prev), nb = this.boxesOf(next);
+      const n = Math.max(prev.count, next.count);
+      // Whole device pixels, so a tile's edge never blends the old frame with the new.
+      const tw = Math.max(8, Math.round(TILE * this.box.scale)), th = tw;
+      const cols = Math.ceil(this.canvas.width / tw), rows = Math.ceil(this.canvas.height / th);
+      const tiles = new Uint8Array(cols * rows);
+      let any = false;
+      const mark = (bx, i) => {
+        const x0 = Math.max(0, Math.floor(bx[4 * i] / tw)), x1 = Math.min(cols - 1, Math.floor(bx[4 * i + 2] / tw));
+        const y0 = Math.max(0, Math.floor(bx[4 * i + 1] / th)), y1 = Math.min(rows - 1, Math.floor(bx[4 * i + 3] / th));
+        for (let y = y0; y <= y1; y++) for (let x = x0; x <= x1; x++) tiles[y * cols + x] = 1;
+        any = true;
+      };
+      for (let i = 0; i < n; i++) {
+        let same = i < prev.count && i < next.count;
+        if (same) {
+          const o = i * STRIDE;
+          for (let k = 0; k < STRIDE; k++) if (prev.cmds[o + k] !== next.cmds[o + k]) { same = false; break; }
+        }
+        if (same) continue;
+        if (i < prev.count) mark(pb, i);
+        if (i < next.count) mark(nb, i);
+      }
+      const rects = [];
+      if (!any) return rects;
+      for (let y = 0; y < rows; y++) {
+        for (let x = 0; x < cols; x++) {
+          if (!tiles[y * cols + x]) continue;
+          let e = x;
+          while (e + 1 < cols && tiles[y * cols + e + 1]) e++;
+          rects.push([x * tw, y * th, (e + 1) * tw, (y + 1) * th]);
+          x = e;
+        }
+      }
+      return rects;
+    }
+
+    // Paints the frame inside the rectangles (device pixels), or whole when they are null.
+    render(rects) {
+      if (rects && rects.length === 0) { this.countFrame(); return; }
+      const { cmds, count, bg } = this.last;
+      const ctx = this.ctx, s = this.box.scale, ox = this.box.x, oy = this.box.y;
+      this.frame++;
+      this.pending = 0;
+      this.field = null;
+      this.dirtyShare = 1;
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.globalAlpha = 1;
+      ctx.save();
+      let boxes = null, ux0 = 0, uy0 = 0, ux1 = 0, uy1 = 0;
+      if (rects) {
+        boxes = this.boxesOf(this.last);
+        ux0 = Infinity; uy0 = Infinity; ux1 = -Infinity; uy1 = -Infinity;
+        let area = 0;
+        ctx.beginPath();
+        for (const [x0, y0, x1, y1] of rects) {
+          ctx.rect(x0, y0, x1 - x0, y1 - y0);
+          ux0 = Math.min(ux0, x0); uy0 = Math.min(uy0, y0); ux1 = Math.max(ux1, x1); uy1 = Math.max(uy1, y1);
+          area += (x1 - x0) * (y1 - y0);
+        }
+        ctx.clip();
+        this.dirtyShare = area / (this.canvas.width * this.canvas.height);
+      }
+      ctx.fillStyle = '#000';
+      ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
+      ctx.beginPath();
+      ctx.rect(ox, oy, REF_W * s, REF_H * s);
+      ctx.clip();
+      ctx.fillStyle = rgb(bg[0], bg[1], bg[2]);
+      ctx.fillRect(ox, oy, REF_W * s, REF_H * s);
+      for (let i = 0; i < count; i++) {
+        const o = i * STRIDE;
+        const op = cmds[o];
+        if (op === 4) { this.field = this.fieldBox(cmds, o, s, ox, oy); continue; }
+        const alpha = cmds[o + 12];
+        if (!(alpha > 0)) continue;
+        if (boxes && (boxes[4 * i + 2] < ux0 || boxes[4 * i] > ux1 || boxes[4 * i + 3] < uy0 || boxes[4 * i + 1] > uy1)) continue;
+        const a = cmds[o + 1], b = cmds[o + 2], c = cmds[o + 3], d = cmds[o + 4];
+        const tx = cmds[o + 5], ty = cmds[o + 6], w = cmds[o + 7], h = cmds[o + 8];
+        // Box space (origin at the centre, y up) to device pixels, drawn with y down.
+        ctx.setTransform(s * a, s * c, -s * b, -s * d, s * tx + ox, s * ty + oy);
+        ctx.globalAlpha = Math.min(1, alpha);
+        const r = cmds[o + 9], g = cmds[o + 10], bl = cmds[o + 11];
+        if (op === 1) this.drawPicture(ctx, cmds, o, w, h, r, g, bl, Math.hypot(s * a, s * c), Math.hypot(s * b, s * d));
+        else if (op === 2) { ctx.fillStyle = rgb(r, g, bl); ctx.fillRect(-w / 2, -h / 2, w, h); }
+        else if (op === 3) this.drawLabel(ctx, this.strings.get(cmds[o + 13]) || '', cmds[o + 14], cmds[o + 15], cmds[o + 16], w, h, rgb(r, g, bl));
+      }
+      ctx.restore();
+      if (this.frame % 60 === 0) {
+        for (const [k, e] of this.rasters) if (this.frame - e.used > KEEP_FRAMES) this.rasters.delete(k);
+      }
+      // A picture still loading is drawn by a whole repaint once it is in.
+      if (this.pending > 0) this.full = true;
+      this.countFrame();
+    }
+
+    countFrame() {
+      this.framesPainted++;
+      if (this.pending === 0 && !this.full) {
+        this.completeFrames++;
+        if (this.completeFrames === 1 && this.onFirstCompleteFrame) this.onFirstCompleteFrame();
+      }
+    }
+
+    drawPicture(ctx, cmds, o, w, h, r, g, b, sx, sy) {
+      const id = cmds[o + 13], method = cmds[o + 14], amount = cmds[o + 15];
+      if (method >= 0) {
+        if (!(amount > 0)) return;
+        ctx.save();
+        ctx.beginPath();
+        const t = Math.min(1, amount);
+        if (method === 0) ctx.rect(-w / 2, -h / 2, w * t, h);                 // from the left
+        else if (method === 1) ctx.rect(-w / 2, h / 2 - h * t, w, h * t);     // from the bottom
+        else {                                                                  // clockwise from twelve
+          const rad = Math.hypot(w, h);
+          ctx.moveTo(0, 0);
+          ctx.arc(0, 0, rad, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * t, false);
+          ctx.closePath();
+        }
+        ctx.clip();
+      }
+      if (id === 0) {
+        ctx.fillStyle = rgb(r, g, b);
+        ctx.fillRect(-w / 2, -h / 2, w, h);
+      } else {
+        const img = this.raster(id, Math.abs(w * sx), Math.abs(h * sy), r, g, b);
+        if (img) ctx.drawImage(img, -w / 2, -h / 2, w, h);
+      }
+      if (method >= 0) ctx.restore();
+    }
+
+    // Texts are centred vertically in their box, aligned left / centre / right, and wrap at the
+    // box width when the box is wider than 200 px and the text wider than the box.
+    drawLabel(ctx, text, size, style, pad, w, h, color) {
+      if (!text || !(size > 0)) return;
+      const bold = (style & 1) === 1, align = style >> 1;
+      ctx.font = (bold ? 'bold ' : '') + size + 'px ' + FONT;
+      ctx.fillStyle = color;
+      ctx.textBaseline = 'middle';
+      const inner = w - 2 * pad;
+      const lines = [];
+      for (const line of text.split('\n')) {
+        if (inner >= 200 && ctx.measureText(line).width > inner) lines.push(...wrap(ctx, line, inner));
+        else lines.push(line);
+      }
+      const lh = size * 1.2;
+      let y = -lh * (lines.length - 1) / 2;
+      ctx.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
+      const x = align === 0 ? -w / 2 + pad : align === 2 ? w / 2 - pad : 0;
+      for (const line of lines) { ctx.fillText(line, x, y); y += lh; }
+    }
+
+    fieldBox(cmds, o, s, ox, oy) {
+      const a = cmds[o + 1], d = cmds[o + 4], tx = cmds[o + 5], ty = cmds[o + 6], w = cmds[o + 7], h = cmds[o + 8];
+      const dpr = this.canvas.width / Math.max(1, this.canvas.clientWidth);
+      const cw = Math.abs(a * w) * s, ch = Math.abs(d * h) * s;
+      return {
+        x: (s * tx + ox - cw / 2) / dpr, y: (s * ty + oy - ch / 2) / dpr, w: cw / dpr, h: ch / dpr,
+        fontPx: cmds[o + 14] * Math.abs(d) * s / dpr, text: this.strings.get(cmds[o + 13]) || '',
+      };
+    }
+  }
+
+  function rgb(r, g, b) { return `rgb(${Math.round(r * 255)},${Math.round(g * 255)},${Math.round(b * 255)})`; }
+
+  // Words where there are spaces, else characters (Korean lines may have long runs).
+  function wrap(ctx, line, width) {
+    const out = [];
+    let cur = '';
+    const tokens = line.split(/(\s+)/);
+    for (const tok of tokens) {
+      const next = cur + tok;
+      if (ctx.measureText(next).width <= width || cur === '') {
+        if (ctx.measureText(tok).width > width) {
+          for (const ch of tok) {
+            if (ctx.measureText(cur + ch).width > width && cur) { out.push(cur); cur = ''; }
+            cur += ch;
+          }
+        } else cur = next;
+      } else {
+        out.push(cur.trimEnd());
+        cur = tok.trimStart();
+      }
+    }
+    if (cur) out.push(cur);
+    return out;
+  }
+
+  return Painter;
+})();

@@ -1,0 +1,144 @@
+#!/usr/bin/python3
+"""Serves the browser build (scripts/web.sh): the build folder over HTTP, compressed with gzip
+for browsers that take it, with the types the page needs (application/wasm above all) and
+no-cache with an ETag, so the browser and the service worker always see a new build and fetch
+nothing twice. No cross-origin-isolation headers are
+needed: the build uses no threads.
+
+  serve.py --dir build/web [--host 127.0.0.1] [--port 8080]
+"""
+import argparse
+import gzip
+import hashlib
+import http.server
+import json
+import os
+import socket
+import sys
+import threading
+
+TYPES = {
+    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.wasm': 'application/wasm',
+    '.data': 'application/octet-stream', '.json': 'application/json', '.webmanifest': 'application/manifest+json',
+    '.png': 'image/png', '.woff2': 'font/woff2', '.svg': 'image/svg+xml', '.tar': 'application/x-tar',
+}
+COMPRESS = ('.html', '.js', '.wasm', '.data', '.json', '.webmanifest', '.svg')
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    root = '.'
+    cache = {}
+    lock = threading.Lock()
+    protocol_version = 'HTTP/1.1'
+
+    def log_message(self, fmt, *args):
+        pass
+
+    def log_sent(self, status, sent):
+        # SERVE_LOG=1: one line a response, with the bytes sent (the benchmarks count them).
+        if os.environ.get('SERVE_LOG'):
+            sys.stderr.write('serve: %s %s %d %d\n' % (self.command, self.path, status, sent))
+            sys.stderr.flush()
+
+    def body(self, path, gz):
+        st = os.stat(path)
+        key = (path, st.st_mtime_ns, st.st_size, gz)
+        with self.lock:
+            if key in self.cache:
+                return self.cache[key]
+        with open(path, 'rb') as fh:
+            data = fh.read()
+        tag = '"%s"' % hashlib.sha256(data).hexdigest()[:20]
+        if gz:
+            data = gzip.compress(data, 9, mtime=0)
+        with self.lock:
+            self.cache[key] = (data, tag)
+        return data, tag
+
+    def page_files(self):
+        """The files of the page (build.json lists them); nothing else of the build folder is served."""
+        path = os.path.join(self.root, 'build.json')
+        try:
+            st = os.stat(path)
+            with self.lock:
+                if self.cache.get('page-key') == st.st_mtime_ns:
+                    return self.cache['page']
+            with open(path, encoding='utf-8') as fh:
+                names = set(json.load(fh).get('page', []))
+        except (OSError, ValueError):
+            names = set()
+        names.add('build.json')
+        with self.lock:
+            self.cache['page-key'] = st.st_mtime_ns if names != {'build.json'} else None
+            self.cache['page'] = names
+        return names
+
+    def do_GET(self):
+        self.send(True)
+
+    def do_HEAD(self):
+        self.send(False)
+
+    def send(self, with_body):
+        rel = self.path.split('?', 1)[0].split('#', 1)[0]
+        if rel.endswith('/'):
+            rel += 'index.html'
+        name = rel.lstrip('/')
+        full = os.path.join(self.root, name)
+        if name not in self.page_files() or not os.path.isfile(full):
+            self.send_response(404)
+            self.send_header('Content-Length', '0')
+            self.end_headers()
+            self.log_sent(404, 0)
+            return
+        ext = os.path.splitext(full)[1]
+        gz = ext in COMPRESS and 'gzip' in self.headers.get('Accept-Encoding', '')
+        data, tag = self.body(full, gz)
+        if self.headers.get('If-None-Match') == tag:
+            # Unchanged since the browser's copy (the service worker's install asks this way).
+            self.send_response(304)
+            self.send_header('ETag', tag)
+            self.send_header('Cache-Control', 'no-cache')
+            self.end_headers()
+            self.log_sent(304, 0)
+            return
+        self.send_response(200)
+        self.send_header('Content-Type', TYPES.get(ext, 'application/octet-stream'))
+        self.send_header('Content-Length', str(len(data)))
+        self.send_header('Cache-Control', 'no-cache')
+        if gz:
+            self.send_header('Content-Encoding', 'gzip')
+        self.send_header('ETag', tag)
+        self.send_header('Vary', 'Accept-Encoding')
+        self.send_header('X-Content-Type-Options', 'nosniff')
+        self.end_headers()
+        if with_body:
+            self.wfile.write(data)
+        self.log_sent(200, len(data) if with_body else 0)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('--dir', required=True)
+    ap.add_argument('--host', default='127.0.0.1')
+    ap.add_argument('--port', type=int, default=8080)
+    a = ap.parse_args()
+    Handler.root = os.path.abspath(a.dir)
+    server = http.server.ThreadingHTTPServer((a.host, a.port), Handler)
+    port = server.server_address[1]
+    print('serving %s on http://%s:%d/' % (Handler.root, a.host, port), flush=True)
+    if a.host == '0.0.0.0':
+        try:
+            s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+            s.connect(('10.255.255.255', 1))
+            print('from a phone on the same network: http://%s:%d/' % (s.getsockname()[0], port), flush=True)
+        except OSError:
+            pass
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == '__main__':
+    main()
