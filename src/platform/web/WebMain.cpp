@@ -31,6 +31,8 @@
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -196,8 +198,19 @@ EMSCRIPTEN_KEEPALIVE const char* cc_tag_screen(const char* tag) {
 }  // extern "C"
 
 int main(int argc, char** argv) {
+    // "--driver" is the page's own word (the test build's ?driver), not an option of the game's
+    // command line, which refuses what it does not know.
+    std::vector<const char*> args;
+    bool driverAsked = false;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::string_view(argv[i]) == "--driver") {
+            driverAsked = true;
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
     std::string error;
-    auto cl = CommandLine::parse(argc, argv, error);
+    auto cl = CommandLine::parse(static_cast<int>(args.size()), args.data(), error);
     if (!cl) {
         std::cerr << "catcounter: " << error << '\n';
         return 2;
@@ -212,7 +225,9 @@ int main(int argc, char** argv) {
     // With ?driver (the test build) the world waits for cc_run_script before its first frame.
     bool held = false;
 #if defined(CATCOUNTER_WEB_TEST_HOOKS)
-    for (const auto& e : cl->extra) held = held || e == "--driver";
+    held = driverAsked;
+#else
+    (void)driverAsked;
 #endif
     game->started = !held;
     plat::logInfo("catcounter " + std::string(plat::App::version()) + " started in the browser");
