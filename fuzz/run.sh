@@ -39,7 +39,7 @@ case "$target" in
   settings)
     # The reader, its line source and what they log into; inih from Debian's libinih-dev.
     files=("$root/src/app/Settings.cpp" "$root/src/app/IniReader.cpp" "$root/src/platform/Log.cpp"
-           "$root/src/services/GameSettings.cpp")
+           "$root/src/services/GameSettings.cpp" "$root/src/platform/Sha256.cpp")
     libs=(-linih)
     seeds=("$here/settings-corpus")
     run_flags=(-max_len=4096 -dict="$here/settings.dict")

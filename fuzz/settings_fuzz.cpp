@@ -13,10 +13,11 @@
 
 namespace {
 
-bool validCoupon(const std::string& v) {
-    if (v.size() != 20) return false;
+// The coupon is kept only as a SHA-256 of salt + code: 64 lower-case hex digits.
+bool validHash(const std::string& v) {
+    if (v.size() != 64) return false;
     for (char c : v)
-        if (c < 'A' || c > 'Z') return false;
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     return true;
 }
 
@@ -47,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Settings s;
     s.applyText(text, "fuzz");
 
-    check(validCoupon(s.game.couponCode));
-    for (const std::string* id : {&s.game.adsApplicationId, &s.game.rewardedAdUnitId, &s.game.bannerAdUnitId,
+    check(validHash(s.game.couponHash));
+    for (const std::string* id : {&s.game.couponSalt, &s.game.adsApplicationId, &s.game.rewardedAdUnitId, &s.game.bannerAdUnitId,
                                   &s.game.leaderboardId, &s.game.achievementId, &s.game.achievement2Id})
         check(validId(*id));
     check(validSeconds(s.game.coolTime) && validSeconds(s.desktop.adVideoSeconds));
