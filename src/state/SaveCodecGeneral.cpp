@@ -10,7 +10,9 @@
 namespace state::general {
 namespace {
 
-using layout::Members;
+using state::Field;
+using state::Member;
+using state::Record;
 using nrbf::BinaryType;
 using nrbf::MemberType;
 using nrbf::PrimitiveType;
@@ -26,12 +28,7 @@ class GraphBuilder {
 public:
     nrbf::Graph graph;
 
-    uint32_t userClass(const std::string& name, const Members& members) {
-        return cls(name, gameLibrary(), members);
-    }
-    uint32_t systemClass(const std::string& name, const Members& members) {
-        return cls(name, {}, members);
-    }
+    uint32_t addClass(const nrbf::ClassInfo& info) { return graph.addClass(info); }
     Value string(const std::optional<std::string>& s) {
         if (!s) return nrbf::Null{};
         auto it = strings_.find(*s);
@@ -45,13 +42,47 @@ public:
     }
     uint32_t array(nrbf::ArrayNode a) { return graph.addNode(nrbf::Node{0, std::move(a)}); }
 
+    // The member values of one record, in member order.
+    template <class T>
+    std::vector<Value> values(const T& record) {
+        std::vector<Value> out;
+        out.reserve(kMemberCount<T>);
+        forEachMember<T>([&](auto k) {
+            constexpr Member<T> m = Record<T>::kMembers[k];
+            if constexpr (m.field == Field::Boolean)
+                out.push_back(nrbf::Primitive::boolean(record.*m.boolean));
+            else if constexpr (m.field == Field::Int32)
+                out.push_back(nrbf::Primitive::int32(record.*m.int32));
+            else if constexpr (m.field == Field::Single)
+                out.push_back(nrbf::Primitive::single(record.*m.single));
+            else if constexpr (m.field == Field::String)
+                out.push_back(string(record.*m.string));
+            else
+                out.push_back(nrbf::Ref{flagList(record.*m.flags)});
+        });
+        return out;
+    }
+
+    // A list of bool, keeping its capacity and change counter.
+    uint32_t flagList(const FlagList& flags) {
+        if (!boolList_) boolList_ = addClass(layout::boolListInfo());
+        nrbf::ArrayNode a;
+        a.element = MemberType::of(PrimitiveType::Boolean);
+        a.length = flags.capacity();
+        a.lengths = {a.length};
+        a.raw.assign(static_cast<size_t>(a.length), 0);
+        for (size_t k = 0; k < flags.size(); ++k) a.raw[k] = flags[k] ? 1 : 0;
+        const uint32_t arr = array(std::move(a));
+        return object(*boolList_, {nrbf::Ref{arr}, nrbf::Primitive::int32(static_cast<int>(flags.size())),
+                                   nrbf::Primitive::int32(flags.version())});
+    }
+
     // A list of records as a list built by appending them one by one to a new list.
-    template <class T, class Values>
-    uint32_t recordList(const std::string& className, const std::vector<T>& records,
-                        const Members& members, Values values) {
-        const uint32_t listClass =
-            systemClass(layout::recordListName(className), layout::recordListMembers(className));
-        const uint32_t recordClass = userClass(className, members);
+    template <class T>
+    uint32_t recordList(const std::vector<T>& records) {
+        const std::string className(Record<T>::kName);
+        const uint32_t listClass = addClass(layout::recordListInfo(className));
+        const uint32_t recordClass = addClass(layout::classInfo<T>());
         const auto size = static_cast<int32_t>(records.size());
         const uint32_t list = object(listClass, {});
         nrbf::ArrayNode a;
@@ -70,17 +101,7 @@ public:
 
 private:
     std::map<std::string, uint32_t> strings_;
-
-    uint32_t cls(const std::string& name, std::string library, const Members& members) {
-        nrbf::ClassInfo info;
-        info.name = name;
-        info.library = std::move(library);
-        for (const auto& [n, t] : members) {
-            info.memberNames.push_back(n);
-            info.memberTypes.push_back(t);
-        }
-        return graph.addClass(std::move(info));
-    }
+    std::optional<uint32_t> boolList_;
 };
 
 Bytes finish(GraphBuilder& b, uint32_t root) {
@@ -88,9 +109,6 @@ Bytes finish(GraphBuilder& b, uint32_t root) {
     return nrbf::encode(b.graph);
 }
 
-Value vi(int v) { return nrbf::Primitive::int32(v); }
-Value vb(bool v) { return nrbf::Primitive::boolean(v); }
-Value vf(float v) { return nrbf::Primitive::single(v); }
 
 // ---------------------------------------------------------------------------------------------
 // Reading
@@ -249,145 +267,72 @@ Decoded<T> decodeWith(ByteView bytes, Build build) {
     }
 }
 
-template <class T, class FromRecord>
-Decoded<std::vector<T>> decodeList(ByteView bytes, const std::string& className,
-                                   FromRecord from) {
+// One record of class T, every member found by name and checked against the table.
+template <class T>
+T fromRecord(const Shape& s, const nrbf::ClassNode& c) {
+    T record;
+    forEachMember<T>([&](auto k) {
+        constexpr Member<T> m = Record<T>::kMembers[k];
+        const std::string name(m.name);
+        if constexpr (m.field == Field::Boolean)
+            record.*m.boolean = s.boolean(c, name);
+        else if constexpr (m.field == Field::Int32)
+            record.*m.int32 = s.int32(c, name);
+        else if constexpr (m.field == Field::Single)
+            record.*m.single = s.single(c, name);
+        else if constexpr (m.field == Field::String)
+            record.*m.string = s.string(c, name);
+        else
+            record.*m.flags = s.flags(s.member(c, name));
+    });
+    return record;
+}
+
+template <class T>
+Bytes encodeRoot(const T& record) {
+    GraphBuilder b;
+    const uint32_t cls = b.addClass(layout::classInfo<T>());
+    return finish(b, b.object(cls, b.values(record)));
+}
+
+template <class T>
+Bytes encodeList(const std::vector<T>& records) {
+    GraphBuilder b;
+    return finish(b, b.recordList(records));
+}
+
+template <class T>
+Decoded<T> decodeRoot(ByteView bytes) {
+    return decodeWith<T>(bytes, [](const Shape& s, const nrbf::Graph&) {
+        return fromRecord<T>(s, s.root(std::string(Record<T>::kName)));
+    });
+}
+
+template <class T>
+Decoded<std::vector<T>> decodeList(ByteView bytes) {
     return decodeWith<std::vector<T>>(bytes, [&](const Shape& s, const nrbf::Graph& g) {
         std::vector<T> out;
-        for (const nrbf::ClassNode* c : s.records(nrbf::Value{nrbf::Ref{g.root}}, className))
-            out.push_back(from(s, *c));
+        for (const nrbf::ClassNode* c :
+             s.records(nrbf::Value{nrbf::Ref{g.root}}, std::string(Record<T>::kName)))
+            out.push_back(fromRecord<T>(s, *c));
         return out;
     });
 }
 
 }  // namespace
 
-Bytes encodePlayer(const Player& p) {
-    GraphBuilder b;
-    const uint32_t playerClass = b.userClass("Player", layout::playerMembers());
-    const uint32_t listClass = b.systemClass(layout::boolListName(), layout::boolListMembers());
-    const state::FlagList& c = p.coupon;
-    nrbf::ArrayNode a;
-    a.element = MemberType::of(PrimitiveType::Boolean);
-    a.length = c.capacity();
-    a.lengths = {a.length};
-    a.raw.assign(static_cast<size_t>(a.length), 0);
-    for (size_t k = 0; k < c.size(); ++k) a.raw[k] = c[k] ? 1 : 0;
-    const uint32_t arr = b.array(std::move(a));
-    const uint32_t list = b.object(listClass, {nrbf::Ref{arr},
-                                               vi(static_cast<int>(c.size())), vi(c.version())});
-    const uint32_t root = b.object(
-        playerClass,
-        {vb(p.newPlayer), vb(p.tutorial), vi(p.Gold), vi(p.Dia), vi(p.getTotalGold()),
-         vi(p.getTotalDia()), vi(p.Life), vi(p.maxLife), vi(p.curCan), vi(p.totalCan), vi(p.bestCan),
-         vi(p.failCan), vi(p.brokenheart), vi(p.exp), vi(p.awareness), vi(p.achRate),
-         vb(p.resetGameFlag), vi(p.stage), vi(p.catNum), vi(p.maxCatNum), vi(p.tablecloth),
-         vi(p.curMap), vi(p.curDay), nrbf::Ref{list}});
-    return finish(b, root);
-}
+Bytes encodePlayer(const Player& p) { return encodeRoot(p); }
+Bytes encodeOption(const Option& o) { return encodeRoot(o); }
+Bytes encodeCats(const std::vector<Cats>& cats) { return encodeList(cats); }
+Bytes encodeCans(const std::vector<CanData>& cans) { return encodeList(cans); }
+Bytes encodeItems(const std::vector<Items>& items) { return encodeList(items); }
+Bytes encodeQuests(const std::vector<Quest>& quests) { return encodeList(quests); }
 
-Bytes encodeOption(const Option& o) {
-    GraphBuilder b;
-    const uint32_t cls = b.userClass("Option", layout::optionMembers());
-    return finish(b, b.object(cls, {vf(o.bgmVol), vf(o.seVol), vf(o.uiseVol), vb(o.vib),
-                                     vb(o.uiGuide)}));
-}
-
-Bytes encodeCats(const std::vector<Cats>& cats) {
-    GraphBuilder b;
-    return finish(b, b.recordList("Cats", cats, layout::catsMembers(), [](const Cats& c) {
-        return std::vector<Value>{vi(c.exp), vi(c.level), vi(c.maxExp), vb(c.openFlag)};
-    }));
-}
-
-Bytes encodeCans(const std::vector<CanData>& cans) {
-    GraphBuilder b;
-    return finish(b, b.recordList("CanData", cans, layout::canMembers(), [](const CanData& c) {
-        return std::vector<Value>{vb(c.openFlag), vi(c.curLevel)};
-    }));
-}
-
-Bytes encodeItems(const std::vector<Items>& items) {
-    GraphBuilder b;
-    return finish(b, b.recordList("Items", items, layout::itemsMembers(), [&b](const Items& it) {
-        // The name is written before the type, so strings get their ids in that order.
-        Value name = b.string(it.name);
-        Value type = b.string(it.type);
-        return std::vector<Value>{name, type, vi(it.possession)};
-    }));
-}
-
-Bytes encodeQuests(const std::vector<Quest>& quests) {
-    GraphBuilder b;
-    return finish(b, b.recordList("Quest", quests, layout::questMembers(), [&b](const Quest& q) {
-        return std::vector<Value>{b.string(q.name), vi(q.step), vb(q.clear)};
-    }));
-}
-
-Decoded<Player> decodePlayer(ByteView bytes) {
-    return decodeWith<Player>(bytes, [](const Shape& s, const nrbf::Graph&) {
-        const nrbf::ClassNode& c = s.root("Player");
-        Player p;
-        p.Load(s.int32(c, "Gold"), s.int32(c, "Dia"), s.int32(c, "TotalGold"),
-               s.int32(c, "TotalDia"), s.int32(c, "Life"), s.int32(c, "maxLife"),
-               s.int32(c, "exp"), s.int32(c, "awareness"), s.int32(c, "achRate"),
-               s.boolean(c, "resetGameFlag"), s.int32(c, "stage"), s.int32(c, "catNum"),
-               s.int32(c, "maxCatNum"), s.int32(c, "curCan"), s.int32(c, "totalCan"),
-               s.int32(c, "bestCan"), s.boolean(c, "newPlayer"), s.int32(c, "failCan"),
-               s.int32(c, "brokenheart"), s.int32(c, "tablecloth"), s.int32(c, "curMap"),
-               s.int32(c, "curDay"), s.boolean(c, "tutorial"), s.flags(s.member(c, "coupon")));
-        return p;
-    });
-}
-
-Decoded<Option> decodeOption(ByteView bytes) {
-    return decodeWith<Option>(bytes, [](const Shape& s, const nrbf::Graph&) {
-        const nrbf::ClassNode& c = s.root("Option");
-        Option o;
-        o.Load(s.single(c, "bgmVol"), s.single(c, "seVol"), s.single(c, "uiseVol"),
-               s.boolean(c, "vib"), s.boolean(c, "uiGuide"));
-        return o;
-    });
-}
-
-Decoded<std::vector<Cats>> decodeCats(ByteView bytes) {
-    return decodeList<Cats>(bytes, "Cats", [](const Shape& s, const nrbf::ClassNode& c) {
-        Cats cat;
-        cat.exp = s.int32(c, "exp");
-        cat.level = s.int32(c, "level");
-        cat.maxExp = s.int32(c, "maxExp");
-        cat.openFlag = s.boolean(c, "openFlag");
-        return cat;
-    });
-}
-
-Decoded<std::vector<CanData>> decodeCans(ByteView bytes) {
-    return decodeList<CanData>(bytes, "CanData", [](const Shape& s, const nrbf::ClassNode& c) {
-        CanData can;
-        can.openFlag = s.boolean(c, "openFlag");
-        can.curLevel = s.int32(c, "curLevel");
-        return can;
-    });
-}
-
-Decoded<std::vector<Items>> decodeItems(ByteView bytes) {
-    return decodeList<Items>(bytes, "Items", [](const Shape& s, const nrbf::ClassNode& c) {
-        Items it;
-        it.name = s.string(c, "name");
-        it.type = s.string(c, "type");
-        it.possession = s.int32(c, "possession");
-        return it;
-    });
-}
-
-Decoded<std::vector<Quest>> decodeQuests(ByteView bytes) {
-    return decodeList<Quest>(bytes, "Quest", [](const Shape& s, const nrbf::ClassNode& c) {
-        Quest q;
-        q.name = s.string(c, "name");
-        q.step = s.int32(c, "step");
-        q.clear = s.boolean(c, "clear");
-        return q;
-    });
-}
+Decoded<Player> decodePlayer(ByteView bytes) { return decodeRoot<Player>(bytes); }
+Decoded<Option> decodeOption(ByteView bytes) { return decodeRoot<Option>(bytes); }
+Decoded<std::vector<Cats>> decodeCats(ByteView bytes) { return decodeList<Cats>(bytes); }
+Decoded<std::vector<CanData>> decodeCans(ByteView bytes) { return decodeList<CanData>(bytes); }
+Decoded<std::vector<Items>> decodeItems(ByteView bytes) { return decodeList<Items>(bytes); }
+Decoded<std::vector<Quest>> decodeQuests(ByteView bytes) { return decodeList<Quest>(bytes); }
 
 }  // namespace state::general
