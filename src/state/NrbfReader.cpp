@@ -1,5 +1,6 @@
 #include "state/NrbfReader.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <unordered_map>
@@ -31,7 +32,8 @@ public:
         if (r_.size() == 0) fail("the file is empty");
         if (u8() != static_cast<uint8_t>(RecordType::SerializedStreamHeader))
             fail("the stream does not start with a header record");
-        const int32_t rootId = i32();
+        rootId_ = i32();
+        const int32_t rootId = rootId_;
         i32();   // header id: no meaning for an object graph
         const int32_t major = i32();
         const int32_t minor = i32();
@@ -50,8 +52,7 @@ public:
             if (!definesObject(type)) fail(cannotStand(type));
             object(type);
         }
-        if (r_.left() != 0)
-            fail(std::to_string(r_.left()) + " bytes follow the end of the stream");
+        trailing_ = r_.left();
         for (const Node& n : g_.nodes)
             if (std::holds_alternative<Pending>(n.body))
                 throw Failure("object " + std::to_string(n.id) +
@@ -63,8 +64,19 @@ public:
         return std::move(g_);
     }
 
+    size_t trailing() const { return trailing_; }
+
+    // What was read before a failure, the root resolved if it was reached.
+    Graph partial() && {
+        auto root = byId_.find(rootId_);
+        g_.root = root == byId_.end() ? static_cast<uint32_t>(g_.nodes.size()) : root->second;
+        return std::move(g_);
+    }
+
 private:
     ByteReader r_;
+    int32_t rootId_ = 0;
+    size_t trailing_ = 0;
     size_t record_ = 0;   // where the record being read began, for messages
     Graph g_;
     std::unordered_map<int32_t, uint32_t> byId_;
@@ -169,18 +181,19 @@ private:
     }
 
     // Reserves the node of an object id: a node created by an earlier reference is filled now.
+    // The node is whole once its record has been read to its end (object()).
     uint32_t defineNode(int32_t id) {
         if (!defined_.insert(id).second) fail("object id " + std::to_string(id) + " is defined twice");
         auto it = byId_.find(id);
-        if (it != byId_.end()) return it->second;
-        const uint32_t n = g_.addNode(Node{id, Pending{}});
-        byId_.emplace(id, n);
+        const uint32_t n = it != byId_.end() ? it->second : g_.addNode(Node{id, Pending{}, false});
+        if (it == byId_.end()) byId_.emplace(id, n);
+        g_.nodes[n].whole = false;
         return n;
     }
     Ref refTo(int32_t id) {
         auto it = byId_.find(id);
         if (it != byId_.end()) return Ref{it->second};
-        const uint32_t n = g_.addNode(Node{id, Pending{}});
+        const uint32_t n = g_.addNode(Node{id, Pending{}, false});
         byId_.emplace(id, n);
         return Ref{n};
     }
@@ -212,6 +225,12 @@ private:
     }
 
     uint32_t object(uint8_t type) {
+        const uint32_t n = readObject(type);
+        g_.nodes[n].whole = true;
+        return n;
+    }
+
+    uint32_t readObject(uint8_t type) {
         switch (static_cast<RecordType>(type)) {
         case RecordType::BinaryObjectString: {
             const uint32_t n = defineNode(i32());
@@ -283,22 +302,23 @@ private:
         return members(node, cls);
     }
 
+    // The members are kept as they are read, so that a stream damaged inside a record still
+    // leaves the members read before the damage.
     uint32_t members(uint32_t node, uint32_t cls) {
-        ClassNode c;
-        c.classIndex = cls;
         const size_t n = g_.classes[cls].memberNames.size();
         const bool typed = !g_.classes[cls].memberTypes.empty();
-        need(n);   // every member value takes at least one byte
-        c.members.reserve(n);
-        for (size_t i = 0; i < n; ++i) {
-            // Copy what is needed: nested records may add classes and move the vector.
-            const BinaryType b = typed ? g_.classes[cls].memberTypes[i].binary : BinaryType::Object;
-            if (b == BinaryType::Primitive)
-                c.members.emplace_back(primitive(g_.classes[cls].memberTypes[i].primitive));
-            else
-                c.members.push_back(valueRecord());
-        }
+        ClassNode c;
+        c.classIndex = cls;
+        c.members.reserve(std::min(n, r_.left()));   // every member value takes a byte or more
         g_.nodes[node].body = std::move(c);
+        for (size_t i = 0; i < n; ++i) {
+            // Copy what is needed: nested records may add classes and nodes and move the vectors.
+            const BinaryType b = typed ? g_.classes[cls].memberTypes[i].binary : BinaryType::Object;
+            Value v = b == BinaryType::Primitive
+                          ? Value{primitive(g_.classes[cls].memberTypes[i].primitive)}
+                          : valueRecord();
+            std::get<ClassNode>(g_.nodes[node].body).members.push_back(std::move(v));
+        }
         return node;
     }
 
@@ -414,12 +434,15 @@ private:
 }  // namespace
 
 DecodeResult decode(std::span<const uint8_t> bytes) {
+    Decoder d(bytes);
     try {
-        return {Decoder(bytes).run(), {}};
+        DecodeResult r{d.run(), {}, 0, std::nullopt};
+        r.trailingBytes = d.trailing();
+        return r;
     } catch (const Failure& f) {
-        return {std::nullopt, f.what()};
+        return {std::nullopt, f.what(), 0, std::move(d).partial()};
     } catch (const std::bad_alloc&) {
-        return {std::nullopt, "out of memory while reading"};
+        return {std::nullopt, "out of memory while reading", 0, std::nullopt};
     }
 }
 
