@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Log.h"
 #include "state/SaveCodec.h"
 #include "state/SaveDirReport.h"
 
@@ -120,6 +121,11 @@ int set(const std::string& dir, const std::vector<std::string>& assignments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The tool says itself what it did; the game's own log lines about the files (a file set
+    // aside, a save that failed) would only repeat it, except for errors.
+    plat::Log::setSink([](plat::LogLevel level, std::string_view m) {
+        if (level == plat::LogLevel::Error) std::cerr << "savetool: " << m << "\n";
+    });
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h")
         return usage(std::cout, 0);
