@@ -54,7 +54,8 @@ grep -q "^playerInfo.dat: good" "$work/check.txt" || fail "the game saved no pro
 # The assets it read are the installed ones, not the source tree's it was built from (which
 # exists on this machine): every asset file the game opens is under the prefix.
 if command -v strace >/dev/null && strace -f -qq -e trace=none true 2>/dev/null; then
-  (cd "$work" && env -u CATCOUNTER_ASSETS strace -f -qq -e trace=open,openat -o "$work/trace.txt" \
+  # (A sanitizer build's leak check cannot run under ptrace.)
+  (cd "$work" && env -u CATCOUNTER_ASSETS ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" strace -f -qq -e trace=open,openat -o "$work/trace.txt" \
      "$prefix/bin/catcounter" --headless --data-dir "$data" --seed 7 --script "$work/script.txt" >/dev/null) ||
     fail "the installed game did not run under strace"
   opened="$(grep -o '"[^"]*/assets/[^"]*"' "$work/trace.txt" | tr -d '"' | sort -u)"
