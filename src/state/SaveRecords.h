@@ -183,12 +183,4 @@ constexpr size_t countOf(Field field) {
     return n;
 }
 
-// The table entry of T's member `name`, or nullptr.
-template <class T>
-constexpr const Member<T>* findMember(std::string_view name) {
-    for (const Member<T>& m : Record<T>::kMembers)
-        if (m.name == name) return &m;
-    return nullptr;
-}
-
 }  // namespace state
