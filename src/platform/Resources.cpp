@@ -48,6 +48,17 @@ void Resources::setAssetsDir(std::string dir) {
 
 std::string Resources::defaultAssetsDir() {
     if (const char* env = std::getenv("CATCOUNTER_ASSETS"); env && *env) return env;
+#if defined(CATCOUNTER_ASSETS_FROM_EXE)
+    // An installed game keeps its assets beside its own program (PREFIX/bin/catcounter and
+    // PREFIX/share/catcounter/assets), wherever the prefix was put, so it looks there before the
+    // source tree it was built from.
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = (exe.parent_path() / CATCOUNTER_ASSETS_FROM_EXE).lexically_normal();
+        if (fs::is_directory(installed, ec)) return installed.string();
+    }
+#endif
 #if defined(CATCOUNTER_ASSETS_DIR)
     if (fs::is_directory(CATCOUNTER_ASSETS_DIR)) return CATCOUNTER_ASSETS_DIR;
 #endif

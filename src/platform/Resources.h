@@ -31,7 +31,8 @@ public:
     // Full file path of an asset file (no extension added); empty if it does not exist.
     std::string file(const std::string& relativePath) const;
 
-    // The assets directory compiled in (CATCOUNTER_ASSETS_DIR) or "assets".
+    // The assets directory: CATCOUNTER_ASSETS, else an installed game's own (the assets beside
+    // its program), else the source tree's compiled in (CATCOUNTER_ASSETS_DIR), else "assets".
     static std::string defaultAssetsDir();
 
 private:

@@ -154,6 +154,9 @@ struct Pending {};
 struct Node {
     int32_t id = 0;   // the object id of the stream that the node was read from (0 when built)
     std::variant<Pending, StringNode, ClassNode, ArrayNode> body;
+    // False for a record that a damaged stream cut off: in what the reader kept of such a stream
+    // a class record may hold only the members read before the damage.
+    bool whole = true;
 };
 
 struct Graph {

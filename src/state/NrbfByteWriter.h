@@ -1,6 +1,7 @@
 #pragma once
-// Appends MS-NRBF primitives to a byte buffer sized up front. The save files' fast writer uses
-// it so that a whole file goes into one allocation; a short size estimate only costs a regrowth.
+// Appends MS-NRBF primitives to a byte buffer sized up front: the one writer under both the save
+// files' fast writer and the general graph writer. A whole file goes into one allocation when
+// its size is known; a short estimate only costs a regrowth.
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
@@ -75,6 +76,15 @@ public:
     void u8(uint8_t b) { append(1, [&](ByteCursor& c) { c.u8(b); }); }
     void i32(int32_t v) { append(4, [&](ByteCursor& c) { c.i32(v); }); }
     void lps(std::string_view s) { append(5 + s.size(), [&](ByteCursor& c) { c.lps(s); }); }
+    void bytes(std::span<const uint8_t> b) { append(b.size(), [&](ByteCursor& c) { c.bytes(b); }); }
+    // A little-endian value of `n` bytes (at most 8).
+    void le(uint64_t v, size_t n) {
+        append(n, [&](ByteCursor& c) {
+            for (size_t i = 0; i < n; ++i) c.u8(static_cast<uint8_t>(v >> (8 * i)));
+        });
+    }
+
+    size_t size() const { return used_; }
 
     std::vector<uint8_t> finish() && {
         out_.resize(used_);

@@ -1,10 +1,12 @@
 #include "state/NrbfReader.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "state/NrbfByteReader.h"
 #include "state/Utf8.h"
 
 namespace nrbf {
@@ -23,14 +25,15 @@ struct Element {
 
 class Decoder {
 public:
-    explicit Decoder(std::span<const uint8_t> in) : in_(in) {}
+    explicit Decoder(std::span<const uint8_t> in) : r_(in) {}
 
     Graph run() {
         record_ = 0;
-        if (in_.empty()) fail("the file is empty");
+        if (r_.size() == 0) fail("the file is empty");
         if (u8() != static_cast<uint8_t>(RecordType::SerializedStreamHeader))
             fail("the stream does not start with a header record");
-        const int32_t rootId = i32();
+        rootId_ = i32();
+        const int32_t rootId = rootId_;
         i32();   // header id: no meaning for an object graph
         const int32_t major = i32();
         const int32_t minor = i32();
@@ -38,8 +41,8 @@ public:
             fail("unsupported format version " + std::to_string(major) + "." +
                  std::to_string(minor));
         for (;;) {
-            record_ = pos_;
-            if (pos_ >= in_.size()) fail("the stream ends without its end record");
+            record_ = r_.position();
+            if (r_.left() == 0) fail("the stream ends without its end record");
             const uint8_t type = u8();
             if (type == static_cast<uint8_t>(RecordType::MessageEnd)) break;
             if (type == static_cast<uint8_t>(RecordType::BinaryLibrary)) {
@@ -49,8 +52,7 @@ public:
             if (!definesObject(type)) fail(cannotStand(type));
             object(type);
         }
-        if (pos_ != in_.size())
-            fail(std::to_string(in_.size() - pos_) + " bytes follow the end of the stream");
+        trailing_ = r_.left();
         for (const Node& n : g_.nodes)
             if (std::holds_alternative<Pending>(n.body))
                 throw Failure("object " + std::to_string(n.id) +
@@ -62,9 +64,19 @@ public:
         return std::move(g_);
     }
 
+    size_t trailing() const { return trailing_; }
+
+    // What was read before a failure, the root resolved if it was reached.
+    Graph partial() && {
+        auto root = byId_.find(rootId_);
+        g_.root = root == byId_.end() ? static_cast<uint32_t>(g_.nodes.size()) : root->second;
+        return std::move(g_);
+    }
+
 private:
-    std::span<const uint8_t> in_;
-    size_t pos_ = 0;
+    ByteReader r_;
+    int32_t rootId_ = 0;
+    size_t trailing_ = 0;
     size_t record_ = 0;   // where the record being read began, for messages
     Graph g_;
     std::unordered_map<int32_t, uint32_t> byId_;
@@ -85,19 +97,36 @@ private:
         return "a record of type " + std::to_string(t) + " cannot stand here";
     }
 
-    size_t left() const { return in_.size() - pos_; }
+    // Turns a fault of the byte reader into the error of the record being read.
+    void check() const {
+        switch (r_.fault()) {
+        case ByteReader::Fault::None:
+            return;
+        case ByteReader::Fault::PastEnd:
+            fail("it runs past the end of the file, which ends at byte " +
+                 std::to_string(r_.size()));
+        case ByteReader::Fault::LongString:
+            fail("string length does not fit 31 bits");
+        case ByteReader::Fault::NotUtf8:
+            fail("a string is not valid UTF-8");
+        case ByteReader::Fault::Mismatch:
+            break;
+        }
+        fail("unexpected bytes");
+    }
     void need(uint64_t n) const {
-        if (n > left()) fail("it runs past the end of the file");
+        if (n > r_.left())
+            fail("it runs past the end of the file, which ends at byte " +
+                 std::to_string(r_.size()));
     }
     uint8_t u8() {
-        need(1);
-        return in_[pos_++];
+        const uint8_t b = r_.u8();
+        check();
+        return b;
     }
     uint64_t le(size_t n) {
-        need(n);
-        uint64_t v = 0;
-        for (size_t i = 0; i < n; ++i) v |= static_cast<uint64_t>(in_[pos_ + i]) << (8 * i);
-        pos_ += n;
+        const uint64_t v = r_.le(n);
+        check();
         return v;
     }
     int32_t i32() { return static_cast<int32_t>(static_cast<uint32_t>(le(4))); }
@@ -108,19 +137,9 @@ private:
     }
 
     std::string lps() {
-        uint32_t len = 0;
-        for (int i = 0;; ++i) {
-            const uint8_t b = u8();
-            if (i == 4 && (b & 0xF8)) fail("string length does not fit 31 bits");
-            len |= static_cast<uint32_t>(b & 0x7F) << (7 * i);
-            if (!(b & 0x80)) break;
-            if (i == 4) fail("string length does not fit 31 bits");
-        }
-        need(len);
-        std::string s(reinterpret_cast<const char*>(in_.data() + pos_), len);
-        pos_ += len;
-        if (!state::isValidUtf8(s)) fail("a string is not valid UTF-8");
-        return s;
+        const std::string_view s = r_.lps();
+        check();
+        return std::string(s);
     }
 
     void library() {
@@ -149,11 +168,11 @@ private:
             p.text = lps();
         } else if (type == PrimitiveType::Char) {
             need(1);
-            const size_t n = state::utf8SequenceLength(in_[pos_]);
+            const size_t n = state::utf8SequenceLength(r_.peek());
             if (n == 0) fail("a character is not valid UTF-8");
             need(n);
-            p.text.assign(reinterpret_cast<const char*>(in_.data() + pos_), n);
-            pos_ += n;
+            const auto bytes = r_.take(n);
+            p.text.assign(reinterpret_cast<const char*>(bytes.data()), n);
             if (!state::isValidUtf8(p.text)) fail("a character is not valid UTF-8");
         } else {
             p.bits = le(primitiveSize(type));
@@ -162,18 +181,19 @@ private:
     }
 
     // Reserves the node of an object id: a node created by an earlier reference is filled now.
+    // The node is whole once its record has been read to its end (object()).
     uint32_t defineNode(int32_t id) {
         if (!defined_.insert(id).second) fail("object id " + std::to_string(id) + " is defined twice");
         auto it = byId_.find(id);
-        if (it != byId_.end()) return it->second;
-        const uint32_t n = g_.addNode(Node{id, Pending{}});
-        byId_.emplace(id, n);
+        const uint32_t n = it != byId_.end() ? it->second : g_.addNode(Node{id, Pending{}, false});
+        if (it == byId_.end()) byId_.emplace(id, n);
+        g_.nodes[n].whole = false;
         return n;
     }
     Ref refTo(int32_t id) {
         auto it = byId_.find(id);
         if (it != byId_.end()) return Ref{it->second};
-        const uint32_t n = g_.addNode(Node{id, Pending{}});
+        const uint32_t n = g_.addNode(Node{id, Pending{}, false});
         byId_.emplace(id, n);
         return Ref{n};
     }
@@ -205,6 +225,12 @@ private:
     }
 
     uint32_t object(uint8_t type) {
+        const uint32_t n = readObject(type);
+        g_.nodes[n].whole = true;
+        return n;
+    }
+
+    uint32_t readObject(uint8_t type) {
         switch (static_cast<RecordType>(type)) {
         case RecordType::BinaryObjectString: {
             const uint32_t n = defineNode(i32());
@@ -276,29 +302,30 @@ private:
         return members(node, cls);
     }
 
+    // The members are kept as they are read, so that a stream damaged inside a record still
+    // leaves the members read before the damage.
     uint32_t members(uint32_t node, uint32_t cls) {
-        ClassNode c;
-        c.classIndex = cls;
         const size_t n = g_.classes[cls].memberNames.size();
         const bool typed = !g_.classes[cls].memberTypes.empty();
-        need(n);   // every member value takes at least one byte
-        c.members.reserve(n);
-        for (size_t i = 0; i < n; ++i) {
-            // Copy what is needed: nested records may add classes and move the vector.
-            const BinaryType b = typed ? g_.classes[cls].memberTypes[i].binary : BinaryType::Object;
-            if (b == BinaryType::Primitive)
-                c.members.emplace_back(primitive(g_.classes[cls].memberTypes[i].primitive));
-            else
-                c.members.push_back(valueRecord());
-        }
+        ClassNode c;
+        c.classIndex = cls;
+        c.members.reserve(std::min(n, r_.left()));   // every member value takes a byte or more
         g_.nodes[node].body = std::move(c);
+        for (size_t i = 0; i < n; ++i) {
+            // Copy what is needed: nested records may add classes and nodes and move the vectors.
+            const BinaryType b = typed ? g_.classes[cls].memberTypes[i].binary : BinaryType::Object;
+            Value v = b == BinaryType::Primitive
+                          ? Value{primitive(g_.classes[cls].memberTypes[i].primitive)}
+                          : valueRecord();
+            std::get<ClassNode>(g_.nodes[node].body).members.push_back(std::move(v));
+        }
         return node;
     }
 
     // The record of a member value or array element; null runs only where `inArray`.
     Element element(bool inArray) {
         for (;;) {
-            record_ = pos_;
+            record_ = r_.position();
             const uint8_t type = u8();
             switch (static_cast<RecordType>(type)) {
             case RecordType::BinaryLibrary:
@@ -352,9 +379,8 @@ private:
         const size_t size = primitiveSize(p);
         if (size) {
             need(static_cast<uint64_t>(a.length) * size);
-            a.raw.assign(in_.begin() + static_cast<std::ptrdiff_t>(pos_),
-                         in_.begin() + static_cast<std::ptrdiff_t>(pos_ + a.length * size));
-            pos_ += a.length * size;
+            const auto bytes = r_.take(static_cast<size_t>(a.length) * size);
+            a.raw.assign(bytes.begin(), bytes.end());
             return;
         }
         need(static_cast<uint64_t>(a.length));   // Char and Decimal take a byte or more each
@@ -408,12 +434,15 @@ private:
 }  // namespace
 
 DecodeResult decode(std::span<const uint8_t> bytes) {
+    Decoder d(bytes);
     try {
-        return {Decoder(bytes).run(), {}};
+        DecodeResult r{d.run(), {}, 0, std::nullopt};
+        r.trailingBytes = d.trailing();
+        return r;
     } catch (const Failure& f) {
-        return {std::nullopt, f.what()};
+        return {std::nullopt, f.what(), 0, std::move(d).partial()};
     } catch (const std::bad_alloc&) {
-        return {std::nullopt, "out of memory while reading"};
+        return {std::nullopt, "out of memory while reading", 0, std::nullopt};
     }
 }
 

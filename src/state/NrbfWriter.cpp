@@ -5,14 +5,18 @@
 #include <map>
 #include <stdexcept>
 
+#include "state/NrbfByteWriter.h"
+#include "state/NrbfClassRecord.h"
+#include "state/NrbfObjectIds.h"
+
 namespace nrbf {
 namespace {
 
 class Encoder {
 public:
-    explicit Encoder(const Graph& g) : g_(g), ids_(g.nodes.size(), 0) {}
+    explicit Encoder(const Graph& g) : g_(g), ids_(g.nodes.size(), 0), out_(1024) {}
 
-    std::vector<uint8_t> run() {
+    std::vector<uint8_t> run() && {
         if (g_.root >= g_.nodes.size()) throw std::logic_error("nrbf: graph has no root");
         const int32_t rootId = lookup(g_.root).first;
         u8(RecordType::SerializedStreamHeader);
@@ -27,55 +31,33 @@ public:
             writeNode(n);
         }
         u8(RecordType::MessageEnd);
-        return std::move(out_);
+        return std::move(out_).finish();
     }
 
 private:
     const Graph& g_;
-    std::vector<uint8_t> out_;
     std::vector<int32_t> ids_;
-    // The reference serializer draws a fresh id for every object lookup, even when the object
-    // already has one (the draw is then wasted), except when the same object is looked up twice
-    // in a row. Files only match byte for byte when the ids advance the same way.
-    int32_t nextId_ = 1;
-    static constexpr uint32_t kNoObject = UINT32_MAX;
-    uint32_t previous_ = kNoObject;
+    ByteWriter out_;
+    ObjectIds idRule_;
     std::map<std::string, int32_t> libraries_;
     std::map<std::pair<std::string, std::string>, int32_t> classRecords_;
     std::deque<uint32_t> queue_;
 
     // The object's id, and whether this lookup gave it.
     std::pair<int32_t, bool> lookup(uint32_t node) {
-        if (node == previous_) return {ids_[node], false};
-        previous_ = node;
-        const int32_t drawn = nextId_++;
-        if (ids_[node] != 0) return {ids_[node], false};
-        ids_[node] = drawn;
-        return {drawn, true};
+        const bool isNew = idRule_.lookup(ids_[node]);
+        return {ids_[node], isNew};
     }
 
-    void u8(uint8_t b) { out_.push_back(b); }
+    void u8(uint8_t b) { out_.u8(b); }
     void u8(RecordType r) { u8(static_cast<uint8_t>(r)); }
-    void i32(int32_t v) {
-        const auto u = static_cast<uint32_t>(v);
-        for (int s = 0; s < 32; s += 8) out_.push_back(static_cast<uint8_t>(u >> s));
-    }
-    void lps(const std::string& s) {
-        auto n = static_cast<uint32_t>(s.size());
-        do {
-            uint8_t b = n & 0x7F;
-            n >>= 7;
-            if (n) b |= 0x80;
-            out_.push_back(b);
-        } while (n);
-        out_.insert(out_.end(), s.begin(), s.end());
-    }
+    void i32(int32_t v) { out_.i32(v); }
+    void lps(const std::string& s) { out_.lps(s); }
 
     int32_t library(const std::string& name) {
         auto it = libraries_.find(name);
         if (it != libraries_.end()) return it->second;
-        const int32_t id = nextId_++;
-        previous_ = kNoObject;   // the serializer looks up a new key object for each library
+        const int32_t id = idRule_.library();
         libraries_.emplace(name, id);
         u8(RecordType::BinaryLibrary);
         i32(id);
@@ -85,7 +67,7 @@ private:
 
     void raw(const Primitive& p) {
         if (p.type == PrimitiveType::Char) {
-            out_.insert(out_.end(), p.text.begin(), p.text.end());
+            out_.bytes({reinterpret_cast<const uint8_t*>(p.text.data()), p.text.size()});
             return;
         }
         if (p.type == PrimitiveType::Decimal) {
@@ -94,24 +76,18 @@ private:
         }
         const size_t n = primitiveSize(p.type);
         if (n == 0) throw std::logic_error("nrbf: not a value primitive");
-        for (size_t i = 0; i < n; ++i) out_.push_back(static_cast<uint8_t>(p.bits >> (8 * i)));
+        out_.le(p.bits, n);
     }
 
+    // The additional type information of an array's elements.
     void typeInfo(const MemberType& t) {
-        switch (t.binary) {
-        case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray:
+        if (t.binary == BinaryType::Primitive || t.binary == BinaryType::PrimitiveArray)
             u8(static_cast<uint8_t>(t.primitive));
-            break;
-        case BinaryType::SystemClass:
+        else if (t.binary == BinaryType::SystemClass)
             lps(t.className);
-            break;
-        case BinaryType::Class:
+        else if (t.binary == BinaryType::Class) {
             lps(t.className);
             i32(libraries_.at(t.library));
-            break;
-        default:
-            break;
         }
     }
 
@@ -176,15 +152,8 @@ private:
             i32(known->second);
         } else {
             classRecords_.emplace(key, ids_[n]);
-            u8(info.library.empty() ? RecordType::SystemClassWithMembersAndTypes
-                                    : RecordType::ClassWithMembersAndTypes);
-            i32(ids_[n]);
-            lps(info.name);
-            i32(static_cast<int32_t>(info.memberNames.size()));
-            for (const std::string& m : info.memberNames) lps(m);
-            for (const MemberType& t : info.memberTypes) u8(static_cast<uint8_t>(t.binary));
-            for (const MemberType& t : info.memberTypes) typeInfo(t);
-            if (!info.library.empty()) i32(libId);
+            writeClassRecord(out_, ids_[n], info, libId,
+                             [this](const std::string& lib) { return libraries_.at(lib); });
         }
         for (size_t i = 0; i < c.members.size(); ++i) {
             const MemberType& t = info.memberTypes[i];
@@ -211,7 +180,7 @@ private:
             i32(ids_[n]);
             i32(a.length);
             u8(static_cast<uint8_t>(e.primitive));
-            out_.insert(out_.end(), a.raw.begin(), a.raw.end());
+            out_.bytes(a.raw);
             return;
         }
         if (e.binary == BinaryType::String || e.binary == BinaryType::Object) {

@@ -3,6 +3,11 @@
 // map, tutorial and coupon flags. One live instance, owned by PlayerData and changed in place.
 #include "state/FlagList.h"
 
+namespace state {
+template <class T>
+struct Record;
+}
+
 class Player {
 public:
     Player();
@@ -15,6 +20,9 @@ public:
 private:
     int TotalGold = 0;
     int TotalDia = 0;
+    // The save-file table names the private totals too: every member is saved.
+    template <class T>
+    friend struct state::Record;
 
 public:
     int Life = 5;

@@ -6,14 +6,18 @@
 // Every file is written by the fast codec, which gives the general writer's bytes without
 // building a graph. A file is read by the fast codec when it is laid out as we write it (the
 // files this game wrote, and the reference serializer's), and otherwise by the general reader,
-// which reads any stream and explains what is wrong with a bad one.
+// which reads any stream, explains what is wrong with a bad one and salvages what it can.
 namespace state {
 namespace {
 
 template <class T>
 Decoded<T> decodeEither(ByteView bytes, std::optional<T> (*fast)(ByteView),
                         Decoded<T> (*general)(ByteView)) {
-    if (std::optional<T> v = fast(bytes)) return {std::move(v), {}};
+    if (std::optional<T> v = fast(bytes)) {
+        Decoded<T> d;
+        d.value = std::move(v);
+        return d;
+    }
     return general(bytes);
 }
 

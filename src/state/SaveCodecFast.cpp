@@ -9,12 +9,16 @@
 #include "platform/Portability.h"
 #include "state/NrbfByteReader.h"
 #include "state/NrbfByteWriter.h"
+#include "state/NrbfObjectIds.h"
 #include "state/SaveCodecLayout.h"
 
 namespace state::fast {
 namespace {
 
 using layout::kFirstRecordId;
+using state::Field;
+using state::Member;
+using state::Record;
 using nrbf::ByteCursor;
 using nrbf::ByteReader;
 using nrbf::ByteWriter;
@@ -25,14 +29,13 @@ constexpr uint8_t tag(RecordType t) { return static_cast<uint8_t>(t); }
 // ---------------------------------------------------------------------------------------------
 // Writing
 
-// The string objects of one file, with their ids drawn as the general writer draws them
-// (Encoder::lookup in src/state/NrbfWriter.cpp): equal strings are one object, written in place
-// where it first appears and referenced after; every lookup of a string draws an id, wasted when
-// the string has one already, except a lookup of the string looked up just before.
+// The string objects of one file, with their ids drawn by the serializer's rule
+// (nrbf::ObjectIds, as the general writer draws them): equal strings are one object, written in
+// place where it first appears and referenced after.
 class StringIds {
 public:
     // `maxStrings`: how many string members the file has, so the table never needs to grow.
-    StringIds(int32_t nextId, size_t maxStrings) : next_(nextId) {
+    StringIds(int32_t nextId, size_t maxStrings) : ids_(nextId) {
         size_t size = 16;
         while (size < 2 * maxStrings) size *= 2;
         mask_ = size - 1;
@@ -61,22 +64,15 @@ private:
     Slot* slots_ = nullptr;
     size_t mask_;
     size_t used_ = 0;
-    int32_t next_;
-    int32_t previous_ = 0;   // no string yet; string ids are never 0
+    nrbf::ObjectIds ids_;
 
     void writeString(ByteCursor& w, const std::string& s) {
         Slot& slot = find(s);
-        if (slot.id == 0) {
-            slot.id = next_++;
-            previous_ = slot.id;
+        if (ids_.lookup(slot.id)) {
             w.u8(tag(RecordType::BinaryObjectString));
             w.i32(slot.id);
             w.lps(s);
             return;
-        }
-        if (slot.id != previous_) {
-            ++next_;
-            previous_ = slot.id;
         }
         w.u8(tag(RecordType::MemberReference));
         w.i32(slot.id);
@@ -143,12 +139,96 @@ Bytes writeFile(size_t size, Write write) {
     return std::move(w).finish();
 }
 
+// A string member takes at most its record type, id, length and bytes.
+size_t stringBytes(const std::optional<std::string>& s) { return s ? 10 + s->size() : 1; }
+
+// What one record's values take at most: the fixed-size members, and its strings.
+template <class T>
+constexpr size_t fixedValueBytes() {
+    size_t n = 0;
+    for (const Member<T>& m : Record<T>::kMembers) {
+        switch (m.field) {
+        case Field::Boolean: n += 1; break;
+        case Field::Int32:
+        case Field::Single: n += 4; break;
+        case Field::String: break;
+        case Field::Flags: n += 5; break;   // a reference to the list, written after the record
+        }
+    }
+    return n;
+}
+template <class T>
+size_t valueBytes(const T& record) {
+    size_t n = fixedValueBytes<T>();
+    forEachMember<T>([&](auto k) {
+        constexpr Member<T> m = Record<T>::kMembers[k];
+        if constexpr (m.field == Field::String) n += stringBytes(record.*m.string);
+    });
+    return n;
+}
+
+// One record's values in member order. A Flags member is written as a reference to the list,
+// which the caller writes after the record; `flags` is set to it.
+template <class T>
+void writeValues(ByteCursor& c, StringIds* strings, const T& record, const FlagList** flags) {
+    forEachMember<T>([&](auto k) {
+        constexpr Member<T> m = Record<T>::kMembers[k];
+        if constexpr (m.field == Field::Boolean) {
+            writeBool(c, record.*m.boolean);
+        } else if constexpr (m.field == Field::Int32) {
+            c.i32(record.*m.int32);
+        } else if constexpr (m.field == Field::Single) {
+            writeSingle(c, record.*m.single);
+        } else if constexpr (m.field == Field::String) {
+            strings->write(c, record.*m.string);
+        } else {
+            c.u8(tag(RecordType::MemberReference));
+            c.i32(layout::kFlagsListId);
+            *flags = &(record.*m.flags);
+        }
+    });
+}
+
+// A file whose root is one record. Its strings would take the ids the layout gives the flags
+// list, and a second list would need ids of its own: root records have neither.
+template <class T>
+Bytes encodeRoot(const T& record) {
+    static_assert(countOf<T>(Field::String) == 0 && countOf<T>(Field::Flags) <= 1);
+    constexpr bool kHasFlags = countOf<T>(Field::Flags) == 1;
+    const layout::RootRuns& runs = layout::rootRuns<T>();
+    const FlagList* flags = nullptr;
+    forEachMember<T>([&](auto k) {
+        constexpr Member<T> m = Record<T>::kMembers[k];
+        if constexpr (m.field == Field::Flags) flags = &(record.*m.flags);
+    });
+    const int32_t capacity = flags ? flags->capacity() : 0;
+    const size_t slots = capacity > 0 ? static_cast<size_t>(capacity) : 0;
+    size_t size = runs.head.size() + fixedValueBytes<T>() + 1;
+    if (kHasFlags)
+        size += runs.flagsList.size() + 8 + runs.flagsHead.size() + 4 + runs.flagsType.size() + slots;
+    return writeFile(size, [&](ByteCursor& c) {
+        c.bytes(runs.head);
+        writeValues(c, nullptr, record, &flags);
+        if constexpr (kHasFlags) {
+            const FlagList& list = *flags;
+            c.bytes(runs.flagsList);
+            c.i32(static_cast<int32_t>(list.size()));
+            c.i32(list.version());
+            c.bytes(runs.flagsHead);
+            c.i32(capacity);
+            c.bytes(runs.flagsType);
+            for (size_t k = 0; k < slots; ++k) writeBool(c, k < list.size() && list[k]);
+        }
+        c.u8(tag(RecordType::MessageEnd));
+    });
+}
+
 // A list as the game builds it, by appending each record to a new list: the backing array holds
-// grownCapacity(n) slots and the change counter equals the size. `valueBytes(record)` is what a
-// record's values take at most, `stringMembers` how many string members the records have.
-template <class T, class ValueBytes, class WriteValues>
-Bytes encodeList(const layout::ListRuns& runs, const std::vector<T>& records,
-                 ValueBytes valueBytes, size_t stringMembers, WriteValues writeValues) {
+// grownCapacity(n) slots and the change counter equals the size.
+template <class T>
+Bytes encodeList(const std::vector<T>& records) {
+    static_assert(countOf<T>(Field::Flags) == 0, "records in lists hold no lists");
+    const layout::ListRuns& runs = layout::listRuns<T>();
     const auto size = static_cast<int32_t>(records.size());
     const int32_t capacity = grownCapacity(records.size());
     const size_t n = records.size();
@@ -173,7 +253,7 @@ Bytes encodeList(const layout::ListRuns& runs, const std::vector<T>& records,
     writeNullRun(c, capacity - size);
     w.advance(c);
 
-    StringIds strings(kFirstRecordId + size, stringMembers);
+    StringIds strings(kFirstRecordId + size, countOf<T>(Field::String) * n);
     for (int32_t i = 0; i < size; ++i) {
         const T& record = records[static_cast<size_t>(i)];
         c = w.room((i == 0 ? runs.firstRecord.size() : kClassWithId) + valueBytes(record));
@@ -184,7 +264,7 @@ Bytes encodeList(const layout::ListRuns& runs, const std::vector<T>& records,
             c.i32(kFirstRecordId + i);
             c.i32(kFirstRecordId);
         }
-        writeValues(c, strings, record);
+        writeValues<T>(c, &strings, record, nullptr);
         w.advance(c);
     }
     c = w.room(1);
@@ -192,9 +272,6 @@ Bytes encodeList(const layout::ListRuns& runs, const std::vector<T>& records,
     w.advance(c);
     return std::move(w).finish();
 }
-
-// A string member takes at most its record type, id, length and bytes.
-size_t stringBytes(const std::optional<std::string>& s) { return s ? 10 + s->size() : 1; }
 
 // ---------------------------------------------------------------------------------------------
 // Reading
@@ -267,14 +344,63 @@ void expectNullRun(ByteReader& r, int32_t count) {
     }
 }
 
+// One record's values in member order, every member set. A Flags member must be the reference
+// to the list that follows the record; `flags` is set to where its list goes.
+template <class T>
+void readValues(ByteReader& r, StringTable* strings, T& record, FlagList** flags) {
+    forEachMember<T>([&](auto k) {
+        constexpr Member<T> m = Record<T>::kMembers[k];
+        if constexpr (m.field == Field::Boolean) {
+            record.*m.boolean = readBool(r);
+        } else if constexpr (m.field == Field::Int32) {
+            record.*m.int32 = r.i32();
+        } else if constexpr (m.field == Field::Single) {
+            record.*m.single = readSingle(r);
+        } else if constexpr (m.field == Field::String) {
+            strings->read(r, record.*m.string);
+        } else {
+            r.expect(tag(RecordType::MemberReference));
+            r.expectI32(layout::kFlagsListId);
+            *flags = &(record.*m.flags);
+        }
+    });
+}
+
+template <class T>
+std::optional<T> decodeRoot(ByteView bytes) {
+    static_assert(countOf<T>(Field::String) == 0 && countOf<T>(Field::Flags) <= 1);
+    constexpr bool kHasFlags = countOf<T>(Field::Flags) == 1;
+    const layout::RootRuns& runs = layout::rootRuns<T>();
+    ByteReader r(bytes);
+    r.expect(runs.head);
+    T record;
+    FlagList* flags = nullptr;
+    readValues(r, nullptr, record, &flags);
+    if constexpr (kHasFlags) {
+        r.expect(runs.flagsList);
+        const int32_t size = r.i32();
+        const int32_t version = r.i32();
+        r.expect(runs.flagsHead);
+        const int32_t capacity = r.i32();
+        r.expect(runs.flagsType);
+        if (!r.ok() || size < 0 || capacity < size) return std::nullopt;
+        const std::span<const uint8_t> slots = r.take(static_cast<size_t>(capacity));
+        if (!r.ok()) return std::nullopt;
+        std::vector<bool> list(static_cast<size_t>(size));
+        for (size_t k = 0; k < list.size(); ++k) list[k] = slots[k] != 0;
+        *flags = FlagList(std::move(list), capacity, version);
+    }
+    r.expect(tag(RecordType::MessageEnd));
+    if (!r.atEnd()) return std::nullopt;
+    return record;
+}
+
 // A record list laid out as encodeList lays it out, for any size, capacity and change counter.
-// `readValues(reader, strings, record)` reads one record's values and sets every member.
-// `minValueBytes` is the least that one record's values take; `stringMembers` how many string
-// members one record has.
-template <class T, class ReadValues>
-std::optional<std::vector<T>> decodeList(ByteView bytes, const layout::ListRuns& runs,
-                                         size_t minValueBytes, size_t stringMembers,
-                                         ReadValues readValues) {
+template <class T>
+std::optional<std::vector<T>> decodeList(ByteView bytes) {
+    const layout::ListRuns& runs = layout::listRuns<T>();
+    // The least that one record's values take: a string member at least a null.
+    constexpr size_t kMinValueBytes = fixedValueBytes<T>() + countOf<T>(Field::String);
     ByteReader r(bytes);
     r.expect(runs.head);
     const int32_t size = r.i32();
@@ -286,7 +412,7 @@ std::optional<std::vector<T>> decodeList(ByteView bytes, const layout::ListRuns&
     // Every record takes its reference, a ClassWithId at the least, and its values: a size that
     // the bytes left cannot hold is refused before anything is allocated for it.
     const auto n = static_cast<size_t>(size);
-    if (n > r.left() / (5 + 9 + minValueBytes)) return std::nullopt;
+    if (n > r.left() / (5 + 9 + kMinValueBytes)) return std::nullopt;
     for (int32_t i = 0; i < size && r.ok(); ++i) {
         r.expect(tag(RecordType::MemberReference));
         r.expectI32(kFirstRecordId + i);
@@ -294,7 +420,7 @@ std::optional<std::vector<T>> decodeList(ByteView bytes, const layout::ListRuns&
     expectNullRun(r, capacity - size);
     if (!r.ok()) return std::nullopt;
 
-    StringTable strings(kFirstRecordId + size - 1, bytes.size(), stringMembers * n);
+    StringTable strings(kFirstRecordId + size - 1, bytes.size(), countOf<T>(Field::String) * n);
     std::vector<T> out;
     out.reserve(n);
     // One record filled for each entry and moved in; readValues sets every member. (Building
@@ -308,7 +434,7 @@ std::optional<std::vector<T>> decodeList(ByteView bytes, const layout::ListRuns&
             r.expectI32(kFirstRecordId + i);
             r.expectI32(kFirstRecordId);
         }
-        readValues(r, strings, record);
+        readValues<T>(r, &strings, record, nullptr);
         if (!r.ok()) return std::nullopt;
         out.push_back(std::move(record));
     }
@@ -319,187 +445,18 @@ std::optional<std::vector<T>> decodeList(ByteView bytes, const layout::ListRuns&
 
 }  // namespace
 
-Bytes encodePlayer(const Player& p) {
-    const layout::PlayerRuns& runs = layout::playerRuns();
-    const FlagList& coupon = p.coupon;
-    const int32_t capacity = coupon.capacity();
-    const size_t slots = capacity > 0 ? static_cast<size_t>(capacity) : 0;
-    const size_t size = runs.head.size() + 3 + 20 * 4 + runs.coupon.size() + 8 +
-                        runs.flagsHead.size() + 4 + runs.flagsType.size() + slots + 1;
-    return writeFile(size, [&](ByteCursor& c) {
-        c.bytes(runs.head);
-        writeBool(c, p.newPlayer);
-        writeBool(c, p.tutorial);
-        for (int v : {p.Gold, p.Dia, p.getTotalGold(), p.getTotalDia(), p.Life, p.maxLife,
-                      p.curCan, p.totalCan, p.bestCan, p.failCan, p.brokenheart, p.exp,
-                      p.awareness, p.achRate})
-            c.i32(v);
-        writeBool(c, p.resetGameFlag);
-        for (int v : {p.stage, p.catNum, p.maxCatNum, p.tablecloth, p.curMap, p.curDay}) c.i32(v);
-        c.bytes(runs.coupon);
-        c.i32(static_cast<int32_t>(coupon.size()));
-        c.i32(coupon.version());
-        c.bytes(runs.flagsHead);
-        c.i32(capacity);
-        c.bytes(runs.flagsType);
-        for (size_t k = 0; k < slots; ++k) writeBool(c, k < coupon.size() && coupon[k]);
-        c.u8(tag(RecordType::MessageEnd));
-    });
-}
+Bytes encodePlayer(const Player& p) { return encodeRoot(p); }
+Bytes encodeOption(const Option& o) { return encodeRoot(o); }
+Bytes encodeCats(const std::vector<Cats>& cats) { return encodeList(cats); }
+Bytes encodeCans(const std::vector<CanData>& cans) { return encodeList(cans); }
+Bytes encodeItems(const std::vector<Items>& items) { return encodeList(items); }
+Bytes encodeQuests(const std::vector<Quest>& quests) { return encodeList(quests); }
 
-Bytes encodeOption(const Option& o) {
-    const layout::Run& head = layout::optionHead();
-    return writeFile(head.size() + 3 * 4 + 2 + 1, [&](ByteCursor& c) {
-        c.bytes(head);
-        writeSingle(c, o.bgmVol);
-        writeSingle(c, o.seVol);
-        writeSingle(c, o.uiseVol);
-        writeBool(c, o.vib);
-        writeBool(c, o.uiGuide);
-        c.u8(tag(RecordType::MessageEnd));
-    });
-}
-
-Bytes encodeCats(const std::vector<Cats>& cats) {
-    return encodeList(
-        layout::catsRuns(), cats, [](const Cats&) { return size_t{13}; }, 0,
-        [](ByteCursor& c, StringIds&, const Cats& cat) {
-            c.i32(cat.exp);
-            c.i32(cat.level);
-            c.i32(cat.maxExp);
-            writeBool(c, cat.openFlag);
-        });
-}
-
-Bytes encodeCans(const std::vector<CanData>& cans) {
-    return encodeList(
-        layout::canRuns(), cans, [](const CanData&) { return size_t{5}; }, 0,
-        [](ByteCursor& c, StringIds&, const CanData& can) {
-            writeBool(c, can.openFlag);
-            c.i32(can.curLevel);
-        });
-}
-
-Bytes encodeItems(const std::vector<Items>& items) {
-    return encodeList(
-        layout::itemsRuns(), items,
-        [](const Items& it) { return stringBytes(it.name) + stringBytes(it.type) + 4; },
-        2 * items.size(),
-        [](ByteCursor& c, StringIds& strings, const Items& it) {
-            strings.write(c, it.name);
-            strings.write(c, it.type);
-            c.i32(it.possession);
-        });
-}
-
-Bytes encodeQuests(const std::vector<Quest>& quests) {
-    return encodeList(
-        layout::questRuns(), quests, [](const Quest& q) { return stringBytes(q.name) + 5; },
-        quests.size(),
-        [](ByteCursor& c, StringIds& strings, const Quest& q) {
-            strings.write(c, q.name);
-            c.i32(q.step);
-            writeBool(c, q.clear);
-        });
-}
-
-std::optional<Player> decodePlayer(ByteView bytes) {
-    const layout::PlayerRuns& runs = layout::playerRuns();
-    ByteReader r(bytes);
-    r.expect(runs.head);
-    // Read one by one: the order of the stream, not of Player::Load's parameters.
-    const bool newPlayer = readBool(r);
-    const bool tutorial = readBool(r);
-    const int gold = r.i32();
-    const int dia = r.i32();
-    const int totalGold = r.i32();
-    const int totalDia = r.i32();
-    const int life = r.i32();
-    const int maxLife = r.i32();
-    const int curCan = r.i32();
-    const int totalCan = r.i32();
-    const int bestCan = r.i32();
-    const int failCan = r.i32();
-    const int brokenheart = r.i32();
-    const int exp = r.i32();
-    const int awareness = r.i32();
-    const int achRate = r.i32();
-    const bool resetGameFlag = readBool(r);
-    const int stage = r.i32();
-    const int catNum = r.i32();
-    const int maxCatNum = r.i32();
-    const int tablecloth = r.i32();
-    const int curMap = r.i32();
-    const int curDay = r.i32();
-    r.expect(runs.coupon);
-    const int32_t size = r.i32();
-    const int32_t version = r.i32();
-    r.expect(runs.flagsHead);
-    const int32_t capacity = r.i32();
-    r.expect(runs.flagsType);
-    if (!r.ok() || size < 0 || capacity < size) return std::nullopt;
-    const std::span<const uint8_t> slots = r.take(static_cast<size_t>(capacity));
-    r.expect(tag(RecordType::MessageEnd));
-    if (!r.atEnd()) return std::nullopt;
-
-    std::vector<bool> flags(static_cast<size_t>(size));
-    for (size_t k = 0; k < flags.size(); ++k) flags[k] = slots[k] != 0;
-    Player p;
-    p.Load(gold, dia, totalGold, totalDia, life, maxLife, exp, awareness, achRate, resetGameFlag,
-           stage, catNum, maxCatNum, curCan, totalCan, bestCan, newPlayer, failCan, brokenheart,
-           tablecloth, curMap, curDay, tutorial, FlagList(std::move(flags), capacity, version));
-    return p;
-}
-
-std::optional<Option> decodeOption(ByteView bytes) {
-    ByteReader r(bytes);
-    r.expect(layout::optionHead());
-    const float bgm = readSingle(r);
-    const float se = readSingle(r);
-    const float uise = readSingle(r);
-    const bool vib = readBool(r);
-    const bool guide = readBool(r);
-    r.expect(tag(RecordType::MessageEnd));
-    if (!r.atEnd()) return std::nullopt;
-    Option o;
-    o.Load(bgm, se, uise, vib, guide);
-    return o;
-}
-
-std::optional<std::vector<Cats>> decodeCats(ByteView bytes) {
-    return decodeList<Cats>(bytes, layout::catsRuns(), 13, 0,
-                            [](ByteReader& r, StringTable&, Cats& c) {
-                                c.exp = r.i32();
-                                c.level = r.i32();
-                                c.maxExp = r.i32();
-                                c.openFlag = readBool(r);
-                            });
-}
-
-std::optional<std::vector<CanData>> decodeCans(ByteView bytes) {
-    return decodeList<CanData>(bytes, layout::canRuns(), 5, 0,
-                               [](ByteReader& r, StringTable&, CanData& c) {
-                                   c.openFlag = readBool(r);
-                                   c.curLevel = r.i32();
-                               });
-}
-
-std::optional<std::vector<Items>> decodeItems(ByteView bytes) {
-    return decodeList<Items>(bytes, layout::itemsRuns(), 6, 2,
-                             [](ByteReader& r, StringTable& strings, Items& it) {
-                                 strings.read(r, it.name);
-                                 strings.read(r, it.type);
-                                 it.possession = r.i32();
-                             });
-}
-
-std::optional<std::vector<Quest>> decodeQuests(ByteView bytes) {
-    return decodeList<Quest>(bytes, layout::questRuns(), 6, 1,
-                             [](ByteReader& r, StringTable& strings, Quest& q) {
-                                 strings.read(r, q.name);
-                                 q.step = r.i32();
-                                 q.clear = readBool(r);
-                             });
-}
+std::optional<Player> decodePlayer(ByteView bytes) { return decodeRoot<Player>(bytes); }
+std::optional<Option> decodeOption(ByteView bytes) { return decodeRoot<Option>(bytes); }
+std::optional<std::vector<Cats>> decodeCats(ByteView bytes) { return decodeList<Cats>(bytes); }
+std::optional<std::vector<CanData>> decodeCans(ByteView bytes) { return decodeList<CanData>(bytes); }
+std::optional<std::vector<Items>> decodeItems(ByteView bytes) { return decodeList<Items>(bytes); }
+std::optional<std::vector<Quest>> decodeQuests(ByteView bytes) { return decodeList<Quest>(bytes); }
 
 }  // namespace state::fast

@@ -135,7 +135,7 @@ ReadResult readSaveFile(const std::string& path) {
     return r;
 }
 
-void setAside(const std::string& path, const std::string& reason) {
+std::string setAside(const std::string& path, const std::string& reason, const std::string& kept) {
     std::string line = "save file " + baseName(path) + " is unusable (" + reason + ")";
     // An earlier file set aside is kept: the first free name, and only when all are taken the
     // last one is replaced.
@@ -150,11 +150,20 @@ void setAside(const std::string& path, const std::string& reason) {
             moved = std::rename(path.c_str(), aside.c_str()) == 0;
         }
     }
+    const std::string keeps =
+        kept.empty() ? "defaults kept" : "kept " + kept + " read whole, defaults for the rest";
     if (moved)
-        line += "; moved aside as " + baseName(aside) + ", defaults kept";
+        line += "; moved aside as " + baseName(aside) + ", " + keeps;
     else
-        line += "; could not move it aside (" + errnoText() + "), defaults kept";
+        line += "; could not move it aside (" + errnoText() + "), " + keeps;
     plat::logWarning(line);
+    return moved ? aside : std::string();
+}
+
+void logRepairs(const std::string& path, const std::vector<std::string>& repairs) {
+    std::string line = "save file " + baseName(path) + " read with repairs (";
+    for (size_t i = 0; i < repairs.size(); ++i) line += (i ? "; " : "") + repairs[i];
+    plat::logWarning(line + "); the next save writes it in full");
 }
 
 void removeStaleTemporaries(const std::string& path) {

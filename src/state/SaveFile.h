@@ -1,9 +1,13 @@
 #pragma once
 // Reading and writing one save file in the data directory, safely:
 // - a missing file is the normal first-run case;
+// - a file that the reference serializer would read, but only with patches (a member missing,
+//   an integer of another width, bytes after the end, members in another order), loads, with
+//   one log line naming the file and what was patched; the next save writes it in our layout;
 // - a file that exists but cannot be read or does not decode to the expected records is moved
 //   aside as NAME.corrupt (or the first free NAME.corrupt.N, so an earlier one is kept; never
-//   destroyed), with one log line naming it, and the caller keeps its defaults;
+//   destroyed), with one log line naming it; the caller gets what could be salvaged from it
+//   (every member read whole before the damage, defaults for the rest) or keeps its defaults;
 // - a save replaces the file atomically (a temporary file of the writer's own in the same
 //   directory, then a rename), so neither a crash mid-save nor a second process saving into
 //   the same directory leaves a torn file; temporaries a crash left behind are removed when the
@@ -15,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "state/SaveCodec.h"
 
@@ -34,9 +39,15 @@ struct ReadResult {
 ReadResult readSaveFile(const std::string& path);
 
 // Moves `path` to the first free name of `path + ".corrupt"`, `path + ".corrupt.1"`, ... (the
-// last of kMaxSetAside names is replaced once all are taken) and logs one line with the reason.
+// last of kMaxSetAside names is replaced once all are taken) and logs one line with the reason
+// and `kept`, what the caller keeps of it (empty: nothing, its defaults). Returns the name it
+// was moved to, or empty when it could not be moved.
 inline constexpr int kMaxSetAside = 100;
-void setAside(const std::string& path, const std::string& reason);
+std::string setAside(const std::string& path, const std::string& reason,
+                     const std::string& kept = {});
+
+// The one log line of a file read with repairs.
+void logRepairs(const std::string& path, const std::vector<std::string>& repairs);
 
 // Removes the temporaries of `path` that an interrupted save left behind (the writer's own
 // names: PATH.tmp-XXXXXX, and PATH.tmp of older builds), once they are old enough that no
@@ -46,7 +57,8 @@ void removeStaleTemporaries(const std::string& path);
 // The file name without its directory, for messages ("playerInfo.dat").
 std::string baseName(const std::string& path);
 
-// Reads and decodes a save file. Empty when the file is missing or was set aside as corrupt.
+// Reads and decodes a save file. Empty when the file is missing, or was set aside as corrupt
+// with nothing to salvage; for a file set aside, what was salvaged from it.
 template <class T>
 std::optional<T> loadSaveFile(const std::string& path, Decoded<T> (*decode)(ByteView)) {
     ReadResult r = readSaveFile(path);
@@ -57,9 +69,10 @@ std::optional<T> loadSaveFile(const std::string& path, Decoded<T> (*decode)(Byte
     }
     Decoded<T> d = decode(r.bytes);
     if (!d) {
-        setAside(path, d.error);
-        return std::nullopt;
+        setAside(path, d.error, d.salvaged ? d.kept : std::string());
+        return std::move(d.salvaged);
     }
+    if (!d.repairs.empty()) logRepairs(path, d.repairs);
     return std::move(d.value);
 }
 

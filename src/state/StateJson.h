@@ -1,7 +1,8 @@
 #pragma once
-// The saved records as JSON objects keyed by member name, in member order: one conversion for
-// the save inspection tool and for the automation driver's dump of the live records. A null
-// string is null; floats are written in their shortest round-trip form.
+// The saved records as JSON objects keyed by member name, in member order, from the record
+// table (SaveRecords.h): one conversion for the save inspection tool and for the automation
+// driver's dump of the live records. A null string is null; floats are written in their
+// shortest round-trip form.
 #include <vector>
 
 #include "platform/Json.h"
@@ -11,6 +12,7 @@
 #include "state/Option.h"
 #include "state/Player.h"
 #include "state/Quest.h"
+#include "state/SaveRecords.h"
 
 namespace state {
 
@@ -25,5 +27,9 @@ plat::Json questsJson(const std::vector<Quest>& quests);
 // Not-a-number and the infinities, which JSON lacks, become the strings "NaN", "Infinity" and
 // "-Infinity".
 plat::Json floatJson(float f);
+
+// One record of any saved class.
+template <class T>
+plat::Json recordJson(const T& record);
 
 }  // namespace state

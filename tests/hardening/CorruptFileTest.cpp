@@ -2,12 +2,17 @@
 // random (bits flipped, bytes overwritten with edge values, ranges inserted, removed or
 // repeated, the file cut short). The game starts on it and never crashes. When the codec refuses
 // the damaged bytes, the file is kept aside as NAME.corrupt, byte for byte, with one log line
-// naming it; its records start from their defaults and the other five files load in full. When
-// the damage still decodes, nothing is set aside. Either way the player then presses start and
-// plays on, with the guest queue and catNumber in step after every frame, and afterwards all six
-// files decode.
+// naming it; its records keep what was salvaged and the other five files load in full. No value
+// the game then holds for that file is one the file did not hold: each is its default, the
+// lived-in value, or a value whose bytes are in the damaged file. When the damage still decodes,
+// nothing is set aside. Either way the player then presses start and plays on, with the guest
+// queue and catNumber in step after every frame, and afterwards all six files decode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -78,6 +83,52 @@ state::Bytes damage(state::Bytes b, std::mt19937_64& rng, bool truncate) {
     return b;
 }
 
+// Whether the bytes of `v` occur in `b`: a number in the narrowest of 1, 2 or 4 little-endian
+// bytes that holds it (or its single-precision bits), a string as its UTF-8 bytes.
+bool heldIn(const plat::Json& v, const state::Bytes& b) {
+    auto has = [&b](const state::Bytes& needle) {
+        return std::search(b.begin(), b.end(), needle.begin(), needle.end()) != b.end();
+    };
+    auto le = [](uint32_t u, size_t n) {
+        state::Bytes out;
+        for (size_t k = 0; k < n; ++k) out.push_back(static_cast<uint8_t>(u >> (8 * k)));
+        return out;
+    };
+    if (v.isNull() || v.isBool()) return true;
+    if (v.isString()) return has(state::Bytes(v.asString().begin(), v.asString().end()));
+    if (!v.isNumber()) return false;
+    const double d = v.asNumber();
+    const float f = static_cast<float>(d);
+    if (has(le(std::bit_cast<uint32_t>(f), 4))) return true;
+    if (d != std::floor(d) || d < INT32_MIN || d > INT32_MAX) return false;
+    const auto i = static_cast<int32_t>(d);
+    const auto u = static_cast<uint32_t>(i);
+    if (i >= -128 && i <= 255 && has(le(u, 1))) return true;
+    if (i >= -32768 && i <= 65535 && has(le(u, 2))) return true;
+    return has(le(u, 4));
+}
+
+// Every value of `live` that is neither the default (`fresh`, same place) nor the lived-in
+// value (`lived`) nor held in the damaged bytes: what the game would have made up.
+void inventedValues(const plat::Json& live, const plat::Json* fresh, const plat::Json* lived,
+                    const state::Bytes& damaged, const std::string& where, std::vector<std::string>& out) {
+    if (live.isObject()) {
+        for (const auto& [k, v] : live.asObject())
+            inventedValues(v, fresh ? fresh->find(k) : nullptr, lived ? lived->find(k) : nullptr, damaged,
+                           where + "." + k, out);
+        return;
+    }
+    if (live.isArray()) {
+        for (size_t i = 0; i < live.size(); ++i)
+            inventedValues(live.at(i), fresh && i < fresh->size() ? &fresh->at(i) : nullptr,
+                           lived && i < lived->size() ? &lived->at(i) : nullptr, damaged,
+                           where + "[" + std::to_string(i) + "]", out);
+        return;
+    }
+    if ((fresh && live.dump() == fresh->dump()) || (lived && live.dump() == lived->dump())) return;
+    if (!heldIn(live, damaged)) out.push_back(where + " = " + live.dump());
+}
+
 size_t linesWith(const plat::HeadlessBackend& backend, const std::string& a, const std::string& b) {
     size_t n = 0;
     for (const auto& l : backend.logs)
@@ -102,6 +153,7 @@ TEST_P(CorruptFile, TheGameStartsSetsTheBadFileAsideAndPlaysOn) {
     const std::string dir = scratch.path() + "/data";
     const std::string path = dir + "/" + file;
     long long refused = 0;
+    long long salvaged = 0;
 
     for (long long c = 0; c < cases; ++c) {
         const uint64_t seed = index * 1000003ULL + static_cast<uint64_t>(c);
@@ -133,7 +185,15 @@ TEST_P(CorruptFile, TheGameStartsSetsTheBadFileAsideAndPlaysOn) {
             EXPECT_EQ(linesWith(backend, file, ".corrupt"), 1u);
             const plat::Json* section = live.find(expectFresh[index].section);
             ASSERT_TRUE(section);
-            EXPECT_EQ(section->dump(), expectFresh[index].json.dump()) << "the records did not keep their defaults";
+            if (oracle.salvaged.isNull()) {
+                EXPECT_EQ(section->dump(), expectFresh[index].json.dump()) << "nothing to salvage, yet not the defaults";
+            } else {
+                ++salvaged;
+            }
+            std::vector<std::string> invented;
+            inventedValues(*section, &expectFresh[index].json, &expectLived[index].json, files[index],
+                           expectFresh[index].section, invented);
+            EXPECT_TRUE(invented.empty()) << "values the file did not hold: " << ::testing::PrintToString(invented);
             FileState rewritten;
             decodeInto(index, readBytes(path), rewritten);
             EXPECT_TRUE(rewritten.decodes) << "the start did not write a good " << file << ": " << rewritten.error;
@@ -169,8 +229,8 @@ TEST_P(CorruptFile, TheGameStartsSetsTheBadFileAsideAndPlaysOn) {
         }
         if (::testing::Test::HasFailure()) return;
     }
-    std::cout << file << ": " << cases << " damaged copies, " << refused << " refused and set aside, "
-              << cases - refused << " still decoded\n";
+    std::cout << file << ": " << cases << " damaged copies, " << refused << " refused and set aside ("
+              << salvaged << " with values salvaged), " << cases - refused << " still decoded\n";
 }
 
 std::string fileLabel(const ::testing::TestParamInfo<size_t>& i) {

@@ -26,6 +26,7 @@ void take(const state::Decoded<T>& d, FileState& out, ToJson toJson) {
     out.decodes = d.value.has_value();
     out.error = d.error;
     if (d.value) out.json = toJson(*d.value);
+    if (d.salvaged) out.salvaged = toJson(*d.salvaged);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ struct FileState {
     bool decodes = false;
     std::string error;        // why it does not decode
     plat::Json json;          // the decoded records, when it decodes
+    plat::Json salvaged;      // what was salvaged, when it does not decode (null: nothing)
 };
 
 using SaveSet = std::array<FileState, 6>;   // in the order of state::kSaveFiles

@@ -209,11 +209,6 @@ const std::vector<Refusal>& refusals() {
              b.pop_back();
              return b;
          }, "end record"},
-        {"bytes after the end", [] {
-             Bytes b = golden("optionInfo.dat");
-             b.push_back(0);
-             return b;
-         }, "follow the end"},
         {"undefined reference", [] {
              Stream s;
              s.header(1).library(2).recordList(1, "Cats", 2).ref(99).i32(0).i32(0).end();
@@ -287,13 +282,6 @@ const std::vector<Refusal>& refusals() {
          }, "primitive type"},
         // Valid streams of the wrong shape.
         {"a list where a Player belongs", [] { return golden("catsInfo.dat"); }, "not Player"},
-        {"missing member", [] {
-             Stream s;
-             s.header(1).library(2).u8(5).i32(1).lps("Option");
-             s.names({"bgmVol", "seVol", "uiseVol", "vib"}).u8(0).u8(0).u8(0).u8(0);
-             s.u8(11).u8(11).u8(11).u8(1).i32(2).f32(1).f32(1).f32(1).u8(1).end();
-             return s.bytes;
-         }, "no member \"uiGuide\""},
         {"member of the wrong type", [] {
              Stream s;
              s.header(1).library(2).u8(5).i32(1).lps("Option");

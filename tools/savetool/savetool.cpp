@@ -1,41 +1,148 @@
-// savetool: look into a save directory.
-//   savetool dump DIR    the six save files as one JSON object on stdout
-//   savetool check DIR   every file that does not decode, and why; exit status 1 if any
+// savetool: look into a save directory, and mend it.
+//   savetool check DIR              what each of the six files is, and the files kept aside
+//   savetool dump DIR               the six files as one JSON object on stdout
+//   savetool recover DIR            unusable files replaced by what could be read of them
+//   savetool set DIR FIELD=VALUE…   fields changed within the game's ranges
+//   savetool help                   this text
+// Exit status: 0 when all is well, 1 when a file is unusable, missing or could not be changed,
+// 2 for a command line it cannot use.
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "platform/Log.h"
+#include "state/SaveCodec.h"
 #include "state/SaveDirReport.h"
 
 namespace {
 
-int usage() {
-    std::cerr << "usage: savetool dump DIR\n"
-                 "       savetool check DIR\n";
-    return 2;
+const char* const kUsage =
+    "usage: savetool COMMAND DIR [FIELD=VALUE ...]\n"
+    "\n"
+    "DIR is a data directory of the game (its six save files, playerInfo.dat to QuestInfo.dat).\n"
+    "\n"
+    "  check DIR     say what each save file is (good, read with repairs, unusable and why,\n"
+    "                missing) and list the files kept aside as NAME.corrupt*\n"
+    "  dump DIR      print the records of the files that can be read as one JSON object\n"
+    "  recover DIR   move every unusable file aside as NAME.corrupt and write what could be\n"
+    "                read of it back as a good file\n"
+    "  set DIR FIELD=VALUE ...\n"
+    "                change fields, within the ranges the game keeps: player.Gold=500,\n"
+    "                option.vib=false, player.coupon.0=true, cats.3.exp=100,\n"
+    "                items.catToy.possession=2, quests.0.step=1\n"
+    "  help          print this text\n"
+    "\n"
+    "Exit status: 0 all is well, 1 a file is unusable, missing or could not be changed,\n"
+    "2 a command line savetool cannot use.\n";
+
+int usage(std::ostream& out, int status) {
+    out << kUsage;
+    return status;
+}
+
+std::string allFiles() {
+    std::string s;
+    for (const char* f : state::kSaveFiles) s += (s.empty() ? "" : ", ") + std::string(f + 1);
+    return s;
+}
+
+int check(const std::string& dir) {
+    const auto reports = state::reportSaveDirectory(dir);
+    size_t present = 0;
+    bool bad = false;
+    for (const state::FileReport& r : reports) {
+        switch (r.status) {
+        case state::FileStatus::Missing:
+            std::cout << r.file << ": missing\n";
+            break;
+        case state::FileStatus::Good:
+            ++present;
+            std::cout << r.file << ": good\n";
+            break;
+        case state::FileStatus::Repaired: {
+            ++present;
+            std::cout << r.file << ": readable with repairs (";
+            for (size_t i = 0; i < r.repairs.size(); ++i) std::cout << (i ? "; " : "") << r.repairs[i];
+            std::cout << ")\n";
+            break;
+        }
+        case state::FileStatus::Unusable:
+            ++present;
+            bad = true;
+            std::cout << r.file << ": unusable: " << r.reason;
+            if (!r.kept.empty()) std::cout << " (recover keeps " << r.kept << ")";
+            std::cout << "\n";
+            break;
+        }
+    }
+    for (const state::FileProblem& p : state::setAsideFiles(dir))
+        std::cout << "kept aside: " << p.file << ": " << p.reason << "\n";
+    if (present == 0) {
+        std::cout << dir << " holds none of the six save files (" << allFiles() << ")\n";
+        return 1;
+    }
+    return bad ? 1 : 0;
+}
+
+int dump(const std::string& dir) {
+    const state::DirectoryDump d = state::dumpSaveDirectory(dir);
+    if (d.missing.size() == state::kSaveFiles.size()) {
+        std::cerr << "savetool: " << dir << " holds none of the six save files (" << allFiles() << ")\n";
+        return 1;
+    }
+    std::cout << d.json.dump() << "\n";
+    for (const std::string& m : d.missing) std::cerr << m << ": missing\n";
+    for (const auto& p : d.problems) std::cerr << p.file << ": unusable: " << p.reason << "\n";
+    return d.problems.empty() && d.missing.empty() ? 0 : 1;
+}
+
+int recover(const std::string& dir) {
+    const state::RecoverResult r = state::recoverSaveDirectory(dir);
+    for (const std::string& line : r.lines) std::cout << line << "\n";
+    if (r.lines.empty()) std::cout << "nothing to recover: every save file there reads\n";
+    return r.ok ? 0 : 1;
+}
+
+int set(const std::string& dir, const std::vector<std::string>& assignments) {
+    if (assignments.empty()) {
+        std::cerr << "savetool: set needs at least one FIELD=VALUE\n";
+        return usage(std::cerr, 2);
+    }
+    const state::SetResult r = state::setSaveFields(dir, assignments);
+    for (const std::string& line : r.lines) std::cout << line << "\n";
+    if (!r.error.empty()) {
+        std::cerr << "savetool: " << r.error << "; nothing was changed\n";
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return usage();
-    const std::string command = argv[1];
-    const std::string dir = argv[2];
+    // The tool says itself what it did; the game's own log lines about the files (a file set
+    // aside, a save that failed) would only repeat it, except for errors.
+    plat::Log::setSink([](plat::LogLevel level, std::string_view m) {
+        if (level == plat::LogLevel::Error) std::cerr << "savetool: " << m << "\n";
+    });
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h")
+        return usage(std::cout, 0);
+    const std::string& command = args[0];
+    if (command != "check" && command != "dump" && command != "recover" && command != "set") {
+        std::cerr << "savetool: unknown command \"" << command << "\"\n";
+        return usage(std::cerr, 2);
+    }
+    if (args.size() < 2 || (command != "set" && args.size() != 2)) return usage(std::cerr, 2);
+    const std::string& dir = args[1];
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
         std::cerr << "savetool: " << dir << " is not a directory\n";
         return 2;
     }
-    if (command == "dump") {
-        const state::DirectoryDump d = state::dumpSaveDirectory(dir);
-        std::cout << d.json.dump() << "\n";
-        for (const auto& p : d.problems) std::cerr << p.file << ": " << p.reason << "\n";
-        return d.problems.empty() ? 0 : 1;
-    }
-    if (command == "check") {
-        const auto problems = state::checkSaveDirectory(dir);
-        for (const auto& p : problems) std::cout << p.file << ": " << p.reason << "\n";
-        return problems.empty() ? 0 : 1;
-    }
-    return usage();
+    if (command == "check") return check(dir);
+    if (command == "dump") return dump(dir);
+    if (command == "recover") return recover(dir);
+    return set(dir, std::vector<std::string>(args.begin() + 2, args.end()));
 }

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# install-test.sh BUILD_DIR WORK_DIR: installs BUILD_DIR into WORK_DIR/prefix and checks the
+# installed game as a user meets it: files where the freedesktop conventions put them, a valid
+# .desktop entry, the game run headless on a script from another directory with nothing telling
+# it where its assets are, and the savetool beside it reading what the game saved.
+set -uo pipefail
+build="$1"; work="$2"
+prefix="$work/prefix"; data="$work/data"
+rm -rf "$work"; mkdir -p "$work" "$data"
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Everything the install needs is built (the icons are a target of their own).
+cmake --build "$build" --target catcounter savetool icons -j2 >/dev/null || fail "the build failed"
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install failed"; }
+
+for f in bin/catcounter bin/savetool share/catcounter/assets/settings.ini \
+         share/catcounter/assets/Images/Title/Title.svg share/catcounter/assets/Skeletons/cat.skel \
+         share/catcounter/assets/sounds/music.snd share/applications/catcounter.desktop \
+         share/icons/hicolor/scalable/apps/catcounter.svg; do
+  [ -e "$prefix/$f" ] || fail "$f is not installed"
+done
+for size in 16 24 32 48 64 128 256 512; do
+  png="$prefix/share/icons/hicolor/${size}x${size}/apps/catcounter.png"
+  [ -s "$png" ] || fail "the ${size}x${size} icon is not installed"
+  # A PNG whose header gives the size of its folder.
+  read -r w h < <(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4, $7*256+$8}')
+  [ "$w" = "$size" ] && [ "$h" = "$size" ] || fail "the ${size}x${size} icon is ${w}x${h}"
+done
+[ -x "$prefix/bin/catcounter" ] || fail "the game is not executable"
+
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$prefix/share/applications/catcounter.desktop" || fail "desktop-file-validate refused the entry"
+else
+  fail "desktop-file-validate is missing (apt-get install desktop-file-utils)"
+fi
+
+# The installed game, from an unrelated directory, with no assets variable: the title, the
+# start button, the intro skipped, then play; it saves its six files.
+cat > "$work/script.txt" <<'SCRIPT'
+frames 30
+click StartButton
+seconds 3
+dump
+SCRIPT
+run() {
+  (cd "$work" && env -u CATCOUNTER_ASSETS "$prefix/bin/catcounter" --headless --data-dir "$data" \
+     --seed 7 --script "$work/script.txt")
+}
+out="$(run 2>&1)" || { echo "$out"; fail "the installed game did not run its script"; }
+grep -q "missing picture\|missing skeleton" <<<"$out" && { echo "$out"; fail "the installed game missed assets"; }
+"$prefix/bin/savetool" check "$data" >"$work/check.txt" || { cat "$work/check.txt"; fail "the installed savetool found a problem in what the game saved"; }
+grep -q "^playerInfo.dat: good" "$work/check.txt" || fail "the game saved no profile"
+
+# The assets it read are the installed ones, not the source tree's it was built from (which
+# exists on this machine): every asset file the game opens is under the prefix.
+if command -v strace >/dev/null && strace -f -qq -e trace=none true 2>/dev/null; then
+  # (A sanitizer build's leak check cannot run under ptrace.)
+  (cd "$work" && env -u CATCOUNTER_ASSETS ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" strace -f -qq -e trace=open,openat -o "$work/trace.txt" \
+     "$prefix/bin/catcounter" --headless --data-dir "$data" --seed 7 --script "$work/script.txt" >/dev/null) ||
+    fail "the installed game did not run under strace"
+  opened="$(grep -o '"[^"]*/assets/[^"]*"' "$work/trace.txt" | tr -d '"' | sort -u)"
+  [ -n "$opened" ] || fail "the installed game opened no asset file"
+  outside="$(grep -v "^$prefix/share/catcounter/assets/" <<<"$opened" || true)"
+  [ -z "$outside" ] || { echo "$outside" | head; fail "the installed game read assets from outside its prefix"; }
+  grep -q "^$prefix/share/catcounter/assets/settings.ini$" <<<"$opened" || fail "the installed settings were not read"
+else
+  echo "note: strace cannot trace here; which assets the game read was not checked"
+fi
+# The Debian package: the same files under /usr, and its dependencies declared.
+if command -v dpkg-deb >/dev/null; then
+  cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack -G DEB failed"; }
+  deb="$(ls "$work"/deb/catcounter_*.deb 2>/dev/null | head -1)"
+  [ -n "$deb" ] || fail "cpack made no .deb"
+  depends="$(dpkg-deb -f "$deb" Depends)"
+  for d in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 fonts-nanum; do
+    grep -q "$d" <<<"$depends" || [ ! -e "$build/src/platform/sdl" ] || fail "the package does not declare $d (Depends: $depends)"
+  done
+  contents="$(dpkg-deb -c "$deb")"
+  for f in ./usr/bin/catcounter ./usr/bin/savetool ./usr/share/applications/catcounter.desktop \
+           ./usr/share/icons/hicolor/256x256/apps/catcounter.png ./usr/share/catcounter/assets/settings.ini; do
+    grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
+  done
+fi
+echo "installed into $prefix: files, icons, .desktop entry, headless run, savetool and package all good"
