@@ -4,6 +4,7 @@
 #include "menus/MenuUi.h"
 #include "menus/SystemManager.h"
 #include "platform/Image.h"
+#include "state/CanPayout.h"
 #include "state/ItemData.h"
 #include "state/PlayerData.h"
 
@@ -16,12 +17,7 @@ plat::SceneObject* rowObject(SystemManager& sm, int row) {
     return content && row >= 0 ? content->child(static_cast<size_t>(row)) : nullptr;
 }
 
-// The table entry of a can type, looked up by its number.
-const CanTypeData* canType(int type) {
-    for (const CanTypeData& t : ItemData::getCanTypeData())
-        if (t.type == type) return &t;
-    return nullptr;
-}
+const CanTypeData* canType(int type) { return state::findCanType(ItemData::getCanTypeData(), type); }
 
 void setGauge(plat::SceneObject* row, float fill) {
     plat::SceneObject* upgrade = menus::part(row, "ImageBox/Upgrade");
@@ -76,18 +72,15 @@ void EnhancementRows::renderUnlocked(SystemManager& sm, int i) {
     plat::SceneObject* row = rowObject(sm, i);
     if (!row) return;
     const auto& progress = ItemData::getCanData();
-    const auto& table = ItemData::getCanTypeData();
     if (static_cast<size_t>(i) >= progress.size()) return;
     const int level = progress[i].curLevel;
     menus::setShown(menus::part(row, "ImageBox/Lock"), false);
     menus::setLabel(menus::part(row, "Explanation/ExplanationText"), "강화 단계 : " + std::to_string(level));
     menus::setLabel(menus::part(row, "ImageBox/LevelText"), "레벨 " + std::to_string(level));
     setGauge(row, static_cast<float>(level) / 10.f);
-    // The payout comes from the table entry at the row's position; a level outside the table
-    // (a damaged save) leaves the label as it was rather than reading past the list.
-    if (static_cast<size_t>(i) < table.size() && level >= 1 &&
-        static_cast<size_t>(level) <= table[i].levelGold.size())
-        menus::setLabel(menus::part(row, "ImageBox/GetGold"), "+" + menus::gold(table[i].levelGold[level - 1]));
+    // The same payout a won can of this type pays, a damaged level included.
+    const int pay = state::canPayout(ItemData::getCanTypeData(), i + 1, level);
+    menus::setLabel(menus::part(row, "ImageBox/GetGold"), "+" + menus::gold(pay));
     if (const CanTypeData* type = canType(i + 1)) {
         const bool top = level < 0 || static_cast<size_t>(level) >= type->level.size();
         menus::setLabel(menus::part(row, "Button"), top ? std::string("강화 완료") : menus::gold(type->level[level]));
