@@ -6,10 +6,8 @@
 
 #include "Log.h"
 
-#if defined(CATCOUNTER_HAVE_SYNTH)
 #include "audio/Synth.h"
 #include "audio/SynthRender.h"
-#endif
 
 namespace plat {
 
@@ -62,7 +60,6 @@ private:
 
 std::string cacheKey(const std::string& assetsDir, const std::string& name) { return assetsDir + '\n' + name; }
 
-#if defined(CATCOUNTER_HAVE_SYNTH)
 ClipPtr makeClip(const std::string& name, std::vector<int16_t> samples) {
     if (samples.empty()) {
         logOnce(LogLevel::Warning, "clip:" + name, "unknown sound clip " + name);
@@ -75,31 +72,15 @@ ClipPtr makeClip(const std::string& name, std::vector<int16_t> samples) {
     c->length = static_cast<double>(c->samples.size()) / c->sampleRate;
     return c;
 }
-#endif
 
 }  // namespace
 
 SoundBank::~SoundBank() = default;   // the jthread asks the warm-up to stop and joins it
 
-bool SoundBank::synthesiserBuiltIn() {
-#if defined(CATCOUNTER_HAVE_SYNTH)
-    return true;
-#else
-    return false;
-#endif
-}
-
 std::shared_ptr<const Clip> SoundBank::clip(const std::string& name) {
     if (name.empty()) return nullptr;
     return ClipCache::instance().get(cacheKey(assetsDir_, name), [&]() -> ClipPtr {
-#if defined(CATCOUNTER_HAVE_SYNTH)
         return makeClip(name, synthesize(assetsDir_, name).samples);
-#else
-        auto c = std::make_shared<Clip>();
-        c->name = name;
-        c->length = kDefaultLength;
-        return c;
-#endif
     });
 }
 
@@ -109,7 +90,6 @@ double SoundBank::length(const std::string& name) {
 }
 
 void SoundBank::warmUp() {
-#if defined(CATCOUNTER_HAVE_SYNTH)
     if (warmer_.joinable()) return;
     warmer_ = std::jthread([dir = assetsDir_](std::stop_token stop) {
         // One parse of the definitions for all clips (a single clip's render parses them anew).
@@ -121,7 +101,6 @@ void SoundBank::warmUp() {
             ClipCache::instance().get(key, [&] { return makeClip(def.name, synth::renderClip(def)); });
         }
     });
-#endif
 }
 
 }  // namespace plat

@@ -33,11 +33,8 @@ public:
 
     // Renders every defined clip on a thread of its own, so that the first play of a sound (the
     // music above all: tens of milliseconds to render) never holds up a frame. The thread stops
-    // between clips when the bank is destroyed. Does nothing without the synthesiser.
+    // between clips when the bank is destroyed.
     void warmUp();
-
-    static bool synthesiserBuiltIn();
-    static constexpr double kDefaultLength = 1.0;   // when no synthesiser is built in
 
 private:
     std::string assetsDir_;
