@@ -150,7 +150,7 @@ TEST_P(ShellHeldUnder, FifteenSecondsCostNoHeartTheCanStaysShutAndPlayGoesOnAfte
 }
 
 INSTANTIATE_TEST_SUITE_P(PopUps, ShellHeldUnder, ::testing::ValuesIn(kOverPlay),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(ShellDesktop, AVideosRewardIsKeptWhenTheAppIsGoneBeforeItsCloseButton) {
     const std::string name = "desktop-video-kept";
