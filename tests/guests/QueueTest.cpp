@@ -1,6 +1,6 @@
 // The queue of guest cats on the real "GameScene": bringing a stage's cats in, sending served
 // cats out, the refill and the gap closing, reactions, friendship, awareness and the restart.
-#include "guests_Scene.h"
+#include "guests/GuestsScene.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
 // The cat book's list and detail pop-up and the background's times of day, through the scene's
 // buttons (the tutorial's pages and reward are the play side's tests).
-#include "MenusScene.h"
+#include "menus/MenusScene.h"
 #include "platform/SkeletonAnimation.h"
 
 #include <set>

@@ -1,6 +1,6 @@
 // The three treats on the real "GameScene": each one feeding the front cats and counting them as
 // served, one covering more cats than are left, the refusals, and the buttons at scene start.
-#include "guests_Scene.h"
+#include "guests/GuestsScene.h"
 
 using gueststest::PlayScene;
 using playtest::contains;

@@ -1,7 +1,7 @@
 // The enhancement panel and the store through their buttons: exact prices, one gold short, the
 // top level, the strict and non-strict gold comparisons, quantities, tablecloth states, maps,
 // the deluxe treat for diamonds and the diamond exchange.
-#include "MenusScene.h"
+#include "menus/MenusScene.h"
 #include "play/PlayStores.h"
 #include "services/RewardAds.h"
 

@@ -1,6 +1,6 @@
 // The cat's paw on the real "GameScene": the approach left alone (descent, hover, wiggle, theft),
 // the toy during the hover and during the wiggle, and the paw variant of each cat.
-#include "guests_Scene.h"
+#include "guests/GuestsScene.h"
 
 #include <cmath>
 

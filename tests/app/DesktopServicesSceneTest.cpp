@@ -1,7 +1,7 @@
 // The play scene with the desktop services the program installs: the rewarded video plays over
 // the game and pays, the banner strip follows the game-over dialog, the leaderboard shows the
 // local best runs.
-#include "ShellScene.h"
+#include "scenarios/ShellScene.h"
 
 #include "app/DesktopServices.h"
 #include "app/Settings.h"
