@@ -6,8 +6,10 @@
 #include "platform/Image.h"
 #include "state/CanPayout.h"
 #include "state/ItemData.h"
+#include "state/ItemTables.h"
 #include "state/PlayerData.h"
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -77,13 +79,13 @@ void EnhancementRows::renderUnlocked(SystemManager& sm, int i) {
     menus::setShown(menus::part(row, "ImageBox/Lock"), false);
     menus::setLabel(menus::part(row, "Explanation/ExplanationText"), "강화 단계 : " + std::to_string(level));
     menus::setLabel(menus::part(row, "ImageBox/LevelText"), "레벨 " + std::to_string(level));
-    setGauge(row, static_cast<float>(level) / 10.f);
+    setGauge(row, static_cast<float>(level) / static_cast<float>(state::kMaxCanLevel));
     // The same payout a won can of this type pays, a damaged level included.
     const int pay = state::canPayout(ItemData::getCanTypeData(), i + 1, level);
     menus::setLabel(menus::part(row, "ImageBox/GetGold"), "+" + menus::gold(pay));
     if (const CanTypeData* type = canType(i + 1)) {
-        const bool top = level < 0 || static_cast<size_t>(level) >= type->level.size();
-        menus::setLabel(menus::part(row, "Button"), top ? std::string("강화 완료") : menus::gold(type->level[level]));
+        const std::optional<int> price = state::upgradePrice(*type, level);
+        menus::setLabel(menus::part(row, "Button"), price ? menus::gold(*price) : std::string("강화 완료"));
     }
 }
 
@@ -94,8 +96,9 @@ void EnhancementRows::press(SystemManager& sm, int type) {
     CanData& progress = progressList[type - 1];
     Player& player = PlayerData::getPlayer();
     if (progress.openFlag) {
-        if (progress.curLevel < 0 || static_cast<size_t>(progress.curLevel) >= entry->level.size()) return;
-        const int price = entry->level[progress.curLevel];
+        const std::optional<int> next = state::upgradePrice(*entry, progress.curLevel);
+        if (!next) return;
+        const int price = *next;
         if (player.Gold < price) return;
         menus::sound(&SoundManager::UIstore_upgrade);
         player.Gold -= price;

@@ -16,4 +16,9 @@ int canPayout(const std::vector<CanTypeData>& table, int type, int level) {
     return entry->levelGold[static_cast<size_t>(std::clamp(level, 1, top) - 1)];
 }
 
+std::optional<int> upgradePrice(const CanTypeData& type, int level) {
+    if (level < 0 || static_cast<size_t>(level) >= type.level.size()) return std::nullopt;
+    return type.level[static_cast<size_t>(level)];
+}
+
 }  // namespace state

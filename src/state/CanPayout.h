@@ -2,6 +2,7 @@
 // The one lookup of a can type's table entry by its number and of the gold a won can pays at a
 // level: play, the enhancement rows and the rewarded video all ask here, so a damaged level is
 // treated the same way everywhere.
+#include <optional>
 #include <vector>
 
 #include "state/CanTypeData.h"
@@ -15,5 +16,9 @@ const CanTypeData* findCanType(const std::vector<CanTypeData>& table, int type);
 // 1..10: it pays as the nearest real level rather than reading past the table. 0 for a type the
 // table does not know.
 int canPayout(const std::vector<CanTypeData>& table, int type, int level);
+
+// Gold that raises the type from `level` to the next; none at the top level or for a level the
+// price list does not reach.
+std::optional<int> upgradePrice(const CanTypeData& type, int level);
 
 }  // namespace state

@@ -5,6 +5,8 @@
 #include "state/CanPayout.h"
 #include "state/ItemTables.h"
 
+#include <optional>
+
 TEST(CanPayout, LevelsAndDamagedLevelsAndUnknownTypes) {
     const auto table = state::buildCanTypeTable();
     struct Case {
@@ -29,4 +31,16 @@ TEST(CanPayout, FindsTheTypeByItsNumberNotItsPosition) {
     EXPECT_EQ(state::findCanType(table, 1)->typeName, "touch");
     EXPECT_EQ(state::canPayout(table, 5, 10), 145);
     EXPECT_EQ(state::findCanType(table, 9), nullptr);
+}
+
+TEST(CanPayout, UpgradePriceFromEachLevelAndNoneAtTheTop) {
+    const auto table = state::buildCanTypeTable();
+    const CanTypeData& touch = table[0];
+    struct Case {
+        int level;
+        std::optional<int> price;
+    };
+    const Case cases[] = {{1, 40}, {2, 250}, {9, 7000}, {10, std::nullopt}, {11, std::nullopt},
+                          {-1, std::nullopt}, {0, 10}};
+    for (const Case& c : cases) EXPECT_EQ(state::upgradePrice(touch, c.level), c.price) << c.level;
 }
