@@ -1,6 +1,6 @@
 // Fuzz target for the settings reader: any text at all as a settings file must leave every
 // setting either as it was or at a value that passed its check, and never crash, overread,
-// leak or run away. (That refused secrets stay out of the log is tests/shell/SettingsTest's.)
+// leak or run away. (That refused secrets stay out of the log is tests/app/SettingsTest's.)
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

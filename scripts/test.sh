@@ -8,11 +8,11 @@ cd "$root"
 bash scripts/install-deps.sh
 jobs="$(nproc 2>/dev/null || echo 2)"
 
-cmake -S . -B build/default -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build/default -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCATCOUNTER_WERROR=ON
 cmake --build build/default -j"$jobs"
 (cd build/default && ctest --output-on-failure -j"$jobs")
 
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCATCOUNTER_SANITIZE=ON
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCATCOUNTER_SANITIZE=ON -DCATCOUNTER_WERROR=ON
 cmake --build build/asan -j"$jobs"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

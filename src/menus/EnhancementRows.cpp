@@ -4,9 +4,12 @@
 #include "menus/MenuUi.h"
 #include "menus/SystemManager.h"
 #include "platform/Image.h"
+#include "state/CanPayout.h"
 #include "state/ItemData.h"
+#include "state/ItemTables.h"
 #include "state/PlayerData.h"
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -16,12 +19,7 @@ plat::SceneObject* rowObject(SystemManager& sm, int row) {
     return content && row >= 0 ? content->child(static_cast<size_t>(row)) : nullptr;
 }
 
-// The table entry of a can type, looked up by its number.
-const CanTypeData* canType(int type) {
-    for (const CanTypeData& t : ItemData::getCanTypeData())
-        if (t.type == type) return &t;
-    return nullptr;
-}
+const CanTypeData* canType(int type) { return state::findCanType(ItemData::getCanTypeData(), type); }
 
 void setGauge(plat::SceneObject* row, float fill) {
     plat::SceneObject* upgrade = menus::part(row, "ImageBox/Upgrade");
@@ -76,21 +74,18 @@ void EnhancementRows::renderUnlocked(SystemManager& sm, int i) {
     plat::SceneObject* row = rowObject(sm, i);
     if (!row) return;
     const auto& progress = ItemData::getCanData();
-    const auto& table = ItemData::getCanTypeData();
     if (static_cast<size_t>(i) >= progress.size()) return;
     const int level = progress[i].curLevel;
     menus::setShown(menus::part(row, "ImageBox/Lock"), false);
     menus::setLabel(menus::part(row, "Explanation/ExplanationText"), "강화 단계 : " + std::to_string(level));
     menus::setLabel(menus::part(row, "ImageBox/LevelText"), "레벨 " + std::to_string(level));
-    setGauge(row, static_cast<float>(level) / 10.f);
-    // The payout comes from the table entry at the row's position; a level outside the table
-    // (a damaged save) leaves the label as it was rather than reading past the list.
-    if (static_cast<size_t>(i) < table.size() && level >= 1 &&
-        static_cast<size_t>(level) <= table[i].levelGold.size())
-        menus::setLabel(menus::part(row, "ImageBox/GetGold"), "+" + menus::gold(table[i].levelGold[level - 1]));
+    setGauge(row, static_cast<float>(level) / static_cast<float>(state::kMaxCanLevel));
+    // The same payout a won can of this type pays, a damaged level included.
+    const int pay = state::canPayout(ItemData::getCanTypeData(), i + 1, level);
+    menus::setLabel(menus::part(row, "ImageBox/GetGold"), "+" + menus::gold(pay));
     if (const CanTypeData* type = canType(i + 1)) {
-        const bool top = level < 0 || static_cast<size_t>(level) >= type->level.size();
-        menus::setLabel(menus::part(row, "Button"), top ? std::string("강화 완료") : menus::gold(type->level[level]));
+        const std::optional<int> price = state::upgradePrice(*type, level);
+        menus::setLabel(menus::part(row, "Button"), price ? menus::gold(*price) : std::string("강화 완료"));
     }
 }
 
@@ -101,8 +96,9 @@ void EnhancementRows::press(SystemManager& sm, int type) {
     CanData& progress = progressList[type - 1];
     Player& player = PlayerData::getPlayer();
     if (progress.openFlag) {
-        if (progress.curLevel < 0 || static_cast<size_t>(progress.curLevel) >= entry->level.size()) return;
-        const int price = entry->level[progress.curLevel];
+        const std::optional<int> next = state::upgradePrice(*entry, progress.curLevel);
+        if (!next) return;
+        const int price = *next;
         if (player.Gold < price) return;
         menus::sound(&SoundManager::UIstore_upgrade);
         player.Gold -= price;

@@ -6,10 +6,8 @@
 
 #include "Log.h"
 
-#if defined(CATCOUNTER_HAVE_SYNTH)
 #include "audio/Synth.h"
 #include "audio/SynthRender.h"
-#endif
 
 namespace plat {
 
@@ -62,7 +60,6 @@ private:
 
 std::string cacheKey(const std::string& assetsDir, const std::string& name) { return assetsDir + '\n' + name; }
 
-#if defined(CATCOUNTER_HAVE_SYNTH)
 ClipPtr makeClip(const std::string& name, std::vector<int16_t> samples) {
     if (samples.empty()) {
         logOnce(LogLevel::Warning, "clip:" + name, "unknown sound clip " + name);
@@ -75,14 +72,11 @@ ClipPtr makeClip(const std::string& name, std::vector<int16_t> samples) {
     c->length = static_cast<double>(c->samples.size()) / c->sampleRate;
     return c;
 }
-#endif
 
 }  // namespace
 
 struct SoundBank::Pending {
-#if defined(CATCOUNTER_HAVE_SYNTH)
     synth::Library lib;
-#endif
     size_t next = 0;
 };
 
@@ -94,25 +88,10 @@ SoundBank::~SoundBank() {
     if (warmer_.joinable()) warmer_.join();
 }
 
-bool SoundBank::synthesiserBuiltIn() {
-#if defined(CATCOUNTER_HAVE_SYNTH)
-    return true;
-#else
-    return false;
-#endif
-}
-
 std::shared_ptr<const Clip> SoundBank::clip(const std::string& name) {
     if (name.empty()) return nullptr;
     return ClipCache::instance().get(cacheKey(assetsDir_, name), [&]() -> ClipPtr {
-#if defined(CATCOUNTER_HAVE_SYNTH)
         return makeClip(name, synthesize(assetsDir_, name).samples);
-#else
-        auto c = std::make_shared<Clip>();
-        c->name = name;
-        c->length = kDefaultLength;
-        return c;
-#endif
     });
 }
 
@@ -122,7 +101,6 @@ double SoundBank::length(const std::string& name) {
 }
 
 void SoundBank::warmUp() {
-#if defined(CATCOUNTER_HAVE_SYNTH)
     if (warmer_.joinable()) return;
     auto render = [dir = assetsDir_](const std::atomic<bool>& stop) {
         // One parse of the definitions for all clips (a single clip's render parses them anew).
@@ -140,11 +118,9 @@ void SoundBank::warmUp() {
     (void)render;
     if (!pending_) pending_ = std::make_unique<Pending>(Pending{synth::loadLibrary(assetsDir_), 0});
 #endif
-#endif
 }
 
 bool SoundBank::warmUpStep() {
-#if defined(CATCOUNTER_HAVE_SYNTH)
     while (pending_ && pending_->next < pending_->lib.clips.size()) {
         const synth::ClipDef& def = pending_->lib.clips[pending_->next++];
         const std::string key = cacheKey(assetsDir_, def.name);
@@ -153,7 +129,6 @@ bool SoundBank::warmUpStep() {
         return true;
     }
     pending_.reset();
-#endif
     return false;
 }
 

@@ -36,15 +36,12 @@ public:
 
     // Renders every defined clip on a thread of its own, so that the first play of a sound (the
     // music above all: tens of milliseconds to render) never holds up a frame. The thread stops
-    // between clips when the bank is destroyed. Does nothing without the synthesiser. A build
-    // without threads (the browser's) renders them a clip a call of warmUpStep() instead.
+    // between clips when the bank is destroyed. A build without threads (the browser's) renders
+    // them a clip a call of warmUpStep() instead.
     void warmUp();
     // Without threads: renders the next clip of the warm-up that warmUp() began; false once every
     // clip is rendered (or with threads, where the warm-up thread does the work).
     bool warmUpStep();
-
-    static bool synthesiserBuiltIn();
-    static constexpr double kDefaultLength = 1.0;   // when no synthesiser is built in
 
 private:
     std::string assetsDir_;

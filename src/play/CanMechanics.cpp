@@ -90,7 +90,7 @@ bool CanMechanics::releaseSlice(MainGameControl& c) {
 void CanMechanics::holdDrag(MainGameControl& c, bool hitSomething, const std::string& tag) {
     if (!hitSomething) return;
     if (SoundManager* s = MainGameControl::sound()) s->UIcan_drag();
-    for (int k = 1; k <= 10; ++k) {
+    for (int k = 1; k <= static_cast<int>(MainGameControl::kDragPoints); ++k) {
         if (tag != "DragPoint" + std::to_string(k)) continue;
         // A point counts only once the one before it has been reached.
         if (k == 1 || c.dragFlag[k - 2]) {

@@ -157,7 +157,7 @@ plat::Sequence MainGameControl::gameSetting(int gameNum) {
             plat::setShown(slider, true);
             if (b) {
                 b->setMinValue(0.f);
-                b->setMaxValue(10.f);
+                b->setMaxValue(static_cast<float>(kGaugeTaps));
                 b->setValue(0.f);
             }
             break;
@@ -166,7 +166,7 @@ plat::Sequence MainGameControl::gameSetting(int gameNum) {
             if (b) {
                 b->setMinValue(0.f);
                 b->setValue(0.f);
-                b->setMaxValue(static_cast<float>(world().random().rangeInclusive(20, 40)));
+                b->setMaxValue(static_cast<float>(world().random().rangeInclusive(kPinataTaps.least, kPinataTaps.most)));
                 b->setValue(0.f);
             }
             pinataDTime = pinataTime;
@@ -232,7 +232,7 @@ void MainGameControl::stopLoop() {
 }
 
 plat::Sequence MainGameControl::PinataSetting() {
-    co_await plat::wait(1.0);
+    co_await plat::wait(kPinataBarDelay);
     if (plat::Text* t = timeText.get()) plat::setShown(&t->object(), true);
     plat::setShown(slider, true);
     for (;;) {

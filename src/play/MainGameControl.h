@@ -34,6 +34,13 @@ public:
     // is still on its way down.
     struct Band { float bottom, top; };
     static constexpr Band kPawHitBand{-8.f, 3.9f};
+    // The gestures' counts: taps that fill the gauge, the drag points in order, the range the
+    // pinata's taps are drawn from, and the seconds before its bar and countdown show.
+    static constexpr int kGaugeTaps = 10;
+    static constexpr size_t kDragPoints = 10;
+    struct TapRange { int least, most; };
+    static constexpr TapRange kPinataTaps{20, 40};
+    static constexpr double kPinataBarDelay = 1.0;
 
     plat::ComponentRef<plat::Camera> mainCamera;
     plat::ComponentRef<plat::Text> LifeText;
@@ -54,7 +61,7 @@ public:
     plat::ObjectRef SliceCanRing;
     plat::ObjectRef sliceCanOpenImg;        // child 0 start mark, child 2 end mark
     plat::ObjectRef dragImg;
-    std::array<bool, 10> dragFlag{};
+    std::array<bool, kDragPoints> dragFlag{};
     plat::ObjectRef dragCanOpenImg;         // children 0-9: one mark per drag point
     plat::ObjectRef CanPinata;
     float pinataDTime = 0.f;

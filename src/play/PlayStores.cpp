@@ -1,10 +1,9 @@
 #include "play/PlayStores.h"
 
 #include "quests/QuestManager.h"
+#include "state/CanPayout.h"
 #include "state/ItemData.h"
 #include "state/PlayerData.h"
-
-#include <algorithm>
 
 namespace play {
 
@@ -14,15 +13,9 @@ std::vector<CanData>& canData() { return ItemData::getCanData(); }
 const std::vector<CanTypeData>& canTypes() { return ItemData::getCanTypeData(); }
 
 int payout(int gameNum) {
-    const auto& types = canTypes();
     const auto& cans = canData();
-    const auto type = std::find_if(types.begin(), types.end(), [&](const CanTypeData& t) { return t.type == gameNum; });
-    if (type == types.end() || type->levelGold.empty() || gameNum < 1 || gameNum > static_cast<int>(cans.size()))
-        return 0;
-    // A level read from a damaged save could lie outside 1..10: pay the nearest level instead of
-    // reading past the table.
-    const int level = std::clamp(cans[gameNum - 1].curLevel, 1, static_cast<int>(type->levelGold.size()));
-    return type->levelGold[level - 1];
+    if (gameNum < 1 || gameNum > static_cast<int>(cans.size())) return 0;
+    return state::canPayout(canTypes(), gameNum, cans[static_cast<size_t>(gameNum - 1)].curLevel);
 }
 
 void saveProfile() {

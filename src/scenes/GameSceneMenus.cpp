@@ -581,7 +581,7 @@ void buildTutorialPages(GameSceneContext& ctx) {
             SceneObject* o = overlayRef.get();
             if (!o) return;
             o->setActive(true);
-            if (SceneObject* skip = o->child("SkipPopup")) skip->setActive(false);
+            if (SceneObject* popup = o->child("SkipPopup")) popup->setActive(false);
             if (MainGameManager* m = mgr.get()) m->setTutorial();
         });
     }

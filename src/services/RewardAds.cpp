@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "state/CanPayout.h"
 #include "state/Counter.h"
 #include "state/ItemData.h"
 #include "state/PlayerData.h"
@@ -98,14 +99,8 @@ int RewardAds::unlockedPayoutSum() {
     const auto& types = ItemData::getCanTypeData();
     const auto& progress = ItemData::getCanData();
     int sum = 0;
-    for (size_t i = 0; i < types.size() && i < progress.size(); ++i) {
-        if (!progress[i].openFlag) continue;
-        const auto& gold = types[i].levelGold;
-        if (gold.empty()) continue;
-        // A level outside 1..10 (a damaged save) pays as the nearest real level.
-        const int level = std::clamp(progress[i].curLevel, 1, static_cast<int>(gold.size()));
-        sum += gold[static_cast<size_t>(level - 1)];
-    }
+    for (size_t i = 0; i < progress.size(); ++i)
+        if (progress[i].openFlag) sum += state::canPayout(types, static_cast<int>(i) + 1, progress[i].curLevel);
     return sum;
 }
 

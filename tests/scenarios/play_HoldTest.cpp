@@ -68,7 +68,7 @@ TEST_P(PlayResumeBetweenServings, TheNextGaugeCanStillNeedsTenTaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, PlayResumeBetweenServings, ::testing::ValuesIn(kResumes),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(PlayHold, ATreatAfterTheWonServingIsRefusedAndTheNextServingIsDealtOnce) {
     PlayScene s("treat_after_win");
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "OptionPopup"},
                       BackCase{"tutorial", {"MenuBar/TutorialButton"}, "Tutorial", ""},
                       BackCase{"achievements", {"AchievementButton"}, "AchievementPopup", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(PlayHold, BackWithNothingOpenAsksToQuitAndBackAgainHidesTheQuestion) {
     PlayScene s("back_quit");

@@ -4,6 +4,10 @@
 
 #include "shell/GameManager.h"
 
+#include <algorithm>
+#include <set>
+#include <utility>
+
 using playtest::PlayScene;
 using playtest::contains;
 
@@ -58,8 +62,20 @@ TEST(PlayPaw, HitOnTheHoveringPawCostsAHeartOnceAndTheCanStillPaysInFull) {
     const plat::Vec2 origin = canvas->localPosition();
     s.backend.pressWorld(pawPoint(s));
     s.backend.runFrames(1);
-    // The shake keeps the canvas within its amount of the origin.
+    // The shake keeps the canvas within its amount of the origin, and moves it there on every
+    // frame of the half second that follows.
     EXPECT_LE(plat::distance(canvas->localPosition(), origin), 1.f);
+    std::set<std::pair<float, float>> places;
+    float farthest = 0.f;
+    for (int frame = 0; frame < 24; ++frame) {
+        const plat::Vec2 at = canvas->localPosition();
+        EXPECT_LE(plat::distance(at, origin), 1.f) << frame;
+        farthest = std::max(farthest, plat::distance(at, origin));
+        places.insert({at.x, at.y});
+        s.backend.runFrames(1);
+    }
+    EXPECT_GE(places.size(), 20u) << "the canvas stood still";
+    EXPECT_GT(farthest, 0.3f);
     s.release();
     EXPECT_EQ(PlayScene::player().Life, 2);
     EXPECT_EQ(s.text(s.control().LifeText), "♥ 2 / 5");

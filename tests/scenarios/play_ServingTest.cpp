@@ -1,6 +1,10 @@
 // One serving of each can type, from the deal to the next cat, won and lost by gesture.
 #include "PlayScene.h"
 
+#include <cmath>
+#include <set>
+#include <utility>
+
 using playtest::PlayScene;
 using playtest::contains;
 
@@ -106,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(EachCanType, PlayServingWon,
                          ::testing::Values(ServingCase{"touch", 1, 1, 9}, ServingCase{"touch10", 1, 10, 67},
                                            ServingCase{"slice", 2, 2, 15}, ServingCase{"drag", 3, 1, 14},
                                            ServingCase{"gauge", 4, 3, 48}, ServingCase{"pinata", 5, 10, 145}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 struct LossCase {
     const char* name;
@@ -141,6 +145,79 @@ TEST_P(PlayServingLost, CostsAHeartAndMakesTheCatAngry) {
     EXPECT_FALSE(s.visible(s.control().failImg));
 }
 
+// The failure picture stays up through both waits of a lost serving (2.5 s, then 1.5 s while the
+// can and the cat go) and goes with the last one.
+TEST(PlayServing, ALostServingsPictureGoesAfterFourSeconds) {
+    PlayScene s("lost_timing");
+    s.start();
+    onlyType(MainGameControl::slice);
+    ASSERT_TRUE(s.waitForServing());
+    s.pressTag("CanRing");
+    s.moveTo({0.f, -5.f});
+    ASSERT_EQ(s.control().curGame, MainGameControl::slice);
+    s.backend.release();
+    s.backend.runFrames(1);
+    ASSERT_EQ(s.control().curGame, 0) << "the slice missed its end point: lost";
+    const double lostAt = s.world.time().time();
+    ASSERT_TRUE(s.visible(s.control().failImg));
+    s.backend.runSeconds(3.9);
+    EXPECT_TRUE(s.visible(s.control().failImg));
+    ASSERT_TRUE(s.runUntil([&] { return !s.visible(s.control().failImg); }, 1.0));
+    EXPECT_NEAR(s.world.time().time() - lostAt, 4.0, 2.5 / 60.0);
+}
+
+// The pinata: the taps it takes are drawn from 20 to 40; its bar and countdown show 1 s after the
+// can is set up, the countdown reads the whole seconds left of 7, and the serving is lost when it
+// reaches 1, 7 s after the set-up.
+TEST(PlayServing, PinataTapsDrawnFromTwentyToForty) {
+    std::set<int> taps;
+    for (uint64_t seed = 1; seed <= 100; ++seed) {
+        PlayScene s("pinata_taps_" + std::to_string(seed), seed);
+        s.start();
+        onlyType(MainGameControl::pinata);
+        ASSERT_TRUE(s.runUntil([&] { return s.control().curGame == MainGameControl::pinata; }, 10.0));
+        const float most = s.bar().maxValue();
+        EXPECT_EQ(most, std::floor(most));
+        EXPECT_GE(most, 20.f);
+        EXPECT_LE(most, 40.f);
+        taps.insert(static_cast<int>(most));
+    }
+    // A hundred draws reach both ends of the range.
+    EXPECT_EQ(*taps.begin(), 20);
+    EXPECT_EQ(*taps.rbegin(), 40);
+}
+
+TEST(PlayServing, PinataCountdownShowsAfterASecondAndEndsAtSeven) {
+    PlayScene s("pinata_countdown");
+    s.start();
+    onlyType(MainGameControl::pinata);
+    ASSERT_TRUE(s.runUntil([&] { return s.control().curGame == MainGameControl::pinata; }, 10.0));
+    const double setUp = s.world.time().time();
+    auto elapsed = [&] { return s.world.time().time() - setUp; };
+    plat::SceneObject* timer = &s.control().timeText->object();
+    EXPECT_EQ(s.text(s.control().timeText), "7");
+    EXPECT_FALSE(timer->activeSelf());
+    EXPECT_FALSE(s.visible(s.control().slider));
+
+    s.backend.runSeconds(0.9);
+    EXPECT_FALSE(timer->activeSelf()) << elapsed();
+    EXPECT_FALSE(s.visible(s.control().slider));
+    ASSERT_TRUE(s.runUntil([&] { return timer->activeSelf(); }, 0.2));
+    EXPECT_NEAR(elapsed(), 1.0, 1.5 / 60.0);
+    EXPECT_TRUE(s.visible(s.control().slider));
+    EXPECT_EQ(s.text(s.control().timeText), "6");
+
+    // Half-way through a second, the whole seconds left: 7 - (elapsed - 1).
+    for (const auto& [at, shown] : {std::pair{3.5, "4"}, std::pair{5.5, "2"}, std::pair{6.5, "1"}}) {
+        s.backend.runSeconds(at - elapsed());
+        EXPECT_EQ(s.text(s.control().timeText), shown) << elapsed();
+        EXPECT_EQ(s.control().curGame, MainGameControl::pinata) << elapsed();
+    }
+    ASSERT_TRUE(s.runUntil([&] { return s.control().curGame == 0; }, 1.0));
+    EXPECT_NEAR(elapsed(), 7.0, 1.5 / 60.0);
+    EXPECT_EQ(PlayScene::player().failCan, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EachLosingGesture, PlayServingLost,
     ::testing::Values(
@@ -171,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                      ASSERT_TRUE(s.runUntil([&] { return s.control().curGame == 0; }, 7.0));
                      EXPECT_LE(s.control().pinataDTime, 1.f);
                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(PlayServing, GesturesThatMissDoNothing) {
     PlayScene s("misses");
@@ -183,6 +260,8 @@ TEST(PlayServing, GesturesThatMissDoNothing) {
     s.backend.pressWorld(s.tagCenter("CanRing") + plat::Vec2{0.f, -2.2f});
     s.backend.runFrames(1);
     s.moveTag("SliceEndPoint");
+    EXPECT_FALSE(s.control().sliceCanOpenImg->child(size_t{2})->activeSelf())
+        << "the end mark lights only for a slice begun on the ring";
     s.release();
     EXPECT_EQ(s.control().curGame, MainGameControl::slice);
     EXPECT_FALSE(s.control().sliceStartFlag);

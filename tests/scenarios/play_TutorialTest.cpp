@@ -2,6 +2,7 @@
 // pages turn one by one; start begins play (first visit) or resumes it (later), and pays its
 // reward once per profile.
 #include "PlayScene.h"
+#include "menus/MenuUi.h"
 
 using playtest::PlayScene;
 using playtest::contains;
@@ -40,6 +41,7 @@ TEST(PlayTutorial, FirstVisitWaitsForTheChoiceThenPagesThroughToTheLast) {
     s.click("Tutorial/SkipPopup/SeeTutorialButton");
     EXPECT_FALSE(overlay->child("SkipPopup")->activeSelf());
     EXPECT_EQ(visiblePage(s), 0);
+    EXPECT_EQ(menus::labelText(overlay->child(size_t{0})->child("Caption")), "링을 톡! 터치하면 캔이 열려요.");
     EXPECT_TRUE(s.visible(plat::ObjectRef(&s.manager().ttbutton->object())));
     EXPECT_TRUE(s.visible(plat::ObjectRef(&s.manager().startButton->object())));
 
@@ -77,13 +79,15 @@ TEST(PlayTutorial, StartOnAnEarlyPagePaysOnceAndALaterVisitOnlyResumes) {
     EXPECT_EQ(PlayScene::player().Dia, 20);
     ASSERT_TRUE(s.waitForServing());
 
-    // Opened again during a serving: play is held, page 0 shows alone, start resumes.
-    s.manager().setTutorial();
-    s.manager().tutorial->setActive(true);
+    // Opened again from the help button during a serving: play is held, page 0 shows alone,
+    // start resumes from any page.
+    s.click("MenuBar/TutorialButton");
     EXPECT_EQ(visiblePage(s), 0);
     s.backend.runFrames(2);
     EXPECT_FALSE(s.control().loopTiming);
+    s.click("Tutorial/NextButton");
     s.click("Tutorial/StartButton");
+    EXPECT_FALSE(s.manager().tutorial->activeInHierarchy());
     EXPECT_EQ(PlayScene::player().Gold, 3000);   // paid already
     EXPECT_EQ(PlayScene::player().Dia, 20);
     EXPECT_TRUE(s.control().loopTiming);
@@ -102,8 +106,9 @@ TEST(PlayTutorial, SkippingStartsPlayWithoutTheRewardWhichALaterStartPays) {
     EXPECT_EQ(PlayScene::player().Gold, 0);
     ASSERT_TRUE(s.runUntil([&] { return s.manager().curStage == 1; }, 4.0));
 
-    s.manager().setTutorial();
-    s.manager().tutorial->setActive(true);
+    s.click("MenuBar/TutorialButton");
+    s.click("Tutorial/NextButton");
+    s.click("Tutorial/NextButton");
     s.click("Tutorial/StartButton");
     EXPECT_EQ(PlayScene::player().Gold, 3000);
     EXPECT_EQ(PlayScene::player().Dia, 20);

@@ -145,3 +145,36 @@ TEST_F(SoftwareWindow, PalettedPicturesWithAColourKeyAreDrawnLikeSdlDrawsThem) {
     EXPECT_EQ(at(px, 4, 16), 0xFFFF00u);
     EXPECT_EQ(at(px, 28, 16), 0x0000FFu);   // the background shows through the keyed half
 }
+
+// A frame whose window pixels cannot be opened is painted offscreen and copied to the window:
+// the same pixels as the frame painted on the window, half-transparent painter pictures and a
+// picture SDL draws in between included. Drawn by SDL instead, the premultiplied pictures would
+// come out darker at every half-transparent pixel.
+TEST_F(SoftwareWindow, AFramePaintedOffscreenLandsLikeOnePaintedOnTheWindow) {
+    SDL_Texture* back = texture(16, 16, 0xFF336699u, true);
+    SDL_Texture* sprite = texture(8, 8, 0x80FFCC00u, true);   // half transparent
+    SDL_Texture* sdlOnly = texture(8, 8, 0xFF00C0C0u, false);
+    ASSERT_TRUE(back && sprite && sdlOnly);
+    DirectPainter painter(renderer_, 2);
+    ASSERT_TRUE(painter.usable());
+    auto frame = [&](bool offscreen) {
+        SDL_SetRenderDrawColor(renderer_, 200, 0, 200, 255);   // whatever the window held before
+        SDL_RenderClear(renderer_);
+        SDL_RenderFlush(renderer_);
+        ASSERT_TRUE(offscreen ? painter.beginOffscreen() : painter.begin());
+        EXPECT_EQ(painter.offscreen(), offscreen);
+        painter.clear({0, 0, kW, kH}, {10, 20, 30, 255});
+        painter.run(copy(back, 16, 16, {0, 0, kW, kH / 2.f}), nullptr);
+        painter.run(copy(sdlOnly, 8, 8, {20, 8, 16, 16}), nullptr);
+        painter.run(copy(sprite, 8, 8, {6, 10, 40, 30}), nullptr);   // over both
+        painter.run(fill({30, 5, 6, 30}, {255, 255, 255, 90}), nullptr);
+        painter.end();
+    };
+    frame(false);
+    const auto onWindow = pixels();
+    frame(true);
+    const auto offscreen = pixels();
+    EXPECT_EQ(onWindow, offscreen);
+    // The half-transparent sprite over the opaque background: red is 255 * 0.5 + 0x33 * 0.5.
+    EXPECT_NEAR(static_cast<int>((at(offscreen, 8, 12) >> 16) & 0xFF), (255 * 128 + 0x33 * 127) / 255, 2);
+}

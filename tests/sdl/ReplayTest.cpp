@@ -62,8 +62,8 @@ public:
     void update() override { draws.push_back(world().random().rangeExclusive(0, 1000000)); }
 };
 
-void probeScene(World& w) {
-    w.registerScene("Probe", [](World& w) {
+void probeScene(World& world) {
+    world.registerScene("Probe", [](World& w) {
         w.createObject("Main Camera").addComponent<Camera>();
         w.createObject("Probe").addComponent<PressProbe>();
     });
@@ -262,8 +262,8 @@ struct ScriptedSource : InputSource {
 };
 
 // A coupon box and a probe that draws from the random source every frame.
-void couponScene(World& w) {
-    w.registerScene("Coupon", [](World& w) {
+void couponScene(World& world) {
+    world.registerScene("Coupon", [](World& w) {
         w.createObject("Main Camera").addComponent<Camera>();
         auto& canvas = w.createObject("Canvas");
         canvas.addComponent<Canvas>();

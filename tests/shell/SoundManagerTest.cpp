@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OnceCase{"UIcat_toy", &SoundManager::UIcat_toy, "uiSound", "cat_toy"},
                       OnceCase{"UIcan_touch2", &SoundManager::UIcan_touch2, "uiSound", "can_touch2"},
                       OnceCase{"UIcan_open", &SoundManager::UIcan_open, "uiSound2", "can_open"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(SoundScene, TheCanOpenPopTurnsThePawMusicLoopOff) {
     sm().bgmCat_Hudle();
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"secat_voice2", &SoundManager::secat_voice2, "seSound", "cat_voice2", false},
                       StartCase{"secat_voice3", &SoundManager::secat_voice3, "seSound", "cat_voice3", false},
                       StartCase{"bgmCat_Hudle", &SoundManager::bgmCat_Hudle, "uiSound2", "Cat_Hudle", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 namespace {
 
@@ -176,7 +176,7 @@ TEST_P(SoundLoop, RepeatedCallsLeaveARunningLoopAloneUntilAnotherSoundEndsIt) {
 INSTANTIATE_TEST_SUITE_P(Operations, SoundLoop,
                          ::testing::Values(LoopCase{"UIcan_drag", &SoundManager::UIcan_drag, "can_drag"},
                                            LoopCase{"UIcan_slice", &SoundManager::UIcan_slice, "can_slide"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(SoundScene, StopsEndOnlyTheirOwnChannel) {
     sm().UIcan_drag();

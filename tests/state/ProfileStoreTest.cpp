@@ -144,10 +144,15 @@ TEST(CatRoster, MatchesTheTableAndHasFifteenLinesPerCat) {
     const char* names[20] = {"도담이", "콩자반", "코코",   "나비",   "금귤",   "믹스라떼", "파노랑",
                              "샐쭉이", "나팽귄", "블로썸", "빼미",   "햅쌀",   "하르방",   "바사노바",
                              "자리",   "쿠키",   "카푸",   "토스티", "나쮸르쮸르", "조약돌"};
+    const char* nicknames[20] = {"어린 호기심", "작은 점", "초코칩 쿠키", "요리사 모자", "귤색 뺨",
+                                 "호랑이 무늬", "흰구름", "부사", "팽귄", "벚꽃 눈썹",
+                                 "낮부엉이", "갈대 꼬리", "지압판", "강가 돌멩이", "유화",
+                                 "초코칩 쿠키 반죽", "작은 눈사람", "고소미", "퉁퉁이", "흐린 달"};
     for (int k = 0; k < 20; ++k) {
         const CatData& c = roster[k];
         EXPECT_EQ(c.getNo(), k);
         EXPECT_EQ(c.getName(), names[k]);
+        EXPECT_EQ(c.getNickname(), nicknames[k]) << k;
         EXPECT_EQ(c.footNum, feet[k]) << k;
         EXPECT_EQ(c.impLevel, (std::vector<int>{0, 800, 1600}));
         int narration = 0;

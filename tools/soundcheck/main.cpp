@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
             peak = std::max(peak, std::abs(static_cast<double>(s)));
             sum += static_cast<double>(s) * s;
         }
-        const double rms = std::sqrt(sum / clip.samples.size());
+        const double rms = std::sqrt(sum / static_cast<double>(clip.samples.size()));
         const std::string path = out + "/" + name + ".wav";
         if (!writeWav(path, clip)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());

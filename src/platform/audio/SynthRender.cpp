@@ -160,7 +160,7 @@ void renderVoice(const VoiceDef& v, const Sounding& s, bool loop, const SineTabl
             if (!loop) break;
             at %= total;
         }
-        const double t = i / sr;
+        const double t = static_cast<double>(i) / sr;
         if (i % controlBlock == 0) {
             double semis = v.bend.empty() ? 0.0 : v.bend.at(t);
             if (v.vibratoDepth > 0.0 && t > v.vibratoDelay) {
@@ -302,9 +302,9 @@ std::vector<int16_t> renderClip(const ClipDef& clip) {
     const std::size_t fadeOut = clip.loop ? 0 : std::min<std::size_t>(length / 4, 220);
     for (std::size_t i = 0; i < length; ++i) {
         double g = scale;
-        if (i < fadeIn) g *= static_cast<double>(i) / fadeIn;
+        if (i < fadeIn) g *= static_cast<double>(i) / static_cast<double>(fadeIn);
         if (i + fadeOut >= length && fadeOut > 0) {
-            g *= static_cast<double>(length - 1 - i) / fadeOut;
+            g *= static_cast<double>(length - 1 - i) / static_cast<double>(fadeOut);
         }
         const double y = std::clamp(std::round(mix[i] * g), -32767.0, 32767.0);
         pcm[i] = static_cast<int16_t>(y);

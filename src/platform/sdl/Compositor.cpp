@@ -337,8 +337,12 @@ bool Compositor::finish(const std::vector<SDL_Texture*>& destroyed, bool mayReus
     }
 
     // On the software renderer the frame is the window's own pixels: our span filler writes
-    // them unless it cannot open them this frame.
+    // them, or pixels of its own when it cannot open them this frame, which start empty.
     directNow_ = drawsOnWindow_ && direct() && painter_->begin();
+    if (directNow_ && painter_->offscreen()) {
+        whole = true;
+        regions.clear();
+    }
     stats_.direct = directNow_;
     struct EndPainting {
         Compositor& c;

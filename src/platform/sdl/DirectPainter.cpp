@@ -72,6 +72,7 @@ DirectPainter::DirectPainter(SDL_Renderer* renderer, int threads) : renderer_(re
 }
 
 DirectPainter::~DirectPainter() {
+    if (ownTexture_) SDL_DestroyTexture(ownTexture_);
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -188,23 +189,58 @@ SDL_Texture* DirectPainter::makeTexture(SDL_Renderer* renderer, SDL_Surface* sur
 bool DirectPainter::begin() {
     ops_.clear();
     open_ = false;
+    offscreen_ = false;
     if (!usable_) return false;
     // Whatever SDL still has queued lands before our own writes.
     SDL_RenderFlush(renderer_);
     SDL_Surface* s = SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
-    if (!s || SDL_MUSTLOCK(s) || !s->pixels || s->pitch % 4 != 0) return false;
+    if (!s || SDL_MUSTLOCK(s) || !s->pixels || s->pitch % 4 != 0) return beginOffscreen();
     const auto layout = layoutOf(s->format->format);
-    if (!layout) return false;
+    if (!layout) return beginOffscreen();
     target_ = PixelTarget{static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4, *layout};
     open_ = true;
     setClip(nullptr);
     return true;
 }
 
-void DirectPainter::end() {
-    if (open_) flush();
+bool DirectPainter::beginOffscreen() {
     ops_.clear();
     open_ = false;
+    offscreen_ = false;
+    if (!usable_) return false;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (!ownTexture_ || ownW_ != w || ownH_ != h) {
+        if (ownTexture_) SDL_DestroyTexture(ownTexture_);
+        ownTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        ownW_ = ownTexture_ ? w : 0;
+        ownH_ = ownTexture_ ? h : 0;
+        if (!ownTexture_) return false;
+        SDL_SetTextureBlendMode(ownTexture_, SDL_BLENDMODE_NONE);   // copied one to one
+    }
+    own_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0xFF000000u);
+    SDL_RenderFlush(renderer_);
+    target_ = PixelTarget{own_.data(), w, h, w, PixelLayout{}};   // the default layout is ARGB8888
+    open_ = true;
+    offscreen_ = true;
+    setClip(nullptr);
+    return true;
+}
+
+void DirectPainter::showOwnPixels() {
+    flush();
+    SDL_UpdateTexture(ownTexture_, nullptr, own_.data(), ownW_ * 4);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, ownTexture_, nullptr, nullptr);
+    SDL_RenderFlush(renderer_);
+}
+
+void DirectPainter::end() {
+    if (open_ && offscreen_) showOwnPixels();
+    else if (open_) flush();
+    ops_.clear();
+    open_ = false;
+    offscreen_ = false;
 }
 
 void DirectPainter::setClip(const SDL_Rect* clip) {
@@ -225,11 +261,19 @@ void DirectPainter::clear(const SDL_Rect& r, SDL_Color c) {
 }
 
 void DirectPainter::runWithSdl(const DrawCommand& c, const SDL_Vertex* vertices) {
-    flush();
+    // Offscreen, SDL draws over what is painted so far on the window, and the result is taken
+    // back, so the commands keep their order there too.
+    if (offscreen_) showOwnPixels();
+    else flush();
     SDL_RenderSetClipRect(renderer_, clipped_ ? &clip_ : nullptr);
     drawWithSdl(renderer_, c, vertices);
     // Drawn now, before the next command of ours writes over the same pixels.
     SDL_RenderFlush(renderer_);
+    if (offscreen_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        // Unread, the frame goes on without this one command rather than without the rest.
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, own_.data(), ownW_ * 4);
+    }
 }
 
 void DirectPainter::run(const DrawCommand& c, const SDL_Vertex* vertices) {

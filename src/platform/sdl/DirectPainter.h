@@ -38,8 +38,15 @@ public:
     static bool canPaint(SDL_Renderer* renderer);
     bool usable() const { return usable_; }
 
-    // Opens the window's pixels for this frame; false: draw the frame with SDL instead.
+    // Opens the window's pixels for this frame. When they cannot be opened (locked, gone, a
+    // format the filler does not write) the frame is painted offscreen instead (beginOffscreen):
+    // SDL itself cannot draw it, as it would blend the premultiplied textures made for the
+    // painter as straight alpha. False only when neither works.
     bool begin();
+    // The frame in pixels of the painter's own, the window's size, which end() copies to the
+    // window unblended. They start black each frame: the caller draws the whole frame then.
+    bool beginOffscreen();
+    bool offscreen() const { return offscreen_; }
     void end();   // paints what is recorded
     int threads() const { return static_cast<int>(workers_.size()) + 1; }
     void setClip(const SDL_Rect* clip);   // null: the whole window
@@ -68,12 +75,17 @@ private:
     };
     void runWithSdl(const DrawCommand& c, const SDL_Vertex* vertices);
     void flush();
+    void showOwnPixels();   // offscreen: what is painted so far onto the window
     void paintShare(int share, int shares) const;
     void workerLoop(int index);
 
     SDL_Renderer* renderer_;
     bool usable_ = false;
     bool open_ = false;
+    bool offscreen_ = false;
+    std::vector<uint32_t> own_;           // the offscreen frame, ARGB8888
+    SDL_Texture* ownTexture_ = nullptr;   // what copies it to the window
+    int ownW_ = 0, ownH_ = 0;
     PixelTarget target_;
     SDL_Rect clip_{};
     bool clipped_ = false;

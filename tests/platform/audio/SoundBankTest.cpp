@@ -30,7 +30,6 @@ std::string freshAssets(const std::string& name) {
 }
 
 TEST(SoundBank, ClipsAskedForDuringTheWarmUpAreTheSynthesisersClips) {
-    if (!plat::SoundBank::synthesiserBuiltIn()) GTEST_SKIP() << "no synthesiser in this build";
     const std::string assets = freshAssets("race");
     std::vector<std::string> names = plat::synthClipNames(assets);
     ASSERT_GT(names.size(), 3u);
@@ -51,7 +50,6 @@ TEST(SoundBank, ClipsAskedForDuringTheWarmUpAreTheSynthesisersClips) {
 }
 
 TEST(SoundBank, ABankDestroyedDuringItsWarmUpLeavesEveryClipObtainable) {
-    if (!plat::SoundBank::synthesiserBuiltIn()) GTEST_SKIP() << "no synthesiser in this build";
     const std::string assets = freshAssets("stop");
     {
         plat::SoundBank early(assets);

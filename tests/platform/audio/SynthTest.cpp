@@ -41,7 +41,7 @@ double rmsOf(const std::vector<int16_t>& s, double fromSec, double toSec) {
     if (to <= from) return 0.0;
     double sum = 0.0;
     for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
-    return std::sqrt(sum / (to - from)) / fullScale;
+    return std::sqrt(sum / static_cast<double>(to - from)) / fullScale;
 }
 
 // Fundamental of a window by normalised autocorrelation over 250..2000 Hz: the
@@ -129,7 +129,7 @@ TEST_P(GameClipTest, RendersWithinBoundsWithoutClippingOrClicks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryNamedClip, GameClipTest, ::testing::ValuesIn(gameClips),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(GameSounds, EveryNamedClipIsListedAndLoopsAreMarked) {
     const auto names = plat::synthClipNames(gameAssets());
@@ -194,7 +194,7 @@ TEST(SynthRender, TrackNotesSoundOnTheirBeats) {
         "clip t\ntempo 60\ntrack wave=sine attack=0.001 release=0.01 gate=0.5\n"
         "notes A4:1 r:1 A4+E5:1\n");
     const auto s = plat::synth::renderClip(clip);
-    EXPECT_NEAR(s.size() / 44100.0, 2.51, 0.01);  // last note: beat 2 + 0.5 held + release
+    EXPECT_NEAR(static_cast<double>(s.size()) / 44100.0, 2.51, 0.01);  // last note: beat 2 + 0.5 held + release
     EXPECT_GT(rmsOf(s, 0.05, 0.45), 0.1);
     EXPECT_LT(rmsOf(s, 0.6, 1.95), 0.001);
     EXPECT_GT(rmsOf(s, 2.05, 2.45), 0.1);
@@ -387,7 +387,7 @@ TEST_F(SoundFolder, FirstDefinitionOfANameWins) {
     EXPECT_EQ(plat::synthClipNames(assets()), (std::vector<std::string>{"dup", "other"}));
     ASSERT_EQ(lib.errors.size(), 1u);
     EXPECT_NE(lib.errors[0].find("already defined at a.snd:1"), std::string::npos) << lib.errors[0];
-    EXPECT_NEAR(plat::synthesize(assets(), "dup").samples.size() / 44100.0, 0.12, 0.005);
+    EXPECT_NEAR(static_cast<double>(plat::synthesize(assets(), "dup").samples.size()) / 44100.0, 0.12, 0.005);
 }
 
 TEST_F(SoundFolder, MissingFolderGivesNothing) {

@@ -1,7 +1,7 @@
 // The play scene with the desktop services the program installs: the rewarded video plays over
 // the game and pays, the banner strip follows the game-over dialog, the leaderboard shows the
 // local best runs.
-#include "ShellScene.h"
+#include "scenarios/ShellScene.h"
 
 #include "app/DesktopServices.h"
 #include "app/Settings.h"
@@ -147,7 +147,7 @@ TEST_P(ShellHeldUnder, FifteenSecondsCostNoHeartTheCanStaysShutAndPlayGoesOnAfte
 }
 
 INSTANTIATE_TEST_SUITE_P(PopUps, ShellHeldUnder, ::testing::ValuesIn(kOverPlay),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(ShellDesktop, AVideosRewardIsKeptWhenTheAppIsGoneBeforeItsCloseButton) {
     const std::string name = "desktop-video-kept";

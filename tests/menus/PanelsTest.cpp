@@ -1,7 +1,7 @@
 // The menu bar and its panels through button presses: opening holds the play, the same button
 // or the pause cover closes and resumes it, another button switches straight over; the summary
 // bars' percentages; the one-second pop-up message.
-#include "MenusScene.h"
+#include "menus/MenusScene.h"
 
 using menustest::MenusScene;
 

@@ -3,21 +3,21 @@
 //   - --script FILE: the driver's commands drive the window frame by frame (fixed 1/60 s frames,
 //     as fast as it can draw), with 'screenshot FILE' lines; what the smoke tests use;
 //   - --bench-frames N: N frames as fast as possible, then the frame-time figures.
-#include "DesktopOptions.h"
-#include "FrameStats.h"
-#include "InputRecorder.h"
-#include "PictureCache.h"
-#include "SdlBackend.h"
-#include "SceneRenderer.h"
-#include "SdlInput.h"
+#include "app/Desktop.h"
 
 #include "app/CommandLine.h"
-#include "app/Desktop.h"
 #include "app/Headless.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/headless/Driver.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/sdl/DesktopOptions.h"
+#include "platform/sdl/FrameStats.h"
+#include "platform/sdl/InputRecorder.h"
+#include "platform/sdl/PictureCache.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlInput.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The queue of guest cats on the real "GameScene": bringing a stage's cats in, sending served
 // cats out, the refill and the gap closing, reactions, friendship, awareness and the restart.
-#include "guests_Scene.h"
+#include "guests/GuestsScene.h"
 
 #include <filesystem>
 #include <fstream>
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, GuestArrivals,
                                            ArrivalCase{"first_of_seven", 0, 7, 5},
                                            ArrivalCase{"resume_five_of_seven", 5, 7, 2},
                                            ArrivalCase{"all_served", 7, 7, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(GuestQueue, AStageOfSevenServedOneAtATimeBringsEachCatInExactlyOnce) {
     PlayScene s("seven_one_by_one");
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Names, GuestReactions,
                                            ReactionCase{"eat00", "eat00-00", "eat00-01", false},
                                            ReactionCase{"eat01", "eat01-00", "eat01-01", false},
                                            ReactionCase{"eat02", "eat02-00", "eat02-01", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(GuestQueue, HappyShowsTheOverlayAndAFollowingIdleHidesIt) {
     PlayScene s("happy_then_idle");
@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FriendshipCase{"down_to_0", {2, 1}, {0, 3, 1}, -5, 2, {0, 0, 0}},
                       FriendshipCase{"same_cat_twice", {1, 2, 1}, {0, 100, 0}, 1, 3, {0, 102, 1}},
                       FriendshipCase{"more_than_queued", {0, 2}, {5, 5, 5}, 1, 5, {6, 5, 6}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(GuestQueue, AwarenessStaysWithinZeroAndTwoMillion) {
     struct Case { int start, change, end; };

@@ -1,6 +1,7 @@
-// The cat book's list and detail pop-up, the tutorial's pages and its one-time reward, and the
-// background's times of day, through the scene's buttons.
-#include "MenusScene.h"
+// The cat book's list and detail pop-up and the background's times of day, through the scene's
+// buttons (the tutorial's pages and reward are the play side's tests).
+#include "menus/MenusScene.h"
+#include "platform/SkeletonAnimation.h"
 
 #include <set>
 
@@ -90,6 +91,11 @@ TEST(CatBook, DetailPopupReadsCurrentValuesAndLinesOfTheTier) {
     s.backend.runFrames(1);
     EXPECT_EQ(s.sm().catObj->childCount(), 1u);
     plat::SceneObject* figure = s.sm().catObj->child(size_t{0});
+    // Cat 5's own figure, in its own coat: not cat 3's left standing.
+    EXPECT_EQ(figure->name(), "cat05");
+    ASSERT_NE(figure->child("Cat"), nullptr);
+    EXPECT_EQ(figure->child("Cat")->getComponent<plat::SkeletonAnimation>()->skin, "cat05");
+    EXPECT_TRUE(figure->activeSelf());
     EXPECT_EQ(figure->localPosition(), (plat::Vec2{-25.f, -25.f}));
     if (plat::SceneObject* emotion = figure->child("Emotion")) {
         EXPECT_FALSE(emotion->activeSelf());
@@ -102,62 +108,6 @@ TEST(CatBook, DetailPopupReadsCurrentValuesAndLinesOfTheTier) {
     s.tap(s.sm().catObj.get());
     EXPECT_TRUE(tier1(5).count(s.sm().chatText->text));
     EXPECT_TRUE(s.journal().empty()) << "the line buttons play nothing";
-}
-
-TEST(Tutorial, PagesInOrderAndTheRewardOnce) {
-    MenusScene s("tutorial_pages");
-    MenusScene::player().newPlayer = true;
-    MenusScene::player().tutorial = false;
-    s.start();
-    plat::SceneObject* overlay = s.manager().tutorial.get();
-    ASSERT_TRUE(MenusScene::shown(overlay));
-    ASSERT_TRUE(MenusScene::shown(overlay->child("SkipPopup")));
-    s.tap("Tutorial/SkipPopup/SeeTutorialButton");
-    EXPECT_FALSE(MenusScene::shown(overlay->child("SkipPopup")));
-    EXPECT_TRUE(MenusScene::shown(overlay->child(size_t{0})));
-    EXPECT_EQ(MenusScene::text(overlay->child(size_t{0})->child("Caption")), "링을 톡! 터치하면 캔이 열려요.");
-    for (int page = 1; page <= 18; ++page) {
-        s.tap("Tutorial/NextButton");
-        for (int k = 0; k < 19; ++k) EXPECT_EQ(MenusScene::shown(overlay->child(static_cast<size_t>(k))), k == page) << page;
-    }
-    EXPECT_FALSE(MenusScene::shown(s.find("Tutorial/NextButton")) && s.find("Tutorial/NextButton")->activeInHierarchy());
-
-    const int gold = MenusScene::player().Gold, dia = MenusScene::player().Dia;
-    s.tap("Tutorial/StartButton");
-    EXPECT_FALSE(MenusScene::shown(overlay));
-    EXPECT_EQ(MenusScene::player().Gold, gold + 3000);
-    EXPECT_EQ(MenusScene::player().Dia, dia + 20);
-    EXPECT_TRUE(MenusScene::player().tutorial);
-    EXPECT_FALSE(MenusScene::player().newPlayer);
-
-    // Seen again from the help button: it resumes the play and pays nothing more.
-    s.tap("MenuBar/TutorialButton");
-    EXPECT_TRUE(MenusScene::shown(overlay));
-    EXPECT_TRUE(MenusScene::shown(overlay->child(size_t{0})));
-    s.tap("Tutorial/NextButton");
-    s.tap("Tutorial/StartButton");
-    EXPECT_EQ(MenusScene::player().Gold, gold + 3000);
-    EXPECT_FALSE(MenusScene::shown(overlay));
-}
-
-TEST(Tutorial, SkipThenStartLaterPaysTheReward) {
-    MenusScene s("tutorial_skip");
-    MenusScene::player().newPlayer = true;
-    MenusScene::player().tutorial = false;
-    s.start();
-    s.tap("Tutorial/SkipPopup/SkipButton");
-    EXPECT_FALSE(MenusScene::shown(s.manager().tutorial.get()));
-    EXPECT_FALSE(MenusScene::player().newPlayer);
-    EXPECT_FALSE(MenusScene::player().tutorial);
-    EXPECT_EQ(MenusScene::player().Gold, 0);
-
-    s.tap("MenuBar/TutorialButton");
-    s.tap("Tutorial/NextButton");
-    s.tap("Tutorial/NextButton");
-    s.tap("Tutorial/StartButton");
-    EXPECT_EQ(MenusScene::player().Gold, 3000);
-    EXPECT_EQ(MenusScene::player().Dia, 20);
-    EXPECT_TRUE(MenusScene::player().tutorial);
 }
 
 namespace {
@@ -195,6 +145,25 @@ TEST(Background, ThreeStepsCloseTheDayOverTheMorning) {
     maps.changeBg(1);
     s.backend.runSeconds(2.0);
     EXPECT_EQ(visiblePictures(s), (std::vector<size_t>{1})) << "the next morning step hides the night";
+}
+
+// The cross-fade's pace: the new picture rises by a hundredth of full alpha a frame over the
+// old one, which stays until the new one is full.
+TEST(Background, ACrossFadeRisesAHundredthAFrame) {
+    MenusScene s("map_fade_pace");
+    s.start();
+    MapManager& maps = s.maps();
+    maps.changeBg(1);
+    for (int frame = 0; frame < 100; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_NEAR(MapManager::pictureAlpha(*maps.bg1[1]), 0.01f * static_cast<float>(frame + 1), 1e-3f);
+        EXPECT_TRUE(maps.bg1[0]->activeSelf());
+        EXPECT_TRUE(maps.bg1[1]->activeSelf());
+        s.backend.runFrames(1);
+    }
+    s.backend.runFrames(1);
+    EXPECT_FALSE(maps.bg1[0]->activeSelf()) << "the old picture goes once the new one is full";
+    EXPECT_EQ(visiblePictures(s), (std::vector<size_t>{1}));
 }
 
 TEST(Background, ContinueAfterGameOverGoesBackToTheFirstMorning) {

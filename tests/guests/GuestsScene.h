@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for the guest scenarios on the real "GameScene": the queue's cats, their rigs, the paw
 // and a way to drive the queue directly with the stage flow held back.
-#include "PlayScene.h"
+#include "scenarios/PlayScene.h"
 
 #include "platform/SkeletonAnimation.h"
 #include "state/Items.h"

@@ -2,7 +2,7 @@
 // A real "GameScene" on the headless backend for the menu scenarios: fresh records and data
 // directory per test, a returning player unless changed before start(), and helpers that press
 // the scene's buttons and drag its lists where a player's finger would.
-#include "GameSceneFixture.h"
+#include "scenarios/GameSceneFixture.h"
 #include "menus/MenuUi.h"
 #include "menus/ScrollList.h"
 #include "menus/SystemManager.h"

@@ -1,6 +1,6 @@
 // The quest panel through its buttons: the fourteen rows, every group with its thresholds, the
 // chains to their end, the level quests' two steps, and the list rebuilt from saved records.
-#include "MenusScene.h"
+#include "menus/MenusScene.h"
 
 using menustest::MenusScene;
 

@@ -1,6 +1,6 @@
 // The three treats on the real "GameScene": each one feeding the front cats and counting them as
 // served, one covering more cats than are left, the refusals, and the buttons at scene start.
-#include "guests_Scene.h"
+#include "guests/GuestsScene.h"
 
 using gueststest::PlayScene;
 using playtest::contains;
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TreatCase{"one_cat", "ItemButton2", "GoldChuhr", 1, "eat00-00", 5},
                       TreatCase{"three_cats", "ItemButton3", "GoldChuhr2", 3, "eat01-00", 4},
                       TreatCase{"five_cats", "ItemButtonDiaCh", "GreatChuhr", 5, "eat02-00", 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(GuestTreats, ATreatForMoreCatsThanAreLeftFeedsThoseThereAndCountsItsFullSize) {
     PlayScene s("treat_more_than_left");
@@ -142,7 +142,7 @@ TEST_P(GuestTreatRefused, SpendsNothingAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Moments, GuestTreatRefused,
                          ::testing::Values(RefusalCase{"lead_in", Refusal::LeadIn},
                                            RefusalCase{"queue_moving", Refusal::QueueMoving}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(GuestTreats, TheSceneStartSwitchesOnTheButtonsOfItemsHeld) {
     struct Case { int toy, gold, gold2; };

@@ -1,7 +1,9 @@
 // The enhancement panel and the store through their buttons: exact prices, one gold short, the
 // top level, the strict and non-strict gold comparisons, quantities, tablecloth states, maps,
 // the deluxe treat for diamonds and the diamond exchange.
-#include "MenusScene.h"
+#include "menus/MenusScene.h"
+#include "play/PlayStores.h"
+#include "services/RewardAds.h"
 
 using menustest::MenusScene;
 
@@ -59,6 +61,29 @@ TEST(Enhancement, EveryPathWithExactGold) {
             EXPECT_EQ(MenusScene::count(calls, c.sound), 1u);
         }
         EXPECT_TRUE(MenusScene::cans()[static_cast<size_t>(c.row)].openFlag || !c.open);
+    }
+}
+
+// A level outside 1..10 from a damaged save: the row shows what a won can and the video pay.
+TEST(Enhancement, ADamagedLevelShowsThePayoutPlayAndTheVideoPay) {
+    struct Case {
+        int level;
+        const char* payout;
+        int gold;
+    };
+    const Case cases[] = {{0, "+9냥", 9}, {-4, "+9냥", 9}, {11, "+67냥", 67}, {250, "+67냥", 67}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        MenusScene s("enhance_damaged_" + std::to_string(&c - cases));
+        s.start();
+        for (CanData& can : MenusScene::cans()) can.openFlag = false;
+        MenusScene::cans()[0].openFlag = true;
+        MenusScene::cans()[0].curLevel = c.level;
+        s.tap("HomeButton");
+        s.tap("IntemsionButton");
+        EXPECT_EQ(MenusScene::text(enhanceRow(s, 0)->child("ImageBox/GetGold")->child(size_t{0})), c.payout);
+        EXPECT_EQ(play::payout(1), c.gold);
+        EXPECT_EQ(RewardAds::unlockedPayoutSum(), c.gold);
     }
 }
 

@@ -1,6 +1,6 @@
 // The cat's paw on the real "GameScene": the approach left alone (descent, hover, wiggle, theft),
 // the toy during the hover and during the wiggle, and the paw variant of each cat.
-#include "guests_Scene.h"
+#include "guests/GuestsScene.h"
 
 #include <cmath>
 
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Presses, GuestToy,
                          ::testing::Values(ToyCase{"last_toy_in_wiggle", 1, true, 0, false},
                                            ToyCase{"one_of_three_in_wiggle", 3, true, 2, true},
                                            ToyCase{"during_hover", 1, false, 1, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(GuestPaw, EachCatReachesWithTheVariantOfItsFootNumber) {
     PlayScene s("paw_variants");
