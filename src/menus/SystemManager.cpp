@@ -40,15 +40,9 @@ plat::SceneObject* SystemManager::openPanel() const {
     return nullptr;
 }
 
-MainGameControl* SystemManager::mainGameControl() const {
-    plat::SceneObject* gm = world().find("GameManager");
-    return gm ? gm->getComponent<MainGameControl>() : nullptr;
-}
 
-GuestCatControl* SystemManager::guestCatControl() const {
-    plat::SceneObject* gm = world().find("GameManager");
-    return gm ? gm->getComponent<GuestCatControl>() : nullptr;
-}
+MainGameControl* SystemManager::mainGameControl() const { return gameControl.get(); }
+GuestCatControl* SystemManager::guestCatControl() const { return guestControl.get(); }
 
 plat::ObjectRef& SystemManager::panelRef(Panel which) {
     switch (which) {

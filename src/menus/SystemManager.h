@@ -128,7 +128,9 @@ public:
     // The open panel, or nullptr with every panel closed.
     plat::SceneObject* openPanel() const;
 
-    // The play controllers on "GameManager", looked up at each use (nullptr when absent).
+    // The play controllers on "GameManager", handed over by the scene (nullptr when gone).
+    plat::ComponentRef<MainGameControl> gameControl;
+    plat::ComponentRef<GuestCatControl> guestControl;
     MainGameControl* mainGameControl() const;
     GuestCatControl* guestCatControl() const;
 

@@ -25,6 +25,7 @@ class SceneObject;
 class World;
 class Component;
 class ObjectRef;
+class Wiring;
 
 // Handle to a component; reads as gone once its object has been destroyed.
 template <class T>
@@ -87,6 +88,11 @@ public:
     virtual std::unique_ptr<Component> clone() const = 0;
     // After a clone: point references into the template at the copy's own parts.
     virtual void remapReferences(const CloneMap&) {}
+    // Names every handle this component needs (platform/Wiring.h); checked before start().
+    virtual void listHandles(Wiring&) const {}
+    // Logs once each listed handle that is gone, naming the component and the handle; true when
+    // every one is alive.
+    bool checkWiring() const;
     virtual const char* typeName() const = 0;
     // Whether the class has its own start() / update(): the frame calls only those that do
     // (PLAT_COMPONENT answers from the class; a hand-written component is called always).

@@ -10,6 +10,7 @@ namespace plat {
 class Button;
 class World;
 }
+class SystemManager;
 
 struct GameSceneContext {
     explicit GameSceneContext(plat::World& w) : world(w) {}
@@ -30,6 +31,7 @@ struct GameSceneContext {
                                     // children 0-18 ("Page00".."Page18", hidden) followed by
                                     // "SkipPopup"; fill those pages rather than adding new ones,
                                     // since the code turns pages by child index
+    plat::ComponentRef<SystemManager> systemManager;   // "SystemManager": the menus
     plat::ObjectRef counter;        // the counter in front of the cats (world, drawing order 5;
                                     // the cats are 3 and 4, the can 7): the tablecloth goes on it
 };

@@ -10,6 +10,9 @@
 #include "GuestDump.h"
 
 #include "guests/GuestCatControl.h"
+#include "guests/GuestCatParts.h"
+#include "play/MainGameControl.h"
+#include "play/MainGameManager.h"
 #include "platform/AudioSource.h"
 #include "platform/Bar.h"
 #include "platform/BoxCollider.h"
@@ -23,6 +26,7 @@
 #include "state/CatRoster.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -74,6 +78,9 @@ plat::ObjectRef buildCatTemplates(plat::World& world) {
         emotion.setDrawingOrder(4);
         addRig(emotion, "Skeletons/emotion", plat::kPixelsPerUnit * kCatRigScale);
         emotion.setActive(false);
+        auto& parts = cat.addComponent<GuestCatParts>();
+        parts.body = body.ref();
+        parts.emotion = emotion.ref();
     }
     // The templates are never drawn themselves; their copies are shown where they are used.
     holder.setActive(false);
@@ -89,7 +96,7 @@ plat::ObjectRef buildQueue(plat::World& world) {
 
 // Child k is the paw of the cats whose footNum is k; its child 0 is the leg itself, shown while
 // the paw reaches and hidden as it withdraws. The collider sits around the pad.
-plat::ObjectRef buildPaw(plat::World& world) {
+plat::ObjectRef buildPaw(plat::World& world, GuestCatControl& guests) {
     auto& paw = world.createObject("CatFoot");
     paw.setTag("CatFoot");
     paw.setDrawingOrder(kPawOrder);
@@ -105,6 +112,8 @@ plat::ObjectRef buildPaw(plat::World& world) {
         s.setPicture("Images/Cat/Paw/paw" + std::to_string(k));
         s.size = {kPawPictureW, kPawPictureH};
         variant.setActive(k == 0);
+        guests.pawVariants.push_back(variant.ref());
+        guests.pawLegs.push_back(leg.ref());
     }
     return paw.ref();
 }
@@ -139,7 +148,11 @@ constexpr TreatButton kTreatButtons[] = {
      &GuestCatControl::catItemDiaChuhrButton},
 };
 
-void buildTreatButtons(plat::SceneObject& canvas, plat::ComponentRef<GuestCatControl> guests) {
+static_assert(std::size(kTreatButtons) == GuestCatControl::kTreatButtons);
+
+void buildTreatButtons(plat::SceneObject& canvas, GuestCatControl& owner) {
+    const plat::ComponentRef<GuestCatControl> guests(&owner);
+    size_t index = 0;
     for (const TreatButton& def : kTreatButtons) {
         auto& face = uiImage(canvas, def.name, def.face, 190.f, 190.f, def.x, def.y);
         auto& button = face.object().addComponent<plat::Button>();
@@ -157,6 +170,9 @@ void buildTreatButtons(plat::SceneObject& canvas, plat::ComponentRef<GuestCatCon
         auto& t = label.addComponent<plat::Text>("0", 38.f);
         t.color = kWhite;
         t.bold = true;
+        owner.treatButtons[index] = &button;
+        owner.treatCounts[index] = &t;
+        ++index;
     }
 }
 
@@ -237,8 +253,11 @@ void buildGuestArea(GameSceneContext& ctx) {
     guests.guestPref = buildCatTemplates(world);
     guests.CatListObj = buildQueue(world);
     guests.CatListObjTrans = guests.CatListObj;
-    guests.catFootObj = buildPaw(world);
+    guests.catFootObj = buildPaw(world, guests);
+    guests.gameControl = ctx.gameManager->getComponentRef<MainGameControl>();
+    if (auto* control = ctx.gameManager->getComponent<MainGameControl>()) control->guestControl = &guests;
+    if (auto* manager = ctx.gameManager->getComponent<MainGameManager>()) manager->guestControl = &guests;
 
-    buildTreatButtons(*ctx.mainCanvas, plat::ComponentRef<GuestCatControl>(&guests));
+    buildTreatButtons(*ctx.mainCanvas, guests);
     buildSoundManager(ctx);
 }

@@ -5,6 +5,7 @@
 #include "GameSceneContext.h"
 #include "MenusDump.h"
 
+#include "guests/GuestCatControl.h"
 #include "menus/IAPManager.h"
 #include "menus/ScrollList.h"
 #include "menus/SystemManager.h"
@@ -311,10 +312,15 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
     sm.StoreItemPref = item.ref();
 
     // The play screen's treat buttons (built with the guests) are kept in step by the store.
-    sm.itemButton = world.findRef("ItemButton");
-    sm.itemButton2 = world.findRef("ItemButton2");
-    sm.itemButton3 = world.findRef("ItemButton3");
-    sm.GreatChuhrButton = world.findRef("ItemButtonDiaCh");
+    if (GuestCatControl* guests = sm.guestControl.get()) {
+        const auto objectOf = [](const plat::ComponentRef<plat::Button>& b) {
+            return b ? b->object().ref() : plat::ObjectRef();
+        };
+        sm.itemButton = objectOf(guests->treatButtons[0]);
+        sm.itemButton2 = objectOf(guests->treatButtons[1]);
+        sm.itemButton3 = objectOf(guests->treatButtons[2]);
+        sm.GreatChuhrButton = objectOf(guests->treatButtons[3]);
+    }
 }
 
 void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm) {
@@ -462,6 +468,7 @@ void buildBackground(GameSceneContext& ctx) {
     if (SceneObject* gm = ctx.gameManager.get()) {
         auto& maps = gm->addComponent<MapManager>();
         maps.background = bg.ref();
+        if (auto* manager = gm->getComponent<MainGameManager>()) manager->mapManager = &maps;
     }
 }
 
@@ -596,6 +603,11 @@ void buildMenus(GameSceneContext& ctx) {
 
     SceneObject& smObject = world.createObject("SystemManager");
     auto& sm = smObject.addComponent<SystemManager>();
+    ctx.systemManager = &sm;
+    if (SceneObject* gm = ctx.gameManager.get()) {
+        sm.gameControl = gm->getComponentRef<MainGameControl>();
+        sm.guestControl = gm->getComponentRef<GuestCatControl>();
+    }
     smObject.addComponent<MenusDumpSections>();
     sm.tablebo = cloth.ref();
 

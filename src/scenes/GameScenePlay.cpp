@@ -22,8 +22,10 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 
+#include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -127,18 +129,21 @@ void addCanStates(plat::Animator& anim) {
 
 // One can display: the closed can, its opened state "OpenCan" and its gesture guide "TouchUI".
 plat::SceneObject& canDisplay(plat::SceneObject& parent, const std::string& name, const std::string& art,
-                              float w, float h, float y = 0.f) {
+                              float w, float h, plat::ObjectRef& openCan, float y = 0.f) {
     auto& can = worldPicture(parent, name, "Images/Can/" + art, w, h, 0.f, y);
     // The opened can covers what the gesture left on the lid (path, marks, the ring).
     auto& open = worldPicture(can, "OpenCan", "Images/Can/" + art + "Open", w, h);
     open.setDrawingOrder(kCanOrder + 1);
     open.setActive(false);
     can.setActive(false);
+    openCan = open.ref();
     return can;
 }
 
-void addGuide(plat::SceneObject& can, const std::string& art, float w, float h) {
-    worldPicture(can, "TouchUI", "Images/Can/" + art, w, h).setActive(false);
+plat::ObjectRef addGuide(plat::SceneObject& can, const std::string& art, float w, float h) {
+    auto& guide = worldPicture(can, "TouchUI", "Images/Can/" + art, w, h);
+    guide.setActive(false);
+    return guide.ref();
 }
 
 // The ten drag points, clockwise from the left of the lid (reference px, y up, from the can's centre).
@@ -147,6 +152,11 @@ constexpr plat::Vec2 kDragPoints[10] = {{-172, 20}, {-144, 77}, {-68, 115}, {30,
 
 struct Cans {
     plat::SceneObject* holder;
+    std::array<plat::ObjectRef, 5> open;     // each display's "OpenCan", in type order
+    std::array<plat::ObjectRef, 5> guides;   // each display's "TouchUI"
+    std::vector<plat::ObjectRef> cracks;
+    plat::ObjectRef sliceStart, sliceCut, sliceEnd;
+    std::array<plat::ObjectRef, 10> dragMarkList;
     plat::SceneObject* touch;
     plat::SceneObject* slice;
     plat::SceneObject* sliceRing;
@@ -170,52 +180,57 @@ Cans buildCans(plat::World& world) {
     art.setLocalScale(1.f / plat::kPixelsPerUnit);
 
     // Touch: tap the ring at the front of the lid.
-    c.touch = &canDisplay(art, "TouchCan", "TouchCan", 480, 500);
+    c.touch = &canDisplay(art, "TouchCan", "TouchCan", 480, 500, c.open[0]);
     boxCollider(*c.touch, "Ring", "CanRing", 110, 120, 0, -64);
-    addGuide(*c.touch, "TouchGuide", 480, 500);
+    c.guides[0] = addGuide(*c.touch, "TouchGuide", 480, 500);
 
     // Slice: from the ring on the left of the lid to the star on the right.
-    c.slice = &canDisplay(art, "SliceCan", "SliceCan", 480, 500);
+    c.slice = &canDisplay(art, "SliceCan", "SliceCan", 480, 500, c.open[1]);
     boxCollider(*c.slice, "SliceEndPoint", "SliceEndPoint", 110, 110, 150, 14);
-    addGuide(*c.slice, "SliceGuide", 480, 500);
+    c.guides[1] = addGuide(*c.slice, "SliceGuide", 480, 500);
     c.sliceRing = &worldPicture(art, "SliceCanRing", "Images/Can/SliceRing", 480, 500);
     boxCollider(*c.sliceRing, "Ring", "CanRing", 120, 100, -170, 14);
     c.sliceRing->setActive(false);
     c.sliceMarks = &art.createChild("SliceMarks");
-    worldPicture(*c.sliceMarks, "StartMark", "Images/Can/SliceStartMark", 120, 120, -150, 14).setActive(false);
-    worldPicture(*c.sliceMarks, "Cut", "Images/Can/SliceCut", 480, 500).setActive(false);
-    worldPicture(*c.sliceMarks, "EndMark", "Images/Can/SliceEndMark", 150, 150, 150, 14).setActive(false);
+    c.sliceStart = worldPicture(*c.sliceMarks, "StartMark", "Images/Can/SliceStartMark", 120, 120, -150, 14).ref();
+    c.sliceCut = worldPicture(*c.sliceMarks, "Cut", "Images/Can/SliceCut", 480, 500).ref();
+    c.sliceEnd = worldPicture(*c.sliceMarks, "EndMark", "Images/Can/SliceEndMark", 150, 150, 150, 14).ref();
+    for (const plat::ObjectRef& mark : {c.sliceStart, c.sliceCut, c.sliceEnd}) mark->setActive(false);
 
     // Drag: a curve of ten points around the lid. The lid itself also answers the pointer, so the
     // drag sound runs while the finger travels between points.
-    c.drag = &canDisplay(art, "DragCan", "DragCan", 480, 500);
+    c.drag = &canDisplay(art, "DragCan", "DragCan", 480, 500, c.open[2]);
     worldPicture(*c.drag, "Path", "Images/Can/DragPath", 480, 500);
     boxCollider(*c.drag, "Lid", "DragCanLid", 440, 300, 0, 20);
     for (int k = 0; k < 10; ++k)
         boxCollider(*c.drag, "DragPoint" + std::to_string(k + 1), "DragPoint" + std::to_string(k + 1), 76, 76,
                     kDragPoints[k].x, kDragPoints[k].y);
-    addGuide(*c.drag, "DragGuide", 480, 500);
+    c.guides[2] = addGuide(*c.drag, "DragGuide", 480, 500);
     c.dragMarks = &art.createChild("DragMarks");
-    for (int k = 0; k < 10; ++k)
-        worldPicture(*c.dragMarks, "Mark" + std::to_string(k + 1), "Images/Can/DragMark", 80, 80, kDragPoints[k].x,
-                     kDragPoints[k].y)
-            .setActive(false);
+    for (int k = 0; k < 10; ++k) {
+        auto& mark = worldPicture(*c.dragMarks, "Mark" + std::to_string(k + 1), "Images/Can/DragMark", 80, 80,
+                                  kDragPoints[k].x, kDragPoints[k].y);
+        mark.setActive(false);
+        c.dragMarkList[static_cast<size_t>(k)] = mark.ref();
+    }
 
     // Gauge: tap the body ten times; one crack piece shows per tap.
-    c.gauge = &canDisplay(art, "GaugeCan", "GaugeCan", 480, 500);
+    c.gauge = &canDisplay(art, "GaugeCan", "GaugeCan", 480, 500, c.open[3]);
     boxCollider(*c.gauge, "Body", "CanBody", 400, 330, 0, 0);
-    addGuide(*c.gauge, "GaugeGuide", 480, 500);
+    c.guides[3] = addGuide(*c.gauge, "GaugeGuide", 480, 500);
     c.gaugeCracks = &art.createChild("GaugeCracks");
     for (int i = 0; i < 12; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "GaugeCrack%02d", i);
-        worldPicture(*c.gaugeCracks, name, std::string("Images/Can/") + name, 480, 500).setActive(false);
+        auto& piece = worldPicture(*c.gaugeCracks, name, std::string("Images/Can/") + name, 480, 500);
+        piece.setActive(false);
+        c.cracks.push_back(piece.ref());
     }
 
     // Pinata: big, a little higher than the cans, so fast taps land on it easily.
-    c.pinata = &canDisplay(art, "PinataCan", "PinataCan", 560, 620, 60);
+    c.pinata = &canDisplay(art, "PinataCan", "PinataCan", 560, 620, c.open[4], 60);
     boxCollider(*c.pinata, "Bound", "PinataBound", 440, 500, 0, 0);
-    addGuide(*c.pinata, "PinataGuide", 560, 620);
+    c.guides[4] = addGuide(*c.pinata, "PinataGuide", 560, 620);
     return c;
 }
 
@@ -240,11 +255,6 @@ plat::Text& hudPill(plat::SceneObject& hud, const std::string& name, const std::
     return t;
 }
 
-GuestCatControl* guestsOf(plat::World& w) {
-    plat::SceneObject* gm = w.find("GameManager");
-    return gm ? gm->getComponent<GuestCatControl>() : nullptr;
-}
-
 }  // namespace
 
 void buildPlayArea(GameSceneContext& ctx) {
@@ -254,8 +264,12 @@ void buildPlayArea(GameSceneContext& ctx) {
     plat::SceneObject& gm = *ctx.gameManager;
     auto& manager = gm.addComponent<MainGameManager>();
     auto& control = gm.addComponent<MainGameControl>();
-    ctx.mainCamera->addComponent<CameraShake>().MainCanvas = ctx.mainCanvas;
+    auto& shake = ctx.mainCamera->addComponent<CameraShake>();
+    shake.MainCanvas = ctx.mainCanvas;
+    control.cameraShake = &shake;
     control.mainCamera = ctx.mainCamera->getComponentRef<plat::Camera>();
+    control.gameManager = &manager;
+    manager.gameControl = &control;
 
     buildCounter(ctx);
     const Cans cans = buildCans(world);
@@ -270,6 +284,13 @@ void buildPlayArea(GameSceneContext& ctx) {
     control.canGauge = cans.gauge->ref();
     control.gaugeCanOpenImg = cans.gaugeCracks->ref();
     control.CanPinata = cans.pinata->ref();
+    control.openCans = cans.open;
+    control.touchGuides = cans.guides;
+    control.gaugeCracks = cans.cracks;
+    control.sliceStartMark = cans.sliceStart;
+    control.sliceCut = cans.sliceCut;
+    control.sliceEndMark = cans.sliceEnd;
+    control.dragMarks = cans.dragMarkList;
     control.pinataTime = 7.f;
 
     plat::SceneObject& canvas = *ctx.mainCanvas;
@@ -327,6 +348,7 @@ void buildPlayArea(GameSceneContext& ctx) {
     auto& close = uiButton(rePopup, "CloseButton", "Images/UI/ButtonLong", 440, 140, 0, -75, "계속하기");
     rePopup.setActive(false);
     manager.rePopup = rePopup.ref();
+    manager.rePopupClose = close.getComponent<plat::Button>();
     close.getComponent<plat::Button>()->addSceneHandler([popup = rePopup.ref()] {
         if (plat::SceneObject* p = popup.get()) p->setActive(false);
     });
@@ -347,14 +369,18 @@ void buildPlayArea(GameSceneContext& ctx) {
     auto& stageNum = uiText(back, "StageNumText", "", 110, 0, 230, 400, 130);
     stageNum.bold = true;
     manager.StageNumText = &stageNum;
+    control.stageNumText = &stageNum;
     auto& record = uiImage(back, "New", "Images/UI/ClearStamp", 190, 190, 300, 260);
+    control.newRecord = record.ref();
     uiText(record, "Text", "NEW", 46, 0, -5, 160, 70, {0.8f, 0.1f, 0.1f, 1.f}).bold = true;
     control.totalText = &uiText(back, "totalText", "", 52, 0, 60, 780, 160);
     auto& cont = uiButton(back, "AdButton", "Images/UI/ButtonLongOrange", 460, 170, 0, -150, "이어서하기\n500냥", 38);
     control.AdButton = cont.ref();
-    cont.getComponent<plat::Button>()->addSceneHandler([&world] {
-        plat::SceneObject* g = world.find("GameManager");
-        if (auto* m = g ? g->getComponent<MainGameManager>() : nullptr) m->restartGame();
+    control.adButtonLabel = cont.child("Text")->getComponentRef<plat::Text>();
+    const plat::ComponentRef<MainGameManager> managerRef(&manager);
+    const plat::ComponentRef<MainGameControl> controlRef(&control);
+    cont.getComponent<plat::Button>()->addSceneHandler([managerRef] {
+        if (MainGameManager* m = managerRef.get()) m->restartGame();
     });
     auto& restart = uiButton(back, "RestartButton", "Images/UI/ButtonLongBlue", 460, 140, 0, -340, "처음부터", 46);
 
@@ -364,6 +390,7 @@ void buildPlayArea(GameSceneContext& ctx) {
     auto& yes = uiButton(confirm, "Yes", "Images/UI/ButtonLongOrange", 330, 130, -180, -170, "다시 시작");
     auto& no = uiButton(confirm, "No", "Images/UI/ButtonLongGrey", 330, 130, 180, -170, "취소");
     confirm.setActive(false);
+    control.gameOverConfirm = confirm.ref();
     restart.getComponent<plat::Button>()->addSceneHandler([d = confirm.ref()] {
         if (plat::SceneObject* o = d.get()) o->setActive(true);
     });
@@ -372,13 +399,13 @@ void buildPlayArea(GameSceneContext& ctx) {
     });
     // The two resetGame operations neither hide the dialog nor empty the queue; the control does
     // both, so the new run starts with an empty line.
-    yes.getComponent<plat::Button>()->addSceneHandler([&world, popup = over.ref()] {
+    yes.getComponent<plat::Button>()->addSceneHandler([managerRef, controlRef, popup = over.ref()] {
         if (plat::SceneObject* p = popup.get()) p->setActive(false);
-        plat::SceneObject* g = world.find("GameManager");
-        if (!g) return;
-        if (GuestCatControl* guests = guestsOf(world)) guests->resetGame();
-        if (auto* c = g->getComponent<MainGameControl>()) c->resetGame();
-        if (auto* m = g->getComponent<MainGameManager>()) m->resetGame();
+        MainGameControl* c = controlRef.get();
+        if (!c) return;
+        if (GuestCatControl* guests = c->guestControl.get()) guests->resetGame();
+        c->resetGame();
+        if (MainGameManager* m = managerRef.get()) m->resetGame();
     });
     // The back key over the dialog cancels the confirmation; over the dialog itself it asks
     // whether to quit.
@@ -400,10 +427,12 @@ void buildPlayArea(GameSceneContext& ctx) {
         auto& page = tutorial.createChild(name);
         page.setSize(1000, 1300);
         page.setActive(false);
+        manager.tutorialPages[static_cast<size_t>(i)] = page.ref();
     }
     auto& skip = uiImage(tutorial, "SkipPopup", "Images/UI/Dialog", 820, 600, 0, 0);
     uiText(skip, "Text", "처음 오셨네요!\n가게 일을 배워 볼까요?", 50, 0, 90, 760, 240);
     skip.setActive(false);
+    manager.skipPopup = skip.ref();
     tutorial.setActive(false);
     manager.tutorial = tutorial.ref();
     ctx.tutorial = tutorial.ref();

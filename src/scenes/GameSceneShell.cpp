@@ -5,6 +5,7 @@
 #include "ShellDump.h"
 #include "ShellWidgets.h"
 
+#include "menus/SystemManager.h"
 #include "play/MainGameControl.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -46,33 +47,33 @@ SceneObject& dim(SceneObject& parent) {
     return d;
 }
 
-MainGameControl* playControl(plat::World& w) {
-    SceneObject* gm = w.find("GameManager");
-    return gm ? gm->getComponent<MainGameControl>() : nullptr;
-}
-
 // The handler of a pop-up's close control: the pop-up goes and play resumes (unless something
 // else still holds it).
-std::function<void()> closeAndResume(plat::World& world, ObjectRef popup) {
-    return [&world, popup] {
+std::function<void()> closeAndResume(const GameSceneContext& ctx, ObjectRef popup) {
+    const ComponentRef<MainGameControl> control =
+        ctx.gameManager ? ctx.gameManager->getComponentRef<MainGameControl>() : ComponentRef<MainGameControl>();
+    return [control, popup] {
         plat::setShown(popup, false);
-        if (MainGameControl* c = playControl(world)) c->ContinueGame();
+        if (MainGameControl* c = control.get()) c->ContinueGame();
     };
 }
 
 // One switch of a pair: a toggle picture, and the "Image" child whose visibility tells how the
 // setting stood when the scene started (a soft glow behind the toggle).
-ObjectRef switchObject(SceneObject& parent, const char* name, const char* picture, Vec2 pos) {
+struct Switch {
+    ObjectRef button;
+    ObjectRef glow;
+};
+Switch switchObject(SceneObject& parent, const char* name, const char* picture, Vec2 pos) {
     auto& b = shellui::button(parent, name, picture, "", pos, {170, 94});
     auto& glow = shellui::picture(b.object(), "Image", "", {0, 0}, {200, 120});
     auto* img = glow.getComponent<plat::Image>();
     img->color = {1.f, 0.95f, 0.7f, 0.35f};
     img->raycastTarget = false;
-    return b.object().ref();
+    return {b.object().ref(), glow.ref()};
 }
 
 void buildOptions(GameSceneContext& ctx, GameManager& gm) {
-    plat::World& world = ctx.world;
     SceneObject& canvas = *ctx.mainCanvas;
 
     auto& popup = canvas.createChild("OptionPopup");
@@ -84,7 +85,7 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
 
     // Closing the panel lets play go on.
     auto& optionClose = shellui::button(panel, "OptionCloseButton", "Images/UI/Close", "", {420, 660}, {110, 110},
-                                        closeAndResume(world, popup.ref()));
+                                        closeAndResume(ctx, popup.ref()));
 
     // The sound manager's three volume bars.
     struct Row {
@@ -105,8 +106,12 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
 
     // Vibration: the object vibOn stands for "on" and its press switches vibration off.
     shellui::label(panel, "VibrationLabel", "진동", {-290, 60}, {300, 80}, 44.f);
-    gm.vibOn = switchObject(panel, "vibOn", "Images/UI/ToggleOn", {140, 60});
-    gm.vibOff = switchObject(panel, "vibOff", "Images/UI/ToggleOff", {140, 60});
+    const Switch vibOn = switchObject(panel, "vibOn", "Images/UI/ToggleOn", {140, 60});
+    const Switch vibOff = switchObject(panel, "vibOff", "Images/UI/ToggleOff", {140, 60});
+    gm.vibOn = vibOn.button;
+    gm.vibOnGlow = vibOn.glow;
+    gm.vibOff = vibOff.button;
+    gm.vibOffGlow = vibOff.glow;
     auto& vibLook = popup.addComponent<SwitchLook>();
     vibLook.setting = SwitchLook::Setting::Vibration;
     vibLook.shownWhenOn = gm.vibOn;
@@ -114,8 +119,12 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
 
     // The touch guide: uiGuideOn's press switches the guide on, so it stands for "off".
     shellui::label(panel, "GuideLabel", "터치 가이드", {-290, -80}, {300, 80}, 44.f);
-    gm.uiGuideOff = switchObject(panel, "uiGuideOff", "Images/UI/ToggleOn", {140, -80});
-    gm.uiGuideOn = switchObject(panel, "uiGuideOn", "Images/UI/ToggleOff", {140, -80});
+    const Switch guideOff = switchObject(panel, "uiGuideOff", "Images/UI/ToggleOn", {140, -80});
+    const Switch guideOn = switchObject(panel, "uiGuideOn", "Images/UI/ToggleOff", {140, -80});
+    gm.uiGuideOff = guideOff.button;
+    gm.uiGuideOffGlow = guideOff.glow;
+    gm.uiGuideOn = guideOn.button;
+    gm.uiGuideOnGlow = guideOn.glow;
     auto& guideLook = popup.addComponent<SwitchLook>();
     guideLook.setting = SwitchLook::Setting::Guide;
     guideLook.shownWhenOn = gm.uiGuideOff;
@@ -160,7 +169,7 @@ void buildQuitPopup(GameSceneContext& ctx, GameManager& gm) {
     shellui::button(dialog, "QuitConfirmButton", "Images/UI/ButtonLongOrange", "종료", {-180, -170}, {330, 130},
                     [self] { if (auto* g = self.get()) g->QuitButton(); });
     auto& cancel = shellui::button(dialog, "QuitCancelButton", "Images/UI/ButtonLongGrey", "취소", {180, -170},
-                                   {330, 130}, closeAndResume(ctx.world, popup.ref()));
+                                   {330, 130}, closeAndResume(ctx, popup.ref()));
     popup.setActive(false);
     gm.QuitPopup = popup.ref();
     holdPlayWhileShown(ctx, popup, {&cancel});
@@ -236,7 +245,7 @@ void buildRewardedVideo(GameSceneContext& ctx, const GameSettings& settings) {
     auto& text = shellui::label(box, "RewardText", "", {0, 40}, {760, 200}, 56.f);
     text.bold = true;
     auto& thanks = shellui::button(popup, "RewardCloseButton", "Images/UI/ButtonLong", "고마워!", {0, -200},
-                                   {440, 140}, closeAndResume(world, popup.ref()));
+                                   {440, 140}, closeAndResume(ctx, popup.ref()));
     popup.setActive(false);
     holdPlayWhileShown(ctx, popup, {&thanks});
     ads.checkPopup = popup.ref();
@@ -271,7 +280,7 @@ void buildGameServicesControls(GameSceneContext& ctx) {
     shellui::button(dialog, "LostTinlarkAchievementButton", "Images/UI/ButtonLongBlue", "길 잃은 틴라크", {0, -80},
                     {640, 130}, [] { if (auto* g = GameServices::gameServices.get()) g->LostTinlarkBut(); }, 42.f);
     auto& close = shellui::button(dialog, "AchievementCloseButton", "Images/UI/Close", "", {370, 260}, {110, 110},
-                                  closeAndResume(ctx.world, popup.ref()));
+                                  closeAndResume(ctx, popup.ref()));
     popup.setActive(false);
     holdPlayWhileShown(ctx, popup, {&close});
 
@@ -288,6 +297,7 @@ void buildShellUi(GameSceneContext& ctx) {
 
     auto& gm = ctx.gameManager->addComponent<GameManager>();
     gm.couponCode = settings.couponCode;
+    gm.systemManager = ctx.systemManager;
 
     buildOptions(ctx, gm);
     buildQuitPopup(ctx, gm);
