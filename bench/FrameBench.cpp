@@ -130,19 +130,23 @@ bool reachTutorial(bench::PlaySession& s) {
 BENCHMARK_CAPTURE(frameIn, panel, reachPanelOpen, 300)
     ->Name("Frame/PanelOpen")
     ->UseManualTime()
+    ->Iterations(6000)   // 20 sessions of 300 frames
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(frameIn, gameover, reachGameOver, 600)
     ->Name("Frame/GameOverHeld")
     ->UseManualTime()
+    ->Iterations(12000)   // 20 sessions of 600 frames
     ->Unit(benchmark::kMicrosecond);
 // About 6 s: the walk-out, the stage's half-second pause, the announcement and the lead-in.
 BENCHMARK_CAPTURE(frameIn, stage, reachStageChange, 360)
     ->Name("Frame/StageChange")
     ->UseManualTime()
+    ->Iterations(7200)   // 20 sessions of 360 frames
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(frameIn, tutorial, reachTutorial, 300)
     ->Name("Frame/TutorialOverlay")
     ->UseManualTime()
+    ->Iterations(6000)   // 20 sessions of 300 frames
     ->Unit(benchmark::kMicrosecond);
 
 // The per-frame save on its own: the three stores' Save with nothing changed since the last.

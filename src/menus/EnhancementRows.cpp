@@ -1,5 +1,6 @@
 #include "EnhancementRows.h"
 
+#include "menus/MenuRows.h"
 #include "menus/MenuSound.h"
 #include "menus/MenuUi.h"
 #include "menus/SystemManager.h"
@@ -11,9 +12,9 @@
 
 namespace {
 
-plat::SceneObject* rowObject(SystemManager& sm, int row) {
-    plat::SceneObject* content = sm.IntemsionContent.get();
-    return content && row >= 0 ? content->child(static_cast<size_t>(row)) : nullptr;
+EnhancementRowParts* rowObject(SystemManager& sm, int row) {
+    return row >= 0 && static_cast<size_t>(row) < sm.enhancementRows.size() ? sm.enhancementRows[static_cast<size_t>(row)].get()
+                                                                         : nullptr;
 }
 
 // The table entry of a can type, looked up by its number.
@@ -23,10 +24,8 @@ const CanTypeData* canType(int type) {
     return nullptr;
 }
 
-void setGauge(plat::SceneObject* row, float fill) {
-    plat::SceneObject* upgrade = menus::part(row, "ImageBox/Upgrade");
-    plat::SceneObject* gauge = upgrade ? upgrade->child(size_t{0}) : nullptr;
-    if (auto* image = gauge ? gauge->getComponent<plat::Image>() : nullptr) image->setFillAmount(fill);
+void setGauge(EnhancementRowParts& row, float fill) {
+    if (plat::Image* image = row.gauge.get()) image->setFillAmount(fill);
 }
 
 }  // namespace
@@ -35,14 +34,15 @@ void EnhancementRows::bind(SystemManager& sm) {
     render(sm);
     const plat::ComponentRef<SystemManager> self(&sm);
     for (int i = 0; i < kRows; ++i) {
-        plat::SceneObject* row = rowObject(sm, i);
+        EnhancementRowParts* row = rowObject(sm, i);
+        if (!row) continue;
         // The type is read from the table at the moment of the press.
-        menus::bind(menus::part(row, "Button"), [self, i] {
+        menus::bind(row->button.get(), [self, i] {
             const auto& table = ItemData::getCanTypeData();
             if (SystemManager* s = self.get(); s && static_cast<size_t>(i) < table.size())
                 s->setIntemsionObjButton(table[i].type);
         });
-        menus::bind(menus::part(row, "InfoButton"), [self, i] {
+        menus::bind(row->infoButton.get(), [self, i] {
             if (SystemManager* s = self.get()) s->setIntInfoButton(i);
         });
     }
@@ -53,44 +53,44 @@ void EnhancementRows::render(SystemManager& sm) {
 }
 
 void EnhancementRows::renderRow(SystemManager& sm, int i) {
-    plat::SceneObject* row = rowObject(sm, i);
+    EnhancementRowParts* row = rowObject(sm, i);
     if (!row) return;
     const CanTypeData* type = canType(i + 1);
-    if (type) menus::setLabel(menus::part(row, "ImageBox/NameText"), type->typeName);
+    if (type) plat::setText(row->name, type->typeName);
     const auto& progress = ItemData::getCanData();
     if (static_cast<size_t>(i) >= progress.size()) return;
     if (progress[i].openFlag) {
         renderUnlocked(sm, i);
         return;
     }
-    menus::setLabel(menus::part(row, "ImageBox/LevelText"), "미개방");
-    setGauge(row, 0.f);
-    menus::setLabel(menus::part(row, "ImageBox/GetGold"), "미개방");
+    plat::setText(row->level, "미개방");
+    setGauge(*row, 0.f);
+    plat::setText(row->payout, "미개방");
     const int openGold = type ? type->openGold : 0;
-    menus::setLabel(menus::part(row, "Explanation/ExplanationText"), std::to_string(openGold) + " 냥으로 개방");
-    menus::setLabel(menus::part(row, "Button"), menus::gold(openGold));
-    menus::setShown(menus::part(row, "ImageBox/Lock"), true);
+    plat::setText(row->explanationText, std::to_string(openGold) + " 냥으로 개방");
+    plat::setText(row->price, menus::gold(openGold));
+    plat::setShown(row->lock, true);
 }
 
 void EnhancementRows::renderUnlocked(SystemManager& sm, int i) {
-    plat::SceneObject* row = rowObject(sm, i);
+    EnhancementRowParts* row = rowObject(sm, i);
     if (!row) return;
     const auto& progress = ItemData::getCanData();
     const auto& table = ItemData::getCanTypeData();
     if (static_cast<size_t>(i) >= progress.size()) return;
     const int level = progress[i].curLevel;
-    menus::setShown(menus::part(row, "ImageBox/Lock"), false);
-    menus::setLabel(menus::part(row, "Explanation/ExplanationText"), "강화 단계 : " + std::to_string(level));
-    menus::setLabel(menus::part(row, "ImageBox/LevelText"), "레벨 " + std::to_string(level));
-    setGauge(row, static_cast<float>(level) / 10.f);
+    plat::setShown(row->lock, false);
+    plat::setText(row->explanationText, "강화 단계 : " + std::to_string(level));
+    plat::setText(row->level, "레벨 " + std::to_string(level));
+    setGauge(*row, static_cast<float>(level) / 10.f);
     // The payout comes from the table entry at the row's position; a level outside the table
     // (a damaged save) leaves the label as it was rather than reading past the list.
     if (static_cast<size_t>(i) < table.size() && level >= 1 &&
         static_cast<size_t>(level) <= table[i].levelGold.size())
-        menus::setLabel(menus::part(row, "ImageBox/GetGold"), "+" + menus::gold(table[i].levelGold[level - 1]));
+        plat::setText(row->payout, "+" + menus::gold(table[i].levelGold[level - 1]));
     if (const CanTypeData* type = canType(i + 1)) {
         const bool top = level < 0 || static_cast<size_t>(level) >= type->level.size();
-        menus::setLabel(menus::part(row, "Button"), top ? std::string("강화 완료") : menus::gold(type->level[level]));
+        plat::setText(row->price, top ? std::string("강화 완료") : menus::gold(type->level[level]));
     }
 }
 
@@ -118,6 +118,7 @@ void EnhancementRows::press(SystemManager& sm, int type) {
 
 void EnhancementRows::fold(SystemManager& sm, int row) {
     menus::sound(&SoundManager::UIbut_click);
-    plat::SceneObject* explanation = menus::part(rowObject(sm, row), "Explanation");
-    menus::setShown(explanation, !menus::shown(explanation));
+    EnhancementRowParts* parts = rowObject(sm, row);
+    plat::SceneObject* explanation = parts ? parts->explanation.get() : nullptr;
+    plat::setShown(explanation, !menus::shown(explanation));
 }

@@ -4,6 +4,8 @@
 // component's start(), and logs every handle that is gone, naming the component and the handle,
 // so that a renamed or missing scene object never turns a feature off without a word. The
 // wiring test lists every component of every scene the same way and asks for all of them alive.
+#include "platform/Component.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,12 @@ public:
     template <class Ref>
     Wiring& operator()(std::string_view name, const Ref& ref) {
         add(name, static_cast<bool>(ref));
+        return *this;
+    }
+    // A component handle is alive while its component lives (no need to see the class here).
+    template <class T>
+    Wiring& operator()(std::string_view name, const ComponentRef<T>& ref) {
+        add(name, !ref.weak().expired());
         return *this;
     }
     void add(std::string_view name, bool alive) {

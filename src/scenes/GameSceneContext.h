@@ -26,6 +26,8 @@ struct GameSceneContext {
     plat::ObjectRef uiSlider;
     plat::ObjectRef seSlider;
     plat::ObjectRef gameOverPopup;  // the game-over dialog (the banner shows with it)
+    plat::ComponentRef<plat::Button> gameOverContinue;   // its continue
+    plat::ComponentRef<plat::Button> gameOverRestart;    // the "yes" of its restart from scratch
     plat::ObjectRef tutorial;       // the tutorial overlay (pages and controls added by menus):
                                     // the play builder creates it with its 19 empty pages at
                                     // children 0-18 ("Page00".."Page18", hidden) followed by

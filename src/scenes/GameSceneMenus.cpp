@@ -7,6 +7,7 @@
 
 #include "guests/GuestCatControl.h"
 #include "menus/IAPManager.h"
+#include "menus/MenuRows.h"
 #include "menus/ScrollList.h"
 #include "menus/SystemManager.h"
 #include "play/MainGameControl.h"
@@ -24,6 +25,8 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -80,16 +83,30 @@ plat::Text& textNode(SceneObject& parent, std::string name, std::string value, f
     return t;
 }
 
-// A button with a face picture; its first child "Text" is its label.
-SceneObject& buttonNode(SceneObject& parent, std::string name, const std::string& face, Vec2 pos, Vec2 size,
-                        std::string label = {}, float fontSize = 40.f, Color labelColor = kWhite) {
+// A button with a face picture and its label, a child "Text".
+struct ButtonNode {
+    SceneObject& object;
+    plat::Button& button;
+    plat::Text& label;
+    operator SceneObject&() const { return object; }
+};
+ButtonNode buttonNode(SceneObject& parent, std::string name, const std::string& face, Vec2 pos, Vec2 size,
+                      std::string label = {}, float fontSize = 40.f, Color labelColor = kWhite) {
     SceneObject& o = node(parent, std::move(name), pos, size);
     picture(o, face, true);
-    o.addComponent<plat::Button>();
+    auto& button = o.addComponent<plat::Button>();
     auto& t = textNode(o, "Text", std::move(label), fontSize, {0.f, 0.f}, size, labelColor);
     t.bold = true;
-    return o;
+    return {o, button, t};
 }
+
+// What the menus' builders hand each other: the close controls of the panels (for the back key)
+// and the help button of the menu bar (the tutorial binds it).
+struct MenuParts {
+    std::vector<std::pair<plat::ObjectRef, plat::ComponentRef<plat::Button>>> panelCloses;   // panel, its cross
+    plat::ComponentRef<plat::Button> detailClose;   // the cat book's pop-up
+    plat::ComponentRef<plat::Button> help;
+};
 
 plat::Bar& barNode(SceneObject& parent, std::string name, Vec2 pos, Vec2 size) {
     SceneObject& o = node(parent, std::move(name), pos, size);
@@ -100,15 +117,16 @@ plat::Bar& barNode(SceneObject& parent, std::string name, Vec2 pos, Vec2 size) {
 }
 
 // A panel: frame, and a close cross that closes every panel as the pause cover does.
-SceneObject& panelNode(SceneObject& canvas, std::string name, SystemManager& sm) {
+SceneObject& panelNode(SceneObject& canvas, std::string name, SystemManager& sm, MenuParts& parts) {
     SceneObject& p = node(canvas, std::move(name), kPanelCentre, kPanelSize);
     p.setDrawingOrder(kMenuPanels);
     picture(p, "Images/UI/Panel", true);
-    SceneObject& close = buttonNode(p, "PanelCloseButton", "Images/UI/Close", {420.f, 660.f}, {110.f, 110.f});
+    const ButtonNode close = buttonNode(p, "PanelCloseButton", "Images/UI/Close", {420.f, 660.f}, {110.f, 110.f});
     const plat::ComponentRef<SystemManager> self(&sm);
-    close.getComponent<plat::Button>()->addSceneHandler([self] {
+    close.button.addSceneHandler([self] {
         if (SystemManager* s = self.get()) s->setPauseButton();
     });
+    parts.panelCloses.emplace_back(p.ref(), &close.button);
     return p;
 }
 
@@ -119,7 +137,7 @@ SceneObject& templatesNode(SceneObject& canvas) {
     return t;
 }
 
-void buildMenuBar(SceneObject& canvas, SystemManager& sm) {
+void buildMenuBar(SceneObject& canvas, SystemManager& sm, MenuParts& parts) {
     SceneObject& bar = node(canvas, "MenuBar", {0.f, -850.f}, {1080.f, 220.f});
     bar.setDrawingOrder(kMenuBar);
     picture(bar, "Images/UI/MenuBar", true);
@@ -155,7 +173,7 @@ void buildMenuBar(SceneObject& canvas, SystemManager& sm) {
     // The home and help buttons sit in the bar's top corners, clear of the treat buttons above.
     SceneObject& home = buttonNode(bar, "HomeButton", "Images/UI/Home", {-462.f, 128.f}, {96.f, 96.f});
     sm.HomeButton = home.getComponent<plat::Button>();
-    buttonNode(bar, "TutorialButton", "Images/UI/ButtonRound", {462.f, 128.f}, {96.f, 96.f}, "?", 50.f);
+    parts.help = &buttonNode(bar, "TutorialButton", "Images/UI/ButtonRound", {462.f, 128.f}, {96.f, 96.f}, "?", 50.f).button;
 }
 
 void buildPauseCover(SceneObject& canvas, SystemManager& sm) {
@@ -166,8 +184,8 @@ void buildPauseCover(SceneObject& canvas, SystemManager& sm) {
     sm.PauseImage = cover.ref();
 }
 
-void buildQuestPanel(SceneObject& canvas, SceneObject& templates, SystemManager& sm) {
-    SceneObject& panel = panelNode(canvas, "QuestPopup", sm);
+void buildQuestPanel(SceneObject& canvas, SceneObject& templates, SystemManager& sm, MenuParts& parts) {
+    SceneObject& panel = panelNode(canvas, "QuestPopup", sm, parts);
     sm.QuestPopup = panel.ref();
     panel.setActive(false);   // the menu start leaves this panel alone: the scene hides it
 
@@ -193,8 +211,8 @@ void buildQuestPanel(SceneObject& canvas, SceneObject& templates, SystemManager&
     sm.questPref = row.ref();
 }
 
-void buildEnhancementPanel(SceneObject& canvas, SystemManager& sm) {
-    SceneObject& panel = panelNode(canvas, "IntemsionPopup", sm);
+void buildEnhancementPanel(SceneObject& canvas, SystemManager& sm, MenuParts& parts) {
+    SceneObject& panel = panelNode(canvas, "IntemsionPopup", sm, parts);
     sm.IntemsionPopup = panel.ref();
     SceneObject& content = node(panel, "IntemsionContent", {0.f, -60.f}, {900.f, 1200.f});
     sm.IntemsionContent = content.ref();
@@ -205,31 +223,40 @@ void buildEnhancementPanel(SceneObject& canvas, SystemManager& sm) {
         SceneObject& row = node(content, "Row" + std::to_string(i), {0.f, 480.f - 240.f * static_cast<float>(i)},
                                 {900.f, 220.f});
         picture(row, "Images/UI/Row");
+        auto& parts = row.addComponent<EnhancementRowParts>();
         SceneObject& box = node(row, "ImageBox", {-150.f, 0.f}, {600.f, 220.f});
         imageNode(box, "CanImage", cans[i], {-228.f, 10.f}, {130.f, 135.f});
-        textNode(box, "NameText", "", 40.f, {-30.f, 60.f}, {220.f, 56.f}, kInk, plat::TextAlign::Left).bold = true;
-        textNode(box, "LevelText", "", 34.f, {170.f, 60.f}, {180.f, 50.f}, kInk);
+        parts.name = &textNode(box, "NameText", "", 40.f, {-30.f, 60.f}, {220.f, 56.f}, kInk, plat::TextAlign::Left);
+        parts.name->bold = true;
+        parts.level = &textNode(box, "LevelText", "", 34.f, {170.f, 60.f}, {180.f, 50.f}, kInk);
         SceneObject& gauge = imageNode(box, "Upgrade", "Images/UI/ProgressBack", {70.f, 5.f}, {400.f, 40.f});
         auto& fill = picture(node(gauge, "Fill", {0.f, 0.f}, {400.f, 40.f}), "Images/UI/ProgressFill");
         fill.filled = true;
         fill.fillMethod = plat::FillMethod::Horizontal;
+        parts.gauge = &fill;
         SceneObject& getGold = node(box, "GetGold", {-30.f, -55.f}, {220.f, 50.f});
-        textNode(getGold, "Text", "", 34.f, {0.f, 0.f}, {220.f, 50.f}, {0.75f, 0.5f, 0.05f, 1.f});
+        parts.payout = &textNode(getGold, "Text", "", 34.f, {0.f, 0.f}, {220.f, 50.f}, {0.75f, 0.5f, 0.05f, 1.f});
         SceneObject& lock = imageNode(box, "Lock", "Images/UI/Lock", {-228.f, 10.f}, {90.f, 105.f});
         lock.setActive(false);
-        buttonNode(row, "Button", "Images/UI/ButtonLong", {320.f, 10.f}, {230.f, 120.f}, "", 34.f);
-        buttonNode(row, "InfoButton", "Images/UI/ButtonRound", {140.f, -60.f}, {70.f, 70.f}, "?", 36.f);
+        parts.lock = lock.ref();
+        const ButtonNode buy = buttonNode(row, "Button", "Images/UI/ButtonLong", {320.f, 10.f}, {230.f, 120.f}, "", 34.f);
+        parts.button = &buy.button;
+        parts.price = &buy.label;
+        parts.infoButton = &buttonNode(row, "InfoButton", "Images/UI/ButtonRound", {140.f, -60.f}, {70.f, 70.f}, "?", 36.f).button;
         // The explanation folds out as a bubble over the lower half of the row; folded at start.
         SceneObject& explanation = imageNode(row, "Explanation", "Images/UI/Popup", {120.f, -150.f}, {560.f, 100.f});
         explanation.setDrawingOrder(kMenuPanels + 2);
-        textNode(explanation, "ExplanationText", "", 32.f, {0.f, 0.f}, {520.f, 80.f});
+        parts.explanationText = &textNode(explanation, "ExplanationText", "", 32.f, {0.f, 0.f}, {520.f, 80.f});
         explanation.setActive(false);
+        parts.explanation = explanation.ref();
+        sm.enhancementRows[static_cast<size_t>(i)] = &parts;
     }
 }
 
-void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& templates, SystemManager& sm) {
+void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& templates, SystemManager& sm,
+                     MenuParts& menuParts) {
     plat::World& world = ctx.world;
-    SceneObject& panel = panelNode(canvas, "StorePopup", sm);
+    SceneObject& panel = panelNode(canvas, "StorePopup", sm, menuParts);
     sm.StorePopup = panel.ref();
 
     // Three pages behind three tabs: treats, tablecloths, maps.
@@ -261,19 +288,29 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
         SceneObject& row = node(content, "TreatRow" + std::to_string(i), {0.f, 360.f - 240.f * static_cast<float>(i)},
                                 {900.f, 220.f});
         picture(row, "Images/UI/Row");
+        auto& parts = row.addComponent<StoreRowParts>();
         imageNode(row, "Icon", rows[i].icon, {-372.f, 0.f}, {140.f, 140.f});
         textNode(row, "NameText", rows[i].name, 38.f, {-160.f, 50.f}, {260.f, 56.f}, kInk, plat::TextAlign::Left).bold = true;
-        textNode(row, "PosText", "", 34.f, {-160.f, -50.f}, {260.f, 50.f}, kInk, plat::TextAlign::Left);
+        parts.owned = &textNode(row, "PosText", "", 34.f, {-160.f, -50.f}, {260.f, 50.f}, kInk, plat::TextAlign::Left);
         if (rows[i].quantity) {
-            buttonNode(row, "DownButton", "Images/UI/ArrowDown", {0.f, -10.f}, {80.f, 80.f});
-            textNode(row, "numText", "1", 40.f, {75.f, -10.f}, {70.f, 60.f}).bold = true;
-            buttonNode(row, "UpButton", "Images/UI/ArrowUp", {150.f, -10.f}, {80.f, 80.f});
-            buttonNode(row, "Button", "Images/UI/ButtonLongOrange", {330.f, 0.f}, {210.f, 120.f}, "", 36.f);
+            parts.kind = StoreRowParts::Kind::Treat;
+            parts.down = &buttonNode(row, "DownButton", "Images/UI/ArrowDown", {0.f, -10.f}, {80.f, 80.f}).button;
+            parts.quantity = &textNode(row, "numText", "1", 40.f, {75.f, -10.f}, {70.f, 60.f});
+            parts.quantity->bold = true;
+            parts.up = &buttonNode(row, "UpButton", "Images/UI/ArrowUp", {150.f, -10.f}, {80.f, 80.f}).button;
+            const ButtonNode buy =
+                buttonNode(row, "Button", "Images/UI/ButtonLongOrange", {330.f, 0.f}, {210.f, 120.f}, "", 36.f);
+            parts.buy = &buy.button;
+            parts.price = &buy.label;
         } else {
-            SceneObject& buy = buttonNode(row, "Button", "Images/UI/ButtonLongBlue", {330.f, 0.f}, {210.f, 120.f}, "", 40.f);
+            parts.kind = StoreRowParts::Kind::GreatTreat;
+            const ButtonNode buy = buttonNode(row, "Button", "Images/UI/ButtonLongBlue", {330.f, 0.f}, {210.f, 120.f}, "", 40.f);
             imageNode(buy, "Diamond", "Images/Item/Diamond", {-60.f, 0.f}, {60.f, 60.f});
-            buy.child("Text")->setLocalPosition({25.f, 0.f});
+            buy.label.object().setLocalPosition({25.f, 0.f});
+            parts.buy = &buy.button;
+            parts.price = &buy.label;
         }
+        sm.treatRows[i] = &parts;
     }
 
     // The diamond exchange: one diamond for 2000 gold.
@@ -299,16 +336,21 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
 
     SceneObject& item = node(templates, "StoreItemRow", {0.f, 0.f}, {900.f, 180.f});
     picture(item, "Images/UI/Row");
+    auto& parts = item.addComponent<StoreRowParts>();
+    parts.kind = StoreRowParts::Kind::Catalogue;
     SceneObject& box = node(item, "ItemBox", {-360.f, 0.f}, {136.f, 136.f});
-    imageNode(box, "Picture", "", {0.f, 0.f}, {128.f, 128.f});
-    textNode(item, "ItemNameText", "", 40.f, {-100.f, 35.f}, {360.f, 56.f}, kInk, plat::TextAlign::Left).bold = true;
+    parts.picture = imageNode(box, "Picture", "", {0.f, 0.f}, {128.f, 128.f}).getComponent<plat::Image>();
+    parts.name = &textNode(item, "ItemNameText", "", 40.f, {-100.f, 35.f}, {360.f, 56.f}, kInk, plat::TextAlign::Left);
+    parts.name->bold = true;
     SceneObject& infoImage = node(item, "InfoImage", {-100.f, -35.f}, {360.f, 50.f});
-    textNode(infoImage, "Text", "", 32.f, {0.f, 0.f}, {360.f, 50.f}, kInk, plat::TextAlign::Left);
-    buttonNode(item, "Button", "Images/UI/ButtonLongOrange", {320.f, 0.f}, {220.f, 110.f}, "", 36.f);
-    textNode(item, "PosText", "", 30.f, {120.f, -60.f}, {100.f, 40.f});
-    textNode(item, "numText", "", 30.f, {120.f, 60.f}, {100.f, 40.f});
-    buttonNode(item, "DownButton", "Images/UI/ArrowDown", {80.f, 0.f}, {60.f, 60.f});
-    buttonNode(item, "UpButton", "Images/UI/ArrowUp", {160.f, 0.f}, {60.f, 60.f});
+    parts.info = &textNode(infoImage, "Text", "", 32.f, {0.f, 0.f}, {360.f, 50.f}, kInk, plat::TextAlign::Left);
+    const ButtonNode buy = buttonNode(item, "Button", "Images/UI/ButtonLongOrange", {320.f, 0.f}, {220.f, 110.f}, "", 36.f);
+    parts.buy = &buy.button;
+    parts.price = &buy.label;
+    parts.owned = &textNode(item, "PosText", "", 30.f, {120.f, -60.f}, {100.f, 40.f});
+    parts.quantity = &textNode(item, "numText", "", 30.f, {120.f, 60.f}, {100.f, 40.f});
+    parts.down = &buttonNode(item, "DownButton", "Images/UI/ArrowDown", {80.f, 0.f}, {60.f, 60.f}).button;
+    parts.up = &buttonNode(item, "UpButton", "Images/UI/ArrowUp", {160.f, 0.f}, {60.f, 60.f}).button;
     sm.StoreItemPref = item.ref();
 
     // The play screen's treat buttons (built with the guests) are kept in step by the store.
@@ -323,8 +365,8 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
     }
 }
 
-void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm) {
-    SceneObject& panel = panelNode(canvas, "IllustbookPopup", sm);
+void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm, MenuParts& parts) {
+    SceneObject& panel = panelNode(canvas, "IllustbookPopup", sm, parts);
     sm.IllustbookPopup = panel.ref();
     panel.setActive(false);   // the scene holds the cat book hidden at start
 
@@ -378,10 +420,13 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
 
     SceneObject& entry = node(templates, "CatbookEntry", {0.f, 0.f}, {210.f, 240.f});
     picture(entry, "Images/UI/Dialog", true);
-    entry.addComponent<plat::Button>();
-    barNode(entry, "Slider", {0.f, -92.f}, {164.f, 18.f});
-    imageNode(entry, "Image", "", {0.f, 36.f}, {146.f, 146.f});
-    textNode(entry, "NameText", "", 26.f, {0.f, -58.f}, {196.f, 36.f}).bold = true;
+    auto& entryButton = entry.addComponent<plat::Button>();
+    auto& entryParts = entry.addComponent<CatbookEntryParts>();
+    entryParts.button = &entryButton;
+    entryParts.friendship = &barNode(entry, "Slider", {0.f, -92.f}, {164.f, 18.f});
+    entryParts.portrait = imageNode(entry, "Image", "", {0.f, 36.f}, {146.f, 146.f}).getComponent<plat::Image>();
+    entryParts.name = &textNode(entry, "NameText", "", 26.f, {0.f, -58.f}, {196.f, 36.f});
+    entryParts.name->bold = true;
     sm.CatbookPref = entry.ref();
 
     // The detail pop-up over the list: figure, name plate, line of dialogue, friendship bar.
@@ -394,7 +439,7 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
     auto& name = textNode(plate, "catNameText", "", 44.f, {0.f, 0.f}, {400.f, 60.f}, kWhite);
     name.bold = true;
     sm.catNameText = &name;
-    imageNode(*plate.child("catNameText"), "Paw", "Images/Item/Gold", {0.f, 0.f}, {56.f, 56.f});
+    sm.catNameDecoration = imageNode(name.object(), "Paw", "Images/Item/Gold", {0.f, 0.f}, {56.f, 56.f}).ref();
     SceneObject& figure = node(detail, "catObj", {0.f, 110.f}, {480.f, 520.f});
     picture(figure, "", true).color = {1.f, 1.f, 1.f, 0.f};
     figure.addComponent<plat::Button>();
@@ -405,10 +450,11 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
                                    "다른 이야기", 38.f);
     sm.chatButton = chat.getComponent<plat::Button>();
     sm.catSlider = &barNode(detail, "catSlider", {0.f, -140.f}, {600.f, 40.f});
-    SceneObject& close = buttonNode(detail, "CloseDetailButton", "Images/UI/ButtonLongOrange", {180.f, -490.f},
-                                    {320.f, 120.f}, "닫기", 38.f);
+    const ButtonNode close = buttonNode(detail, "CloseDetailButton", "Images/UI/ButtonLongOrange", {180.f, -490.f},
+                                        {320.f, 120.f}, "닫기", 38.f);
+    parts.detailClose = &close.button;
     const plat::ObjectRef detailRef = detail.ref();
-    close.getComponent<plat::Button>()->addSceneHandler([detailRef] {
+    close.button.addSceneHandler([detailRef] {
         if (SceneObject* d = detailRef.get()) d->setActive(false);
     });
 }
@@ -427,25 +473,23 @@ void addPanelTitles(SystemManager& sm) {
 
 // The panels hold play while one is open; the back key closes the cat's pop-up of the cat book
 // first, then the panel, as the panel's own close button does.
-void holdPlayWhilePanelsShow(GameSceneContext& ctx, SystemManager& sm) {
-    auto closeOf = [](const plat::ObjectRef& holder, const char* name) -> plat::Button* {
-        SceneObject* h = holder.get();
-        SceneObject* b = h ? h->child(name) : nullptr;
-        return b ? b->getComponent<plat::Button>() : nullptr;
+void holdPlayWhilePanelsShow(GameSceneContext& ctx, SystemManager& sm, const MenuParts& parts) {
+    auto closeOf = [&parts](const plat::ObjectRef& panel) -> plat::Button* {
+        for (const auto& [p, close] : parts.panelCloses)
+            if (p == panel) return close.get();
+        return nullptr;
     };
     for (const plat::ObjectRef* panel : {&sm.QuestPopup, &sm.IntemsionPopup, &sm.StorePopup})
-        if (SceneObject* p = panel->get()) holdPlayWhileShown(ctx, *p, {closeOf(*panel, "PanelCloseButton")});
+        if (SceneObject* p = panel->get()) holdPlayWhileShown(ctx, *p, {closeOf(*panel)});
     if (SceneObject* book = sm.IllustbookPopup.get())
-        holdPlayWhileShown(ctx, *book,
-                           {closeOf(sm.CatIllustbookPopup, "CloseDetailButton"),
-                            closeOf(sm.IllustbookPopup, "PanelCloseButton")});
+        holdPlayWhileShown(ctx, *book, {parts.detailClose.get(), closeOf(sm.IllustbookPopup)});
 }
 
 void buildPopMessage(SceneObject& canvas, SystemManager& sm) {
     SceneObject& box = node(canvas, "popPopup", {0.f, 200.f}, {820.f, 400.f});
     box.setDrawingOrder(kMenuPopMessage);
     picture(box, "Images/UI/Popup");
-    textNode(box, "Text", "", 44.f, {0.f, 0.f}, {740.f, 300.f});
+    sm.popPopupText = &textNode(box, "Text", "", 44.f, {0.f, 0.f}, {740.f, 300.f});
     sm.popPopup = box.ref();
 }
 
@@ -490,12 +534,9 @@ SceneObject& buildTablecloth(GameSceneContext& ctx) {
 // every can level: the enhancement rows are rendered again after the play area's own handlers of
 // the same press, so they never show a price that a press would not charge.
 void renderRowsAfterGameOver(GameSceneContext& ctx, SystemManager& sm) {
-    SceneObject* over = ctx.gameOverPopup.get();
-    if (!over) return;
     const plat::ComponentRef<SystemManager> self(&sm);
-    for (const char* path : {"Back/AdButton", "Back/Dialog/Yes"}) {
-        SceneObject* control = over->child(path);
-        auto* button = control ? control->getComponent<plat::Button>() : nullptr;
+    for (const plat::ComponentRef<plat::Button>* control : {&ctx.gameOverContinue, &ctx.gameOverRestart}) {
+        plat::Button* button = control->get();
         if (!button) continue;
         button->addSceneHandler([self] {
             if (SystemManager* s = self.get()) s->setIntemsionItemText();
@@ -527,14 +568,14 @@ constexpr std::array<const char*, MainGameManager::kTutorialPages> kTutorialCapt
     "준비 끝! 배고픈 고양이들이 기다려요. 시작해 볼까요?",
 };
 
-void buildTutorialPages(GameSceneContext& ctx) {
+void buildTutorialPages(GameSceneContext& ctx, const MenuParts& parts) {
     SceneObject* overlay = ctx.tutorial.get();
     SceneObject* gm = ctx.gameManager.get();
     MainGameManager* manager = gm ? gm->getComponent<MainGameManager>() : nullptr;
     if (!overlay || !manager) return;
 
     for (int i = 0; i < MainGameManager::kTutorialPages; ++i) {
-        SceneObject* page = overlay->child(static_cast<size_t>(i));
+        SceneObject* page = manager->tutorialPages[static_cast<size_t>(i)].get();
         if (!page) break;
         page->setLocalPosition({0.f, 80.f});
         page->setSize(1000.f, 1300.f);
@@ -546,10 +587,12 @@ void buildTutorialPages(GameSceneContext& ctx) {
     }
 
     const plat::ComponentRef<MainGameManager> mgr(manager);
-    if (SceneObject* skip = overlay->child("SkipPopup")) {
-        SceneObject& no = buttonNode(*skip, "SkipButton", "Images/UI/ButtonLongGrey", {-200.f, -180.f}, {340.f, 130.f},
-                                     "건너뛰기", 42.f);
-        no.getComponent<plat::Button>()->addSceneHandler([mgr] {
+    plat::Button* skipButton = nullptr;
+    if (SceneObject* skip = manager->skipPopup.get()) {
+        const ButtonNode no = buttonNode(*skip, "SkipButton", "Images/UI/ButtonLongGrey", {-200.f, -180.f},
+                                         {340.f, 130.f}, "건너뛰기", 42.f);
+        skipButton = &no.button;
+        no.button.addSceneHandler([mgr] {
             if (MainGameManager* m = mgr.get()) m->skipTuto();
         });
         SceneObject& yes = buttonNode(*skip, "SeeTutorialButton", "Images/UI/ButtonLong", {200.f, -180.f},
@@ -575,20 +618,16 @@ void buildTutorialPages(GameSceneContext& ctx) {
     });
     manager->startButton = start.getComponent<plat::Button>();
     // Back on the tutorial presses its start button, or on the first question the skip choice.
-    SceneObject* skip = overlay->child("SkipPopup");
-    SceneObject* skipButton = skip ? skip->child("SkipButton") : nullptr;
-    holdPlayWhileShown(ctx, *overlay,
-                       {start.getComponent<plat::Button>(),
-                        skipButton ? skipButton->getComponent<plat::Button>() : nullptr});
+    holdPlayWhileShown(ctx, *overlay, {start.getComponent<plat::Button>(), skipButton});
 
     // The tutorial again during play: the help button beside the menu label shows the overlay on
     // its first page (without the question) and its start button then resumes the play.
-    if (SceneObject* help = ctx.world.find("MenuBar/TutorialButton")) {
-        help->getComponent<plat::Button>()->addSceneHandler([mgr, overlayRef] {
+    if (plat::Button* help = parts.help.get()) {
+        help->addSceneHandler([mgr, overlayRef, skipRef = manager->skipPopup] {
             SceneObject* o = overlayRef.get();
             if (!o) return;
             o->setActive(true);
-            if (SceneObject* skip = o->child("SkipPopup")) skip->setActive(false);
+            plat::setShown(skipRef, false);
             if (MainGameManager* m = mgr.get()) m->setTutorial();
         });
     }
@@ -614,15 +653,16 @@ void buildMenus(GameSceneContext& ctx) {
     SceneObject* canvas = ctx.mainCanvas.get();
     if (!canvas) return;
     SceneObject& templates = templatesNode(*canvas);
+    MenuParts parts;
     buildPauseCover(*canvas, sm);
-    buildQuestPanel(*canvas, templates, sm);
-    buildEnhancementPanel(*canvas, sm);
-    buildCatBook(*canvas, templates, sm);
-    buildStorePanel(ctx, *canvas, templates, sm);
-    buildMenuBar(*canvas, sm);
+    buildQuestPanel(*canvas, templates, sm, parts);
+    buildEnhancementPanel(*canvas, sm, parts);
+    buildCatBook(*canvas, templates, sm, parts);
+    buildStorePanel(ctx, *canvas, templates, sm, parts);
+    buildMenuBar(*canvas, sm, parts);
     buildPopMessage(*canvas, sm);
     addPanelTitles(sm);
-    holdPlayWhilePanelsShow(ctx, sm);
+    holdPlayWhilePanelsShow(ctx, sm, parts);
     renderRowsAfterGameOver(ctx, sm);
 
     // The quest store lives across scenes; this scene's quest content is the one it sizes.
@@ -630,5 +670,5 @@ void buildMenus(GameSceneContext& ctx) {
         if (auto* quests = o.getComponent<QuestManager>()) quests->questContent = sm.QuestContent;
     });
 
-    buildTutorialPages(ctx);
+    buildTutorialPages(ctx, parts);
 }

@@ -414,6 +414,8 @@ void buildPlayArea(GameSceneContext& ctx) {
     manager.GameOverPopup = over.ref();
     control.GameOverPopup = over.ref();
     ctx.gameOverPopup = over.ref();
+    ctx.gameOverContinue = cont.getComponent<plat::Button>();
+    ctx.gameOverRestart = yes.getComponent<plat::Button>();
 
     // The tutorial overlay: children 0-18 are the pages (filled by the menus builder), then the
     // question whether to skip it.
