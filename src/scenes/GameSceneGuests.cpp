@@ -8,6 +8,7 @@
 // back up so that one rig unit is about one world unit.
 #include "GameSceneContext.h"
 #include "GuestDump.h"
+#include "SceneBuild.h"
 
 #include "guests/GuestCatControl.h"
 #include "guests/GuestCatParts.h"
@@ -48,8 +49,6 @@ constexpr float kPawPadBelow = 1.8f;
 constexpr float kPawPictureW = 180.f / plat::kPixelsPerUnit;
 constexpr float kPawPictureH = 1400.f / plat::kPixelsPerUnit;
 constexpr float kPawPadAboveBottom = 70.f / plat::kPixelsPerUnit;
-
-const plat::Color kWhite{1.f, 1.f, 1.f, 1.f};
 
 std::string twoDigits(int n) {
     char buf[8];
@@ -118,16 +117,6 @@ plat::ObjectRef buildPaw(plat::World& world, GuestCatControl& guests) {
     return paw.ref();
 }
 
-plat::Image& uiImage(plat::SceneObject& parent, const std::string& name, const std::string& picture, float w,
-                     float h, float x, float y) {
-    auto& o = parent.createChild(name);
-    o.setLocalPosition({x, y});
-    o.setSize(w, h);
-    auto& img = o.addComponent<plat::Image>();
-    img.setPicture(picture);
-    return img;
-}
-
 struct TreatButton {
     const char* name;
     const char* face;
@@ -154,7 +143,7 @@ void buildTreatButtons(plat::SceneObject& canvas, GuestCatControl& owner) {
     const plat::ComponentRef<GuestCatControl> guests(&owner);
     size_t index = 0;
     for (const TreatButton& def : kTreatButtons) {
-        auto& face = uiImage(canvas, def.name, def.face, 190.f, 190.f, def.x, def.y);
+        auto& face = build::image(canvas, def.name, {def.x, def.y}, {190.f, 190.f}, def.face);
         auto& button = face.object().addComponent<plat::Button>();
         // Off until the scene start (or the store) finds one held: the handlers rely on it.
         button.interactable = false;
@@ -162,13 +151,11 @@ void buildTreatButtons(plat::SceneObject& canvas, GuestCatControl& owner) {
         button.addSceneHandler([guests, handler] {
             if (GuestCatControl* g = guests.get()) (g->*handler)();
         });
-        uiImage(face.object(), "Icon", def.icon, 140.f, 140.f, 0.f, 8.f).raycastTarget = false;
-        uiImage(face.object(), "Badge", "Images/Item/CountBadge", 90.f, 64.f, 60.f, -66.f).raycastTarget = false;
-        auto& label = face.object().createChild("Text");
-        label.setLocalPosition({60.f, -66.f});
-        label.setSize(90.f, 64.f);
-        auto& t = label.addComponent<plat::Text>("0", 38.f);
-        t.color = kWhite;
+        build::image(face.object(), "Icon", {0.f, 8.f}, {140.f, 140.f}, def.icon, build::Presses::PassThrough);
+        build::image(face.object(), "Badge", {60.f, -66.f}, {90.f, 64.f}, "Images/Item/CountBadge",
+                     build::Presses::PassThrough);
+        auto& t = build::text(face.object(), "Text", {60.f, -66.f}, {90.f, 64.f}, "0",
+                              {.size = 38.f, .color = palette::kWhite});
         t.bold = true;
         owner.treatButtons[index] = &button;
         owner.treatCounts[index] = &t;

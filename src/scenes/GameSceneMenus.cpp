@@ -4,6 +4,7 @@
 // bar along the bottom edge, the panels in the middle above it.
 #include "GameSceneContext.h"
 #include "MenusDump.h"
+#include "SceneBuild.h"
 
 #include "guests/GuestCatControl.h"
 #include "menus/IAPManager.h"
@@ -46,59 +47,10 @@ constexpr int kMenuPopMessage = 400;
 constexpr int kBackgroundOrder = -100;
 constexpr int kTableclothOrder = 6;
 
-constexpr Color kInk{0.33f, 0.2f, 0.12f, 1.f};
-constexpr Color kWhite{1.f, 1.f, 1.f, 1.f};
-constexpr Color kCoverColor{0.f, 0.f, 0.f, 0.55f};
 
 // Panel frame: 960 x 1440 centred a little above the screen centre, header strip at its top.
 constexpr Vec2 kPanelCentre{0.f, 60.f};
 constexpr Vec2 kPanelSize{960.f, 1440.f};
-
-SceneObject& node(SceneObject& parent, std::string name, Vec2 pos, Vec2 size = {100.f, 100.f}) {
-    SceneObject& o = parent.createChild(std::move(name));
-    o.setLocalPosition(pos);
-    o.setSize(size);
-    return o;
-}
-
-plat::Image& picture(SceneObject& o, const std::string& path, bool blocksPresses = false) {
-    auto& img = o.addComponent<plat::Image>();
-    if (!path.empty()) img.setPicture(path);
-    img.raycastTarget = blocksPresses;
-    return img;
-}
-
-SceneObject& imageNode(SceneObject& parent, std::string name, const std::string& path, Vec2 pos, Vec2 size) {
-    SceneObject& o = node(parent, std::move(name), pos, size);
-    picture(o, path);
-    return o;
-}
-
-plat::Text& textNode(SceneObject& parent, std::string name, std::string value, float fontSize, Vec2 pos,
-                     Vec2 size, Color color = kInk, plat::TextAlign align = plat::TextAlign::Center) {
-    SceneObject& o = node(parent, std::move(name), pos, size);
-    auto& t = o.addComponent<plat::Text>(std::move(value), fontSize);
-    t.color = color;
-    t.align = align;
-    return t;
-}
-
-// A button with a face picture and its label, a child "Text".
-struct ButtonNode {
-    SceneObject& object;
-    plat::Button& button;
-    plat::Text& label;
-    operator SceneObject&() const { return object; }
-};
-ButtonNode buttonNode(SceneObject& parent, std::string name, const std::string& face, Vec2 pos, Vec2 size,
-                      std::string label = {}, float fontSize = 40.f, Color labelColor = kWhite) {
-    SceneObject& o = node(parent, std::move(name), pos, size);
-    picture(o, face, true);
-    auto& button = o.addComponent<plat::Button>();
-    auto& t = textNode(o, "Text", std::move(label), fontSize, {0.f, 0.f}, size, labelColor);
-    t.bold = true;
-    return {o, button, t};
-}
 
 // What the menus' builders hand each other: the close controls of the panels (for the back key)
 // and the help button of the menu bar (the tutorial binds it).
@@ -108,20 +60,13 @@ struct MenuParts {
     plat::ComponentRef<plat::Button> help;
 };
 
-plat::Bar& barNode(SceneObject& parent, std::string name, Vec2 pos, Vec2 size) {
-    SceneObject& o = node(parent, std::move(name), pos, size);
-    auto& bar = o.addComponent<plat::Bar>();
-    bar.fillColor = {0.98f, 0.55f, 0.35f, 1.f};
-    bar.backColor = {0.55f, 0.42f, 0.32f, 0.35f};
-    return bar;
-}
-
 // A panel: frame, and a close cross that closes every panel as the pause cover does.
 SceneObject& panelNode(SceneObject& canvas, std::string name, SystemManager& sm, MenuParts& parts) {
-    SceneObject& p = node(canvas, std::move(name), kPanelCentre, kPanelSize);
+    SceneObject& p = build::node(canvas, std::move(name), kPanelCentre, kPanelSize);
     p.setDrawingOrder(kMenuPanels);
-    picture(p, "Images/UI/Panel", true);
-    const ButtonNode close = buttonNode(p, "PanelCloseButton", "Images/UI/Close", {420.f, 660.f}, {110.f, 110.f});
+    build::addImage(p, "Images/UI/Panel", build::Presses::Block);
+    const build::LabelledButton close = build::button(p, "PanelCloseButton", {420.f, 660.f}, {110.f, 110.f},
+                                                      "Images/UI/Close", "", {.size = 40.f, .color = palette::kWhite});
     const plat::ComponentRef<SystemManager> self(&sm);
     close.button.addSceneHandler([self] {
         if (SystemManager* s = self.get()) s->setPauseButton();
@@ -132,15 +77,15 @@ SceneObject& panelNode(SceneObject& canvas, std::string name, SystemManager& sm,
 
 // Holder of the row templates: hidden, so the templates themselves never show or take presses.
 SceneObject& templatesNode(SceneObject& canvas) {
-    SceneObject& t = node(canvas, "MenuTemplates", {0.f, 0.f});
+    SceneObject& t = build::node(canvas, "MenuTemplates", {0.f, 0.f}, {100.f, 100.f});
     t.setActive(false);
     return t;
 }
 
 void buildMenuBar(SceneObject& canvas, SystemManager& sm, MenuParts& parts) {
-    SceneObject& bar = node(canvas, "MenuBar", {0.f, -850.f}, {1080.f, 220.f});
+    SceneObject& bar = build::node(canvas, "MenuBar", {0.f, -850.f}, {1080.f, 220.f});
     bar.setDrawingOrder(kMenuBar);
-    picture(bar, "Images/UI/MenuBar", true);
+    build::addImage(bar, "Images/UI/MenuBar", build::Presses::Block);
 
     struct MenuButton {
         const char* name;
@@ -156,30 +101,35 @@ void buildMenuBar(SceneObject& canvas, SystemManager& sm, MenuParts& parts) {
     }};
     for (size_t i = 0; i < buttons.size(); ++i) {
         const float x = -405.f + 270.f * static_cast<float>(i);
-        SceneObject& b = node(bar, buttons[i].name, {x, -10.f}, {260.f, 200.f});
-        picture(b, "", true).color = {1.f, 1.f, 1.f, 0.f};
+        SceneObject& b = build::node(bar, buttons[i].name, {x, -10.f}, {260.f, 200.f});
+        build::addImage(b, "", build::Presses::Block).color = {1.f, 1.f, 1.f, 0.f};
         sm.*(buttons[i].field) = &b.addComponent<plat::Button>();
         // The bar is light: the labels are dark ink, under the icon and inside the bar's frame.
-        textNode(b, "Text", buttons[i].label, 36.f, {0.f, -58.f}, {240.f, 46.f}, kInk).bold = true;
-        imageNode(b, "Icon", buttons[i].icon, {0.f, 30.f}, {112.f, 112.f});
+        build::text(b, "Text", {0.f, -58.f}, {240.f, 46.f}, buttons[i].label, {.size = 36.f}).bold = true;
+        build::image(b, "Icon", {0.f, 30.f}, {112.f, 112.f}, buttons[i].icon, build::Presses::PassThrough).object();
     }
 
     // The menu label rides on a small tab on the bar's top edge, below the can on the counter.
-    SceneObject& tab = imageNode(bar, "MenuInfo", "Images/UI/HudPill", {0.f, 100.f}, {220.f, 66.f});
-    auto& label = textNode(tab, "MenuInfoText", "OPEN", 32.f, {0.f, 0.f}, {200.f, 56.f}, kInk);
+    SceneObject& tab =
+        build::image(bar, "MenuInfo", {0.f, 100.f}, {220.f, 66.f}, "Images/UI/HudPill", build::Presses::PassThrough)
+            .object();
+    auto& label = build::text(tab, "MenuInfoText", {0.f, 0.f}, {200.f, 56.f}, "OPEN", {.size = 32.f});
     label.bold = true;
     sm.MenuInfoText = &label;
 
     // The home and help buttons sit in the bar's top corners, clear of the treat buttons above.
-    SceneObject& home = buttonNode(bar, "HomeButton", "Images/UI/Home", {-462.f, 128.f}, {96.f, 96.f});
+    SceneObject& home = build::button(bar, "HomeButton", {-462.f, 128.f}, {96.f, 96.f}, "Images/UI/Home", "",
+                                      {.size = 40.f, .color = palette::kWhite});
     sm.HomeButton = home.getComponent<plat::Button>();
-    parts.help = &buttonNode(bar, "TutorialButton", "Images/UI/ButtonRound", {462.f, 128.f}, {96.f, 96.f}, "?", 50.f).button;
+    parts.help = &build::button(bar, "TutorialButton", {462.f, 128.f}, {96.f, 96.f}, "Images/UI/ButtonRound", "?",
+                                {.size = 50.f, .color = palette::kWhite})
+                      .button;
 }
 
 void buildPauseCover(SceneObject& canvas, SystemManager& sm) {
-    SceneObject& cover = node(canvas, "PauseImage", {0.f, 0.f}, {plat::kReferenceWidth, plat::kReferenceHeight});
+    SceneObject& cover = build::node(canvas, "PauseImage", {0.f, 0.f}, {plat::kReferenceWidth, plat::kReferenceHeight});
     cover.setDrawingOrder(kMenuPauseCover);
-    picture(cover, "", true).color = kCoverColor;
+    build::addImage(cover, "", build::Presses::Block).color = palette::kDim;
     cover.addComponent<plat::Button>();
     sm.PauseImage = cover.ref();
 }
@@ -189,64 +139,84 @@ void buildQuestPanel(SceneObject& canvas, SceneObject& templates, SystemManager&
     sm.QuestPopup = panel.ref();
     panel.setActive(false);   // the menu start leaves this panel alone: the scene hides it
 
-    SceneObject& view = node(panel, "QuestScroll", {0.f, -60.f}, {900.f, 1200.f});
+    SceneObject& view = build::node(panel, "QuestScroll", {0.f, -60.f}, {900.f, 1200.f});
     auto& scroll = view.addComponent<ScrollList>();
-    SceneObject& content = node(view, "QuestContent", {0.f, 0.f}, {900.f, 1200.f});
+    SceneObject& content = build::node(view, "QuestContent", {0.f, 0.f}, {900.f, 1200.f});
     scroll.content = content.ref();
     scroll.spacing = 240.f;
     sm.QuestContent = content.ref();
 
-    SceneObject& row = node(templates, "QuestRow", {0.f, 0.f}, {900.f, 220.f});
-    picture(row, "Images/UI/Row");
-    textNode(row, "NameText", "", 40.f, {-50.f, 45.f}, {480.f, 60.f}, kInk, plat::TextAlign::Left).bold = true;
-    SceneObject& info = node(row, "Info", {-50.f, -35.f}, {480.f, 80.f});
-    textNode(info, "Text", "", 32.f, {0.f, 0.f}, {480.f, 80.f}, kInk, plat::TextAlign::Left);
-    buttonNode(row, "Button", "Images/UI/ButtonLongOrange", {320.f, 0.f}, {230.f, 150.f}, "", 28.f);
+    SceneObject& row = build::node(templates, "QuestRow", {0.f, 0.f}, {900.f, 220.f});
+    build::addImage(row, "Images/UI/Row", build::Presses::PassThrough);
+    build::text(row, "NameText", {-50.f, 45.f}, {480.f, 60.f}, "", {.size = 40.f, .align = plat::TextAlign::Left})
+        .bold = true;
+    SceneObject& info = build::node(row, "Info", {-50.f, -35.f}, {480.f, 80.f});
+    build::text(info, "Text", {0.f, 0.f}, {480.f, 80.f}, "", {.size = 32.f, .align = plat::TextAlign::Left});
+    build::button(row, "Button", {320.f, 0.f}, {230.f, 150.f}, "Images/UI/ButtonLongOrange", "",
+                  {.size = 28.f, .color = palette::kWhite});
     // The stamp covers the spent button; its word goes on the stamp's band, below the star.
-    SceneObject& clear = imageNode(row, "Clear", "Images/UI/ClearStamp", {320.f, 0.f}, {190.f, 190.f});
-    textNode(clear, "Text", "완료", 30.f, {4.f, -50.f}, {120.f, 44.f}, kWhite).bold = true;
+    SceneObject& clear =
+        build::image(row, "Clear", {320.f, 0.f}, {190.f, 190.f}, "Images/UI/ClearStamp", build::Presses::PassThrough)
+            .object();
+    build::text(clear, "Text", {4.f, -50.f}, {120.f, 44.f}, "완료", {.size = 30.f, .color = palette::kWhite}).bold =
+        true;
     clear.setDrawingOrder(kMenuPanels + 1);
     clear.setActive(false);
-    imageNode(row, "Icon", "Images/UI/IconQuest", {-362.f, 0.f}, {120.f, 120.f});
+    build::image(row, "Icon", {-362.f, 0.f}, {120.f, 120.f}, "Images/UI/IconQuest", build::Presses::PassThrough)
+        .object();
     sm.questPref = row.ref();
 }
 
 void buildEnhancementPanel(SceneObject& canvas, SystemManager& sm, MenuParts& parts) {
     SceneObject& panel = panelNode(canvas, "IntemsionPopup", sm, parts);
     sm.IntemsionPopup = panel.ref();
-    SceneObject& content = node(panel, "IntemsionContent", {0.f, -60.f}, {900.f, 1200.f});
+    SceneObject& content = build::node(panel, "IntemsionContent", {0.f, -60.f}, {900.f, 1200.f});
     sm.IntemsionContent = content.ref();
 
     const std::array<const char*, 5> cans{"Images/Can/TouchCan", "Images/Can/SliceCan", "Images/Can/DragCan",
                                           "Images/Can/GaugeCan", "Images/Can/PinataCan"};
     for (int i = 0; i < 5; ++i) {
-        SceneObject& row = node(content, "Row" + std::to_string(i), {0.f, 480.f - 240.f * static_cast<float>(i)},
-                                {900.f, 220.f});
-        picture(row, "Images/UI/Row");
+        SceneObject& row = build::node(content, "Row" + std::to_string(i), {0.f, 480.f - 240.f * static_cast<float>(i)},
+                                       {900.f, 220.f});
+        build::addImage(row, "Images/UI/Row", build::Presses::PassThrough);
         auto& parts = row.addComponent<EnhancementRowParts>();
-        SceneObject& box = node(row, "ImageBox", {-150.f, 0.f}, {600.f, 220.f});
-        imageNode(box, "CanImage", cans[i], {-228.f, 10.f}, {130.f, 135.f});
-        parts.name = &textNode(box, "NameText", "", 40.f, {-30.f, 60.f}, {220.f, 56.f}, kInk, plat::TextAlign::Left);
+        SceneObject& box = build::node(row, "ImageBox", {-150.f, 0.f}, {600.f, 220.f});
+        build::image(box, "CanImage", {-228.f, 10.f}, {130.f, 135.f}, cans[i], build::Presses::PassThrough).object();
+        parts.name = &build::text(box, "NameText", {-30.f, 60.f}, {220.f, 56.f}, "",
+                                  {.size = 40.f, .align = plat::TextAlign::Left});
         parts.name->bold = true;
-        parts.level = &textNode(box, "LevelText", "", 34.f, {170.f, 60.f}, {180.f, 50.f}, kInk);
-        SceneObject& gauge = imageNode(box, "Upgrade", "Images/UI/ProgressBack", {70.f, 5.f}, {400.f, 40.f});
-        auto& fill = picture(node(gauge, "Fill", {0.f, 0.f}, {400.f, 40.f}), "Images/UI/ProgressFill");
+        parts.level = &build::text(box, "LevelText", {170.f, 60.f}, {180.f, 50.f}, "", {.size = 34.f});
+        SceneObject& gauge = build::image(box, "Upgrade", {70.f, 5.f}, {400.f, 40.f}, "Images/UI/ProgressBack",
+                                          build::Presses::PassThrough)
+                                 .object();
+        auto& fill = build::addImage(build::node(gauge, "Fill", {0.f, 0.f}, {400.f, 40.f}), "Images/UI/ProgressFill",
+                                     build::Presses::PassThrough);
         fill.filled = true;
         fill.fillMethod = plat::FillMethod::Horizontal;
         parts.gauge = &fill;
-        SceneObject& getGold = node(box, "GetGold", {-30.f, -55.f}, {220.f, 50.f});
-        parts.payout = &textNode(getGold, "Text", "", 34.f, {0.f, 0.f}, {220.f, 50.f}, {0.75f, 0.5f, 0.05f, 1.f});
-        SceneObject& lock = imageNode(box, "Lock", "Images/UI/Lock", {-228.f, 10.f}, {90.f, 105.f});
+        SceneObject& getGold = build::node(box, "GetGold", {-30.f, -55.f}, {220.f, 50.f});
+        parts.payout = &build::text(getGold, "Text", {0.f, 0.f}, {220.f, 50.f}, "",
+                                    {.size = 34.f, .color = {0.75f, 0.5f, 0.05f, 1.f}});
+        SceneObject& lock =
+            build::image(box, "Lock", {-228.f, 10.f}, {90.f, 105.f}, "Images/UI/Lock", build::Presses::PassThrough)
+                .object();
         lock.setActive(false);
         parts.lock = lock.ref();
-        const ButtonNode buy = buttonNode(row, "Button", "Images/UI/ButtonLong", {320.f, 10.f}, {230.f, 120.f}, "", 34.f);
+        const build::LabelledButton buy =
+            build::button(row, "Button", {320.f, 10.f}, {230.f, 120.f}, "Images/UI/ButtonLong", "",
+                          {.size = 34.f, .color = palette::kWhite});
         parts.button = &buy.button;
         parts.price = &buy.label;
-        parts.infoButton = &buttonNode(row, "InfoButton", "Images/UI/ButtonRound", {140.f, -60.f}, {70.f, 70.f}, "?", 36.f).button;
+        parts.infoButton = &build::button(row, "InfoButton", {140.f, -60.f}, {70.f, 70.f}, "Images/UI/ButtonRound", "?",
+                                          {.size = 36.f, .color = palette::kWhite})
+                                .button;
         // The explanation folds out as a bubble over the lower half of the row; folded at start.
-        SceneObject& explanation = imageNode(row, "Explanation", "Images/UI/Popup", {120.f, -150.f}, {560.f, 100.f});
+        SceneObject& explanation = build::image(row, "Explanation", {120.f, -150.f}, {560.f, 100.f}, "Images/UI/Popup",
+                                                build::Presses::PassThrough)
+                                       .object();
         explanation.setDrawingOrder(kMenuPanels + 2);
-        parts.explanationText = &textNode(explanation, "ExplanationText", "", 32.f, {0.f, 0.f}, {520.f, 80.f});
+        parts.explanationText =
+            &build::text(explanation, "ExplanationText", {0.f, 0.f}, {520.f, 80.f}, "", {.size = 32.f});
         explanation.setActive(false);
         parts.explanation = explanation.ref();
         sm.enhancementRows[static_cast<size_t>(i)] = &parts;
@@ -260,16 +230,18 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
     sm.StorePopup = panel.ref();
 
     // Three pages behind three tabs: treats, tablecloths, maps.
-    SceneObject& treats = node(panel, "TreatPage", {0.f, -60.f}, {900.f, 1150.f});
-    SceneObject& cloths = node(panel, "TableclothPage", {0.f, -60.f}, {900.f, 1150.f});
-    SceneObject& maps = node(panel, "MapPage", {0.f, -60.f}, {900.f, 1150.f});
+    SceneObject& treats = build::node(panel, "TreatPage", {0.f, -60.f}, {900.f, 1150.f});
+    SceneObject& cloths = build::node(panel, "TableclothPage", {0.f, -60.f}, {900.f, 1150.f});
+    SceneObject& maps = build::node(panel, "MapPage", {0.f, -60.f}, {900.f, 1150.f});
     cloths.setActive(false);
     maps.setActive(false);
-    const std::array<std::pair<const char*, SceneObject*>, 3> tabs{{{"간식", &treats}, {"식탁보", &cloths}, {"맵", &maps}}};
+    const std::array<std::pair<const char*, SceneObject*>, 3> tabs{
+        {{"간식", &treats}, {"식탁보", &cloths}, {"맵", &maps}}};
     const std::array<plat::ObjectRef, 3> pages{treats.ref(), cloths.ref(), maps.ref()};
     for (size_t i = 0; i < tabs.size(); ++i) {
-        SceneObject& tab = buttonNode(panel, std::string("Tab") + std::to_string(i), "Images/UI/ButtonLongBlue",
-                                      {-290.f + 290.f * static_cast<float>(i), 505.f}, {260.f, 96.f}, tabs[i].first, 38.f);
+        SceneObject& tab = build::button(
+            panel, std::string("Tab") + std::to_string(i), {-290.f + 290.f * static_cast<float>(i), 505.f},
+            {260.f, 96.f}, "Images/UI/ButtonLongBlue", tabs[i].first, {.size = 38.f, .color = palette::kWhite});
         tab.getComponent<plat::Button>()->addSceneHandler([pages, i] {
             for (size_t k = 0; k < pages.size(); ++k)
                 if (SceneObject* p = pages[k].get()) p->setActive(k == i);
@@ -277,7 +249,7 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
     }
 
     // Treat rows 0-3 under StoreContent (its only children).
-    SceneObject& content = node(treats, "StoreContent", {0.f, 70.f}, {900.f, 960.f});
+    SceneObject& content = build::node(treats, "StoreContent", {0.f, 70.f}, {900.f, 960.f});
     sm.StoreContent = content.ref();
     struct Treat { const char* icon; const char* name; bool quantity; };
     const std::array<Treat, 4> rows{{{"Images/Item/catToy", "장난감", true},
@@ -285,27 +257,38 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
                                      {"Images/Item/GoldChuhr2", "냥츄르 묶음", true},
                                      {"Images/Item/GreatChuhr", "특급 냥츄르", false}}};
     for (size_t i = 0; i < rows.size(); ++i) {
-        SceneObject& row = node(content, "TreatRow" + std::to_string(i), {0.f, 360.f - 240.f * static_cast<float>(i)},
-                                {900.f, 220.f});
-        picture(row, "Images/UI/Row");
+        SceneObject& row = build::node(content, "TreatRow" + std::to_string(i),
+                                       {0.f, 360.f - 240.f * static_cast<float>(i)}, {900.f, 220.f});
+        build::addImage(row, "Images/UI/Row", build::Presses::PassThrough);
         auto& parts = row.addComponent<StoreRowParts>();
-        imageNode(row, "Icon", rows[i].icon, {-372.f, 0.f}, {140.f, 140.f});
-        textNode(row, "NameText", rows[i].name, 38.f, {-160.f, 50.f}, {260.f, 56.f}, kInk, plat::TextAlign::Left).bold = true;
-        parts.owned = &textNode(row, "PosText", "", 34.f, {-160.f, -50.f}, {260.f, 50.f}, kInk, plat::TextAlign::Left);
+        build::image(row, "Icon", {-372.f, 0.f}, {140.f, 140.f}, rows[i].icon, build::Presses::PassThrough).object();
+        build::text(row, "NameText", {-160.f, 50.f}, {260.f, 56.f}, rows[i].name,
+                    {.size = 38.f, .align = plat::TextAlign::Left})
+            .bold = true;
+        parts.owned = &build::text(row, "PosText", {-160.f, -50.f}, {260.f, 50.f}, "",
+                                   {.size = 34.f, .align = plat::TextAlign::Left});
         if (rows[i].quantity) {
             parts.kind = StoreRowParts::Kind::Treat;
-            parts.down = &buttonNode(row, "DownButton", "Images/UI/ArrowDown", {0.f, -10.f}, {80.f, 80.f}).button;
-            parts.quantity = &textNode(row, "numText", "1", 40.f, {75.f, -10.f}, {70.f, 60.f});
+            parts.down = &build::button(row, "DownButton", {0.f, -10.f}, {80.f, 80.f}, "Images/UI/ArrowDown", "",
+                                        {.size = 40.f, .color = palette::kWhite})
+                              .button;
+            parts.quantity = &build::text(row, "numText", {75.f, -10.f}, {70.f, 60.f}, "1", {.size = 40.f});
             parts.quantity->bold = true;
-            parts.up = &buttonNode(row, "UpButton", "Images/UI/ArrowUp", {150.f, -10.f}, {80.f, 80.f}).button;
-            const ButtonNode buy =
-                buttonNode(row, "Button", "Images/UI/ButtonLongOrange", {330.f, 0.f}, {210.f, 120.f}, "", 36.f);
+            parts.up = &build::button(row, "UpButton", {150.f, -10.f}, {80.f, 80.f}, "Images/UI/ArrowUp", "",
+                                      {.size = 40.f, .color = palette::kWhite})
+                            .button;
+            const build::LabelledButton buy =
+                build::button(row, "Button", {330.f, 0.f}, {210.f, 120.f}, "Images/UI/ButtonLongOrange", "",
+                              {.size = 36.f, .color = palette::kWhite});
             parts.buy = &buy.button;
             parts.price = &buy.label;
         } else {
             parts.kind = StoreRowParts::Kind::GreatTreat;
-            const ButtonNode buy = buttonNode(row, "Button", "Images/UI/ButtonLongBlue", {330.f, 0.f}, {210.f, 120.f}, "", 40.f);
-            imageNode(buy, "Diamond", "Images/Item/Diamond", {-60.f, 0.f}, {60.f, 60.f});
+            const build::LabelledButton buy =
+                build::button(row, "Button", {330.f, 0.f}, {210.f, 120.f}, "Images/UI/ButtonLongBlue", "",
+                              {.size = 40.f, .color = palette::kWhite});
+            build::image(buy, "Diamond", {-60.f, 0.f}, {60.f, 60.f}, "Images/Item/Diamond", build::Presses::PassThrough)
+                .object();
             buy.label.object().setLocalPosition({25.f, 0.f});
             parts.buy = &buy.button;
             parts.price = &buy.label;
@@ -316,16 +299,17 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
     // The diamond exchange: one diamond for 2000 gold.
     SceneObject& iap = world.createObject("IAPManager");
     auto& iapManager = iap.addComponent<IAPManager>();
-    SceneObject& exchange = buttonNode(treats, "DiaExchangeButton", "Images/UI/ButtonLongBlue", {0.f, -480.f},
-                                       {600.f, 120.f}, "다이아 1개 → 2000냥", 38.f);
+    SceneObject& exchange =
+        build::button(treats, "DiaExchangeButton", {0.f, -480.f}, {600.f, 120.f}, "Images/UI/ButtonLongBlue",
+                      "다이아 1개 → 2000냥", {.size = 38.f, .color = palette::kWhite});
     const plat::ComponentRef<IAPManager> iapRef(&iapManager);
     exchange.getComponent<plat::Button>()->addSceneHandler([iapRef] {
         if (IAPManager* m = iapRef.get()) m->OnBtnDiaPurchaseClicked(0);
     });
 
     // Catalogue rows: made from the template under the two containers when the store is built.
-    SceneObject& clothContent = node(cloths, "tableContent", {0.f, 0.f}, {900.f, 1150.f});
-    SceneObject& mapContent = node(maps, "mapContent", {0.f, 0.f}, {900.f, 1150.f});
+    SceneObject& clothContent = build::node(cloths, "tableContent", {0.f, 0.f}, {900.f, 1150.f});
+    SceneObject& mapContent = build::node(maps, "mapContent", {0.f, 0.f}, {900.f, 1150.f});
     clothContent.addComponent<ScrollList>().content = clothContent.ref();
     auto& mapScroll = mapContent.addComponent<ScrollList>();
     mapScroll.content = mapContent.ref();
@@ -334,23 +318,33 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
     sm.tableContent = clothContent.ref();
     sm.mapContent = mapContent.ref();
 
-    SceneObject& item = node(templates, "StoreItemRow", {0.f, 0.f}, {900.f, 180.f});
-    picture(item, "Images/UI/Row");
+    SceneObject& item = build::node(templates, "StoreItemRow", {0.f, 0.f}, {900.f, 180.f});
+    build::addImage(item, "Images/UI/Row", build::Presses::PassThrough);
     auto& parts = item.addComponent<StoreRowParts>();
     parts.kind = StoreRowParts::Kind::Catalogue;
-    SceneObject& box = node(item, "ItemBox", {-360.f, 0.f}, {136.f, 136.f});
-    parts.picture = imageNode(box, "Picture", "", {0.f, 0.f}, {128.f, 128.f}).getComponent<plat::Image>();
-    parts.name = &textNode(item, "ItemNameText", "", 40.f, {-100.f, 35.f}, {360.f, 56.f}, kInk, plat::TextAlign::Left);
+    SceneObject& box = build::node(item, "ItemBox", {-360.f, 0.f}, {136.f, 136.f});
+    parts.picture = build::image(box, "Picture", {0.f, 0.f}, {128.f, 128.f}, "", build::Presses::PassThrough)
+                        .object()
+                        .getComponent<plat::Image>();
+    parts.name = &build::text(item, "ItemNameText", {-100.f, 35.f}, {360.f, 56.f}, "",
+                              {.size = 40.f, .align = plat::TextAlign::Left});
     parts.name->bold = true;
-    SceneObject& infoImage = node(item, "InfoImage", {-100.f, -35.f}, {360.f, 50.f});
-    parts.info = &textNode(infoImage, "Text", "", 32.f, {0.f, 0.f}, {360.f, 50.f}, kInk, plat::TextAlign::Left);
-    const ButtonNode buy = buttonNode(item, "Button", "Images/UI/ButtonLongOrange", {320.f, 0.f}, {220.f, 110.f}, "", 36.f);
+    SceneObject& infoImage = build::node(item, "InfoImage", {-100.f, -35.f}, {360.f, 50.f});
+    parts.info =
+        &build::text(infoImage, "Text", {0.f, 0.f}, {360.f, 50.f}, "", {.size = 32.f, .align = plat::TextAlign::Left});
+    const build::LabelledButton buy =
+        build::button(item, "Button", {320.f, 0.f}, {220.f, 110.f}, "Images/UI/ButtonLongOrange", "",
+                      {.size = 36.f, .color = palette::kWhite});
     parts.buy = &buy.button;
     parts.price = &buy.label;
-    parts.owned = &textNode(item, "PosText", "", 30.f, {120.f, -60.f}, {100.f, 40.f});
-    parts.quantity = &textNode(item, "numText", "", 30.f, {120.f, 60.f}, {100.f, 40.f});
-    parts.down = &buttonNode(item, "DownButton", "Images/UI/ArrowDown", {80.f, 0.f}, {60.f, 60.f}).button;
-    parts.up = &buttonNode(item, "UpButton", "Images/UI/ArrowUp", {160.f, 0.f}, {60.f, 60.f}).button;
+    parts.owned = &build::text(item, "PosText", {120.f, -60.f}, {100.f, 40.f}, "", {.size = 30.f});
+    parts.quantity = &build::text(item, "numText", {120.f, 60.f}, {100.f, 40.f}, "", {.size = 30.f});
+    parts.down = &build::button(item, "DownButton", {80.f, 0.f}, {60.f, 60.f}, "Images/UI/ArrowDown", "",
+                                {.size = 40.f, .color = palette::kWhite})
+                      .button;
+    parts.up = &build::button(item, "UpButton", {160.f, 0.f}, {60.f, 60.f}, "Images/UI/ArrowUp", "",
+                              {.size = 40.f, .color = palette::kWhite})
+                    .button;
     sm.StoreItemPref = item.ref();
 
     // The play screen's treat buttons (built with the guests) are kept in step by the store.
@@ -371,7 +365,7 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
     panel.setActive(false);   // the scene holds the cat book hidden at start
 
     // Summary page: three bars with their percentages, and the way to the list.
-    SceneObject& summary = node(panel, "IllustbookContent", {0.f, -60.f}, {900.f, 1200.f});
+    SceneObject& summary = build::node(panel, "IllustbookContent", {0.f, -60.f}, {900.f, 1200.f});
     sm.IllustbookContent = summary.ref();
     struct Summary {
         const char* title;
@@ -383,30 +377,33 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
                                        {"인지도", &SystemManager::awaSlider, &SystemManager::awaText}}};
     for (size_t i = 0; i < bars.size(); ++i) {
         const float y = 400.f - 260.f * static_cast<float>(i);
-        textNode(summary, std::string("Title") + std::to_string(i), bars[i].title, 44.f, {-250.f, y + 55.f},
-                 {360.f, 60.f}, kInk, plat::TextAlign::Left).bold = true;
-        sm.*(bars[i].bar) = &barNode(summary, std::string("Bar") + std::to_string(i), {-60.f, y - 20.f}, {620.f, 56.f});
-        sm.*(bars[i].label) = &textNode(summary, std::string("Percent") + std::to_string(i), "0%", 44.f,
-                                        {330.f, y - 20.f}, {140.f, 60.f});
+        build::text(summary, std::string("Title") + std::to_string(i), {-250.f, y + 55.f}, {360.f, 60.f}, bars[i].title,
+                    {.size = 44.f, .align = plat::TextAlign::Left})
+            .bold = true;
+        sm.*(bars[i].bar) = &build::bar(summary, std::string("Bar") + std::to_string(i), {-60.f, y - 20.f},
+                                        {620.f, 56.f}, palette::kBarFill, palette::kBarBack);
+        sm.*(bars[i].label) = &build::text(summary, std::string("Percent") + std::to_string(i), {330.f, y - 20.f},
+                                           {140.f, 60.f}, "0%", {.size = 44.f});
     }
-    SceneObject& toList = buttonNode(summary, "CatListButton", "Images/UI/ButtonLong", {0.f, -420.f}, {440.f, 140.f},
-                                     "친구 목록", 44.f);
+    SceneObject& toList = build::button(summary, "CatListButton", {0.f, -420.f}, {440.f, 140.f}, "Images/UI/ButtonLong",
+                                        "친구 목록", {.size = 44.f, .color = palette::kWhite});
 
     // The list page: the count line and a grid of entries, four to a line.
-    SceneObject& list = node(panel, "CatScroll", {0.f, -60.f}, {900.f, 1200.f});
+    SceneObject& list = build::node(panel, "CatScroll", {0.f, -60.f}, {900.f, 1200.f});
     sm.CatScroll = list.ref();
     list.setActive(false);
-    sm.TotalCatNumText = &textNode(list, "TotalCatNumText", "", 40.f, {110.f, 540.f}, {600.f, 60.f});
-    SceneObject& view = node(list, "CatView", {0.f, -40.f}, {900.f, 1000.f});
+    sm.TotalCatNumText = &build::text(list, "TotalCatNumText", {110.f, 540.f}, {600.f, 60.f}, "", {.size = 40.f});
+    SceneObject& view = build::node(list, "CatView", {0.f, -40.f}, {900.f, 1000.f});
     auto& scroll = view.addComponent<ScrollList>();
-    SceneObject& content = node(view, "CatContent", {0.f, 0.f}, {900.f, 1000.f});
+    SceneObject& content = build::node(view, "CatContent", {0.f, 0.f}, {900.f, 1000.f});
     scroll.content = content.ref();
     scroll.spacing = 250.f;
     scroll.columns = 4;
     scroll.columnSpacing = 220.f;
     sm.CatContent = content.ref();
-    SceneObject& toSummary = buttonNode(list, "SummaryButton", "Images/UI/ButtonLongBlue", {-300.f, 540.f},
-                                        {220.f, 90.f}, "요약", 36.f);
+    SceneObject& toSummary =
+        build::button(list, "SummaryButton", {-300.f, 540.f}, {220.f, 90.f}, "Images/UI/ButtonLongBlue", "요약",
+                      {.size = 36.f, .color = palette::kWhite});
 
     const plat::ObjectRef summaryRef = summary.ref(), listRef = list.ref();
     toList.getComponent<plat::Button>()->addSceneHandler([summaryRef, listRef] {
@@ -418,40 +415,52 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
         if (SceneObject* s = summaryRef.get()) s->setActive(true);
     });
 
-    SceneObject& entry = node(templates, "CatbookEntry", {0.f, 0.f}, {210.f, 240.f});
-    picture(entry, "Images/UI/Dialog", true);
+    SceneObject& entry = build::node(templates, "CatbookEntry", {0.f, 0.f}, {210.f, 240.f});
+    build::addImage(entry, "Images/UI/Dialog", build::Presses::Block);
     auto& entryButton = entry.addComponent<plat::Button>();
     auto& entryParts = entry.addComponent<CatbookEntryParts>();
     entryParts.button = &entryButton;
-    entryParts.friendship = &barNode(entry, "Slider", {0.f, -92.f}, {164.f, 18.f});
-    entryParts.portrait = imageNode(entry, "Image", "", {0.f, 36.f}, {146.f, 146.f}).getComponent<plat::Image>();
-    entryParts.name = &textNode(entry, "NameText", "", 26.f, {0.f, -58.f}, {196.f, 36.f});
+    entryParts.friendship =
+        &build::bar(entry, "Slider", {0.f, -92.f}, {164.f, 18.f}, palette::kBarFill, palette::kBarBack);
+    entryParts.portrait = build::image(entry, "Image", {0.f, 36.f}, {146.f, 146.f}, "", build::Presses::PassThrough)
+                              .object()
+                              .getComponent<plat::Image>();
+    entryParts.name = &build::text(entry, "NameText", {0.f, -58.f}, {196.f, 36.f}, "", {.size = 26.f});
     entryParts.name->bold = true;
     sm.CatbookPref = entry.ref();
 
     // The detail pop-up over the list: figure, name plate, line of dialogue, friendship bar.
-    SceneObject& detail = node(panel, "CatIllustbookPopup", {0.f, -40.f}, {860.f, 1200.f});
+    SceneObject& detail = build::node(panel, "CatIllustbookPopup", {0.f, -40.f}, {860.f, 1200.f});
     detail.setDrawingOrder(kMenuDetail);
-    picture(detail, "Images/UI/Dialog", true);
+    build::addImage(detail, "Images/UI/Dialog", build::Presses::Block);
     detail.setActive(false);
     sm.CatIllustbookPopup = detail.ref();
-    SceneObject& plate = imageNode(detail, "NamePlate", "Images/UI/NamePlate", {0.f, 470.f}, {540.f, 120.f});
-    auto& name = textNode(plate, "catNameText", "", 44.f, {0.f, 0.f}, {400.f, 60.f}, kWhite);
+    SceneObject& plate = build::image(detail, "NamePlate", {0.f, 470.f}, {540.f, 120.f}, "Images/UI/NamePlate",
+                                      build::Presses::PassThrough)
+                             .object();
+    auto& name =
+        build::text(plate, "catNameText", {0.f, 0.f}, {400.f, 60.f}, "", {.size = 44.f, .color = palette::kWhite});
     name.bold = true;
     sm.catNameText = &name;
-    sm.catNameDecoration = imageNode(name.object(), "Paw", "Images/Item/Gold", {0.f, 0.f}, {56.f, 56.f}).ref();
-    SceneObject& figure = node(detail, "catObj", {0.f, 110.f}, {480.f, 520.f});
-    picture(figure, "", true).color = {1.f, 1.f, 1.f, 0.f};
+    sm.catNameDecoration =
+        build::image(name.object(), "Paw", {0.f, 0.f}, {56.f, 56.f}, "Images/Item/Gold", build::Presses::PassThrough)
+            .object()
+            .ref();
+    SceneObject& figure = build::node(detail, "catObj", {0.f, 110.f}, {480.f, 520.f});
+    build::addImage(figure, "", build::Presses::Block).color = {1.f, 1.f, 1.f, 0.f};
     figure.addComponent<plat::Button>();
     sm.catObj = figure.ref();
-    SceneObject& bubble = imageNode(detail, "ChatBubble", "Images/UI/Popup", {0.f, -270.f}, {780.f, 240.f});
-    sm.chatText = &textNode(bubble, "chatText", "", 36.f, {0.f, 0.f}, {720.f, 200.f});
-    SceneObject& chat = buttonNode(detail, "chatButton", "Images/UI/ButtonLong", {-180.f, -490.f}, {320.f, 120.f},
-                                   "다른 이야기", 38.f);
+    SceneObject& bubble = build::image(detail, "ChatBubble", {0.f, -270.f}, {780.f, 240.f}, "Images/UI/Popup",
+                                       build::Presses::PassThrough)
+                              .object();
+    sm.chatText = &build::text(bubble, "chatText", {0.f, 0.f}, {720.f, 200.f}, "", {.size = 36.f});
+    SceneObject& chat = build::button(detail, "chatButton", {-180.f, -490.f}, {320.f, 120.f}, "Images/UI/ButtonLong",
+                                      "다른 이야기", {.size = 38.f, .color = palette::kWhite});
     sm.chatButton = chat.getComponent<plat::Button>();
-    sm.catSlider = &barNode(detail, "catSlider", {0.f, -140.f}, {600.f, 40.f});
-    const ButtonNode close = buttonNode(detail, "CloseDetailButton", "Images/UI/ButtonLongOrange", {180.f, -490.f},
-                                        {320.f, 120.f}, "닫기", 38.f);
+    sm.catSlider = &build::bar(detail, "catSlider", {0.f, -140.f}, {600.f, 40.f}, palette::kBarFill, palette::kBarBack);
+    const build::LabelledButton close =
+        build::button(detail, "CloseDetailButton", {180.f, -490.f}, {320.f, 120.f}, "Images/UI/ButtonLongOrange",
+                      "닫기", {.size = 38.f, .color = palette::kWhite});
     parts.detailClose = &close.button;
     const plat::ObjectRef detailRef = detail.ref();
     close.button.addSceneHandler([detailRef] {
@@ -468,7 +477,8 @@ void addPanelTitles(SystemManager& sm) {
                                                                                {&sm.StorePopup, "상점"}}};
     for (const auto& [panel, title] : titles)
         if (SceneObject* p = panel->get())
-            textNode(*p, "Title", title, 64.f, {0.f, 625.f}, {600.f, 110.f}, kWhite).bold = true;
+            build::text(*p, "Title", {0.f, 625.f}, {600.f, 110.f}, title, {.size = 64.f, .color = palette::kWhite})
+                .bold = true;
 }
 
 // The panels hold play while one is open; the back key closes the cat's pop-up of the cat book
@@ -486,10 +496,10 @@ void holdPlayWhilePanelsShow(GameSceneContext& ctx, SystemManager& sm, const Men
 }
 
 void buildPopMessage(SceneObject& canvas, SystemManager& sm) {
-    SceneObject& box = node(canvas, "popPopup", {0.f, 200.f}, {820.f, 400.f});
+    SceneObject& box = build::node(canvas, "popPopup", {0.f, 200.f}, {820.f, 400.f});
     box.setDrawingOrder(kMenuPopMessage);
-    picture(box, "Images/UI/Popup");
-    sm.popPopupText = &textNode(box, "Text", "", 44.f, {0.f, 0.f}, {740.f, 300.f});
+    build::addImage(box, "Images/UI/Popup", build::Presses::PassThrough);
+    sm.popPopupText = &build::text(box, "Text", {0.f, 0.f}, {740.f, 300.f}, "", {.size = 44.f});
     sm.popPopup = box.ref();
 }
 
@@ -579,24 +589,27 @@ void buildTutorialPages(GameSceneContext& ctx, const MenuParts& parts) {
         if (!page) break;
         page->setLocalPosition({0.f, 80.f});
         page->setSize(1000.f, 1300.f);
-        picture(*page, "Images/UI/TutorialFrame", true);
+        build::addImage(*page, "Images/UI/TutorialFrame", build::Presses::Block);
         char path[40];
         std::snprintf(path, sizeof path, "Images/Tutorial/page%02d", i);
-        imageNode(*page, "Picture", path, {0.f, 150.f}, {960.f, 960.f});
-        textNode(*page, "Caption", kTutorialCaptions[static_cast<size_t>(i)], 44.f, {0.f, -460.f}, {900.f, 300.f});
+        build::image(*page, "Picture", {0.f, 150.f}, {960.f, 960.f}, path, build::Presses::PassThrough).object();
+        build::text(*page, "Caption", {0.f, -460.f}, {900.f, 300.f}, kTutorialCaptions[static_cast<size_t>(i)],
+                    {.size = 44.f});
     }
 
     const plat::ComponentRef<MainGameManager> mgr(manager);
     plat::Button* skipButton = nullptr;
     if (SceneObject* skip = manager->skipPopup.get()) {
-        const ButtonNode no = buttonNode(*skip, "SkipButton", "Images/UI/ButtonLongGrey", {-200.f, -180.f},
-                                         {340.f, 130.f}, "건너뛰기", 42.f);
+        const build::LabelledButton no =
+            build::button(*skip, "SkipButton", {-200.f, -180.f}, {340.f, 130.f}, "Images/UI/ButtonLongGrey", "건너뛰기",
+                          {.size = 42.f, .color = palette::kWhite});
         skipButton = &no.button;
         no.button.addSceneHandler([mgr] {
             if (MainGameManager* m = mgr.get()) m->skipTuto();
         });
-        SceneObject& yes = buttonNode(*skip, "SeeTutorialButton", "Images/UI/ButtonLong", {200.f, -180.f},
-                                      {340.f, 130.f}, "배워 볼게요", 42.f);
+        SceneObject& yes =
+            build::button(*skip, "SeeTutorialButton", {200.f, -180.f}, {340.f, 130.f}, "Images/UI/ButtonLong",
+                          "배워 볼게요", {.size = 42.f, .color = palette::kWhite});
         const plat::ObjectRef skipRef = skip->ref();
         yes.getComponent<plat::Button>()->addSceneHandler([mgr, skipRef] {
             if (MainGameManager* m = mgr.get()) m->setTutorial();
@@ -604,12 +617,13 @@ void buildTutorialPages(GameSceneContext& ctx, const MenuParts& parts) {
         });
     }
 
-    SceneObject& next = buttonNode(*overlay, "NextButton", "Images/UI/ButtonLong", {220.f, -820.f}, {380.f, 140.f},
-                                   "다음", 48.f);
+    SceneObject& next = build::button(*overlay, "NextButton", {220.f, -820.f}, {380.f, 140.f}, "Images/UI/ButtonLong",
+                                      "다음", {.size = 48.f, .color = palette::kWhite});
     next.setActive(false);
     manager->ttbutton = next.getComponent<plat::Button>();
-    SceneObject& start = buttonNode(*overlay, "StartButton", "Images/UI/ButtonLongOrange", {-220.f, -820.f},
-                                    {380.f, 140.f}, "시작하기", 48.f);
+    SceneObject& start =
+        build::button(*overlay, "StartButton", {-220.f, -820.f}, {380.f, 140.f}, "Images/UI/ButtonLongOrange",
+                      "시작하기", {.size = 48.f, .color = palette::kWhite});
     start.setActive(false);
     // Play is held while the overlay shows, and the start handler leaves it up: the press hides it.
     const plat::ObjectRef overlayRef = overlay->ref();
