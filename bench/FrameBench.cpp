@@ -111,9 +111,10 @@ bool reachGameOver(bench::PlaySession& s) {
 // The last cat of stage 1 served: the frames that follow are its walk-out, the next stage's
 // announcement, its cats coming in and the first can dealt.
 bool reachStageChange(bench::PlaySession& s) {
+    if (!s.waitForServing()) return false;   // the first stage is under way
     const int stage = s.manager().curStage;
     for (int guard = 0; guard < 20 && s.manager().curStage == stage; ++guard) {
-        if (!s.waitForServing()) return false;
+        if (guard > 0 && !s.waitForServing()) return false;
         const bool last = s.manager().curCatNum + 1 >= s.manager().totalCatNum;
         if (!s.serve()) return false;
         if (last) return true;
@@ -220,6 +221,7 @@ bool scriptedHour(bench::PlaySession& s) {
     auto gameTime = [&s] { return static_cast<double>(s.world.time().frameCount()) / 60.0; };
     const double t0 = gameTime();
     while (gameTime() - t0 < kHour - kLastHeld) {
+        if (!s.waitForServing()) return false;
         const int stage = s.manager().curStage;
         for (int guard = 0; guard < 100 && s.manager().curStage == stage; ++guard)
             if (!s.waitForServing() || !s.serve()) return false;

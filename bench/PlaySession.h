@@ -30,7 +30,9 @@
 namespace bench {
 
 // A fresh data directory of this process's own (two benchmark runs at once never share one),
-// removed again when the benchmark is done with it.
+// removed again when the benchmark is done with it. Under $TMPDIR, else /tmp: the figures in
+// docs/performance.md put it on a tmpfs (TMPDIR=/dev/shm), so that a frame that saves changed
+// records is timed without the disk's flush.
 class BenchDir {
 public:
     explicit BenchDir(const std::string& name) {

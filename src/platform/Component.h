@@ -135,8 +135,11 @@ ComponentRef<T>::ComponentRef(U* c) {
 
 template <class T>
 T* ComponentRef<T>::get() const {
+    // Only ever made from a T (or from a ref or a clone's mapped component of one: remap checks
+    // the type), so the component is a T and the cast needs no run-time look. Frames read many
+    // handles; a dynamic_cast on each was a tenth of a frame.
     auto sp = p_.lock();
-    return sp ? dynamic_cast<T*>(sp.get()) : nullptr;
+    return sp ? static_cast<T*>(sp.get()) : nullptr;
 }
 
 template <class T>
