@@ -15,6 +15,7 @@
 #include "play/MainGameManager.h"
 #include "play/MapManager.h"
 #include "quests/QuestManager.h"
+#include "quests/QuestRowParts.h"
 
 #include "platform/Bar.h"
 #include "platform/Button.h"
@@ -106,7 +107,7 @@ void buildMenuBar(SceneObject& canvas, SystemManager& sm, MenuParts& parts) {
         sm.*(buttons[i].field) = &b.addComponent<plat::Button>();
         // The bar is light: the labels are dark ink, under the icon and inside the bar's frame.
         build::text(b, "Text", {0.f, -58.f}, {240.f, 46.f}, buttons[i].label, {.size = 36.f}).bold = true;
-        build::image(b, "Icon", {0.f, 30.f}, {112.f, 112.f}, buttons[i].icon, build::Presses::PassThrough).object();
+        build::image(b, "Icon", {0.f, 30.f}, {112.f, 112.f}, buttons[i].icon, build::Presses::PassThrough);
     }
 
     // The menu label rides on a small tab on the bar's top edge, below the can on the counter.
@@ -148,12 +149,18 @@ void buildQuestPanel(SceneObject& canvas, SceneObject& templates, SystemManager&
 
     SceneObject& row = build::node(templates, "QuestRow", {0.f, 0.f}, {900.f, 220.f});
     build::addImage(row, "Images/UI/Row", build::Presses::PassThrough);
-    build::text(row, "NameText", {-50.f, 45.f}, {480.f, 60.f}, "", {.size = 40.f, .align = plat::TextAlign::Left})
-        .bold = true;
+    auto& questParts = row.addComponent<QuestRowParts>();
+    questParts.name =
+        &build::text(row, "NameText", {-50.f, 45.f}, {480.f, 60.f}, "", {.size = 40.f, .align = plat::TextAlign::Left});
+    questParts.name->bold = true;
     SceneObject& info = build::node(row, "Info", {-50.f, -35.f}, {480.f, 80.f});
-    build::text(info, "Text", {0.f, 0.f}, {480.f, 80.f}, "", {.size = 32.f, .align = plat::TextAlign::Left});
-    build::button(row, "Button", {320.f, 0.f}, {230.f, 150.f}, "Images/UI/ButtonLongOrange", "",
-                  {.size = 28.f, .color = palette::kWhite});
+    questParts.info =
+        &build::text(info, "Text", {0.f, 0.f}, {480.f, 80.f}, "", {.size = 32.f, .align = plat::TextAlign::Left});
+    const build::LabelledButton claim = build::button(row, "Button", {320.f, 0.f}, {230.f, 150.f},
+                                                      "Images/UI/ButtonLongOrange", "",
+                                                      {.size = 28.f, .color = palette::kWhite});
+    questParts.button = &claim.button;
+    questParts.reward = &claim.label;
     // The stamp covers the spent button; its word goes on the stamp's band, below the star.
     SceneObject& clear =
         build::image(row, "Clear", {320.f, 0.f}, {190.f, 190.f}, "Images/UI/ClearStamp", build::Presses::PassThrough)
@@ -162,8 +169,8 @@ void buildQuestPanel(SceneObject& canvas, SceneObject& templates, SystemManager&
         true;
     clear.setDrawingOrder(kMenuPanels + 1);
     clear.setActive(false);
-    build::image(row, "Icon", {-362.f, 0.f}, {120.f, 120.f}, "Images/UI/IconQuest", build::Presses::PassThrough)
-        .object();
+    questParts.clear = clear.ref();
+    build::image(row, "Icon", {-362.f, 0.f}, {120.f, 120.f}, "Images/UI/IconQuest", build::Presses::PassThrough);
     sm.questPref = row.ref();
 }
 
@@ -181,7 +188,7 @@ void buildEnhancementPanel(SceneObject& canvas, SystemManager& sm, MenuParts& pa
         build::addImage(row, "Images/UI/Row", build::Presses::PassThrough);
         auto& parts = row.addComponent<EnhancementRowParts>();
         SceneObject& box = build::node(row, "ImageBox", {-150.f, 0.f}, {600.f, 220.f});
-        build::image(box, "CanImage", {-228.f, 10.f}, {130.f, 135.f}, cans[i], build::Presses::PassThrough).object();
+        build::image(box, "CanImage", {-228.f, 10.f}, {130.f, 135.f}, cans[i], build::Presses::PassThrough);
         parts.name = &build::text(box, "NameText", {-30.f, 60.f}, {220.f, 56.f}, "",
                                   {.size = 40.f, .align = plat::TextAlign::Left});
         parts.name->bold = true;
@@ -261,7 +268,7 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
                                        {0.f, 360.f - 240.f * static_cast<float>(i)}, {900.f, 220.f});
         build::addImage(row, "Images/UI/Row", build::Presses::PassThrough);
         auto& parts = row.addComponent<StoreRowParts>();
-        build::image(row, "Icon", {-372.f, 0.f}, {140.f, 140.f}, rows[i].icon, build::Presses::PassThrough).object();
+        build::image(row, "Icon", {-372.f, 0.f}, {140.f, 140.f}, rows[i].icon, build::Presses::PassThrough);
         build::text(row, "NameText", {-160.f, 50.f}, {260.f, 56.f}, rows[i].name,
                     {.size = 38.f, .align = plat::TextAlign::Left})
             .bold = true;
@@ -287,8 +294,8 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
             const build::LabelledButton buy =
                 build::button(row, "Button", {330.f, 0.f}, {210.f, 120.f}, "Images/UI/ButtonLongBlue", "",
                               {.size = 40.f, .color = palette::kWhite});
-            build::image(buy, "Diamond", {-60.f, 0.f}, {60.f, 60.f}, "Images/Item/Diamond", build::Presses::PassThrough)
-                .object();
+            build::image(buy, "Diamond", {-60.f, 0.f}, {60.f, 60.f}, "Images/Item/Diamond",
+                         build::Presses::PassThrough);
             buy.label.object().setLocalPosition({25.f, 0.f});
             parts.buy = &buy.button;
             parts.price = &buy.label;
@@ -592,7 +599,7 @@ void buildTutorialPages(GameSceneContext& ctx, const MenuParts& parts) {
         build::addImage(*page, "Images/UI/TutorialFrame", build::Presses::Block);
         char path[40];
         std::snprintf(path, sizeof path, "Images/Tutorial/page%02d", i);
-        build::image(*page, "Picture", {0.f, 150.f}, {960.f, 960.f}, path, build::Presses::PassThrough).object();
+        build::image(*page, "Picture", {0.f, 150.f}, {960.f, 960.f}, path, build::Presses::PassThrough);
         build::text(*page, "Caption", {0.f, -460.f}, {900.f, 300.f}, kTutorialCaptions[static_cast<size_t>(i)],
                     {.size = 44.f});
     }

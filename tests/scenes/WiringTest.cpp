@@ -31,7 +31,8 @@ const SceneCase kScenes[] = {
     {"TinlarkNIntro", true, {"IntroScript"}},
     {"GameScene", true,
      {"MainGameControl", "MainGameManager", "GuestCatControl", "GuestCatParts", "SystemManager", "GameManager",
-      "SoundManager", "MapManager", "CameraShake", "BannerAds", "RewardAds", "RewardCoolTime", "SwitchLook"}},
+      "SoundManager", "MapManager", "CameraShake", "BannerAds", "RewardAds", "RewardCoolTime", "SwitchLook",
+      "EnhancementRowParts", "StoreRowParts", "CatbookEntryParts", "QuestRowParts", "ScrollList"}},
     {"GameScene", false, {"MainGameControl", "MainGameManager", "GuestCatControl", "SystemManager"}},
 };
 
