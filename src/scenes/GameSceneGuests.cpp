@@ -155,7 +155,7 @@ void buildTreatButtons(plat::SceneObject& canvas, GuestCatControl& owner) {
         build::image(face.object(), "Badge", {60.f, -66.f}, {90.f, 64.f}, "Images/Item/CountBadge",
                      build::Presses::PassThrough);
         auto& t = build::text(face.object(), "Text", {60.f, -66.f}, {90.f, 64.f}, "0",
-                              {.size = 38.f, .color = palette::kWhite});
+                              {.size = palette::text::kLabel, .color = palette::kWhite});
         t.bold = true;
         owner.treatButtons[index] = &button;
         owner.treatCounts[index] = &t;

@@ -66,8 +66,9 @@ SceneObject& panelNode(SceneObject& canvas, std::string name, SystemManager& sm,
     SceneObject& p = build::node(canvas, std::move(name), kPanelCentre, kPanelSize);
     p.setDrawingOrder(kMenuPanels);
     build::addImage(p, "Images/UI/Panel", build::Presses::Block);
-    const build::LabelledButton close = build::button(p, "PanelCloseButton", {420.f, 660.f}, {110.f, 110.f},
-                                                      "Images/UI/Close", "", {.size = 40.f, .color = palette::kWhite});
+    const build::LabelledButton close =
+        build::button(p, "PanelCloseButton", {420.f, 660.f}, {110.f, 110.f}, "Images/UI/Close", "",
+                      {.size = palette::text::kHud, .color = palette::kWhite});
     const plat::ComponentRef<SystemManager> self(&sm);
     close.button.addSceneHandler([self] {
         if (SystemManager* s = self.get()) s->setPauseButton();
@@ -106,7 +107,8 @@ void buildMenuBar(SceneObject& canvas, SystemManager& sm, MenuParts& parts) {
         build::addImage(b, "", build::Presses::Block).color = {1.f, 1.f, 1.f, 0.f};
         sm.*(buttons[i].field) = &b.addComponent<plat::Button>();
         // The bar is light: the labels are dark ink, under the icon and inside the bar's frame.
-        build::text(b, "Text", {0.f, -58.f}, {240.f, 46.f}, buttons[i].label, {.size = 36.f}).bold = true;
+        build::text(b, "Text", {0.f, -58.f}, {240.f, 46.f}, buttons[i].label, {.size = palette::text::kSmall}).bold =
+            true;
         build::image(b, "Icon", {0.f, 30.f}, {112.f, 112.f}, buttons[i].icon, build::Presses::PassThrough);
     }
 
@@ -114,16 +116,16 @@ void buildMenuBar(SceneObject& canvas, SystemManager& sm, MenuParts& parts) {
     SceneObject& tab =
         build::image(bar, "MenuInfo", {0.f, 100.f}, {220.f, 66.f}, "Images/UI/HudPill", build::Presses::PassThrough)
             .object();
-    auto& label = build::text(tab, "MenuInfoText", {0.f, 0.f}, {200.f, 56.f}, "OPEN", {.size = 32.f});
+    auto& label = build::text(tab, "MenuInfoText", {0.f, 0.f}, {200.f, 56.f}, "OPEN", {.size = palette::text::kDetail});
     label.bold = true;
     sm.MenuInfoText = &label;
 
     // The home and help buttons sit in the bar's top corners, clear of the treat buttons above.
     SceneObject& home = build::button(bar, "HomeButton", {-462.f, 128.f}, {96.f, 96.f}, "Images/UI/Home", "",
-                                      {.size = 40.f, .color = palette::kWhite});
+                                      {.size = palette::text::kHud, .color = palette::kWhite});
     sm.HomeButton = home.getComponent<plat::Button>();
     parts.help = &build::button(bar, "TutorialButton", {462.f, 128.f}, {96.f, 96.f}, "Images/UI/ButtonRound", "?",
-                                {.size = 50.f, .color = palette::kWhite})
+                                {.size = palette::text::kStory, .color = palette::kWhite})
                       .button;
 }
 
@@ -150,23 +152,24 @@ void buildQuestPanel(SceneObject& canvas, SceneObject& templates, SystemManager&
     SceneObject& row = build::node(templates, "QuestRow", {0.f, 0.f}, {900.f, 220.f});
     build::addImage(row, "Images/UI/Row", build::Presses::PassThrough);
     auto& questParts = row.addComponent<QuestRowParts>();
-    questParts.name =
-        &build::text(row, "NameText", {-50.f, 45.f}, {480.f, 60.f}, "", {.size = 40.f, .align = plat::TextAlign::Left});
+    questParts.name = &build::text(row, "NameText", {-50.f, 45.f}, {480.f, 60.f}, "",
+                                   {.size = palette::text::kHud, .align = plat::TextAlign::Left});
     questParts.name->bold = true;
     SceneObject& info = build::node(row, "Info", {-50.f, -35.f}, {480.f, 80.f});
-    questParts.info =
-        &build::text(info, "Text", {0.f, 0.f}, {480.f, 80.f}, "", {.size = 32.f, .align = plat::TextAlign::Left});
+    questParts.info = &build::text(info, "Text", {0.f, 0.f}, {480.f, 80.f}, "",
+                                   {.size = palette::text::kDetail, .align = plat::TextAlign::Left});
     const build::LabelledButton claim = build::button(row, "Button", {320.f, 0.f}, {230.f, 150.f},
                                                       "Images/UI/ButtonLongOrange", "",
-                                                      {.size = 28.f, .color = palette::kWhite});
+                                                      {.size = palette::text::kFine, .color = palette::kWhite});
     questParts.button = &claim.button;
     questParts.reward = &claim.label;
     // The stamp covers the spent button; its word goes on the stamp's band, below the star.
     SceneObject& clear =
         build::image(row, "Clear", {320.f, 0.f}, {190.f, 190.f}, "Images/UI/ClearStamp", build::Presses::PassThrough)
             .object();
-    build::text(clear, "Text", {4.f, -50.f}, {120.f, 44.f}, "완료", {.size = 30.f, .color = palette::kWhite}).bold =
-        true;
+    build::text(clear, "Text", {4.f, -50.f}, {120.f, 44.f}, "완료",
+                {.size = palette::text::kStamp, .color = palette::kWhite})
+        .bold = true;
     clear.setDrawingOrder(kMenuPanels + 1);
     clear.setActive(false);
     questParts.clear = clear.ref();
@@ -190,9 +193,9 @@ void buildEnhancementPanel(SceneObject& canvas, SystemManager& sm, MenuParts& pa
         SceneObject& box = build::node(row, "ImageBox", {-150.f, 0.f}, {600.f, 220.f});
         build::image(box, "CanImage", {-228.f, 10.f}, {130.f, 135.f}, cans[i], build::Presses::PassThrough);
         parts.name = &build::text(box, "NameText", {-30.f, 60.f}, {220.f, 56.f}, "",
-                                  {.size = 40.f, .align = plat::TextAlign::Left});
+                                  {.size = palette::text::kHud, .align = plat::TextAlign::Left});
         parts.name->bold = true;
-        parts.level = &build::text(box, "LevelText", {170.f, 60.f}, {180.f, 50.f}, "", {.size = 34.f});
+        parts.level = &build::text(box, "LevelText", {170.f, 60.f}, {180.f, 50.f}, "", {.size = palette::text::kValue});
         SceneObject& gauge = build::image(box, "Upgrade", {70.f, 5.f}, {400.f, 40.f}, "Images/UI/ProgressBack",
                                           build::Presses::PassThrough)
                                  .object();
@@ -203,7 +206,7 @@ void buildEnhancementPanel(SceneObject& canvas, SystemManager& sm, MenuParts& pa
         parts.gauge = &fill;
         SceneObject& getGold = build::node(box, "GetGold", {-30.f, -55.f}, {220.f, 50.f});
         parts.payout = &build::text(getGold, "Text", {0.f, 0.f}, {220.f, 50.f}, "",
-                                    {.size = 34.f, .color = {0.75f, 0.5f, 0.05f, 1.f}});
+                                    {.size = palette::text::kValue, .color = {0.75f, 0.5f, 0.05f, 1.f}});
         SceneObject& lock =
             build::image(box, "Lock", {-228.f, 10.f}, {90.f, 105.f}, "Images/UI/Lock", build::Presses::PassThrough)
                 .object();
@@ -211,19 +214,19 @@ void buildEnhancementPanel(SceneObject& canvas, SystemManager& sm, MenuParts& pa
         parts.lock = lock.ref();
         const build::LabelledButton buy =
             build::button(row, "Button", {320.f, 10.f}, {230.f, 120.f}, "Images/UI/ButtonLong", "",
-                          {.size = 34.f, .color = palette::kWhite});
+                          {.size = palette::text::kValue, .color = palette::kWhite});
         parts.button = &buy.button;
         parts.price = &buy.label;
         parts.infoButton = &build::button(row, "InfoButton", {140.f, -60.f}, {70.f, 70.f}, "Images/UI/ButtonRound", "?",
-                                          {.size = 36.f, .color = palette::kWhite})
+                                          {.size = palette::text::kSmall, .color = palette::kWhite})
                                 .button;
         // The explanation folds out as a bubble over the lower half of the row; folded at start.
         SceneObject& explanation = build::image(row, "Explanation", {120.f, -150.f}, {560.f, 100.f}, "Images/UI/Popup",
                                                 build::Presses::PassThrough)
                                        .object();
         explanation.setDrawingOrder(kMenuPanels + 2);
-        parts.explanationText =
-            &build::text(explanation, "ExplanationText", {0.f, 0.f}, {520.f, 80.f}, "", {.size = 32.f});
+        parts.explanationText = &build::text(explanation, "ExplanationText", {0.f, 0.f}, {520.f, 80.f}, "",
+                                             {.size = palette::text::kDetail});
         explanation.setActive(false);
         parts.explanation = explanation.ref();
         sm.enhancementRows[static_cast<size_t>(i)] = &parts;
@@ -246,9 +249,10 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
         {{"간식", &treats}, {"식탁보", &cloths}, {"맵", &maps}}};
     const std::array<plat::ObjectRef, 3> pages{treats.ref(), cloths.ref(), maps.ref()};
     for (size_t i = 0; i < tabs.size(); ++i) {
-        SceneObject& tab = build::button(
-            panel, std::string("Tab") + std::to_string(i), {-290.f + 290.f * static_cast<float>(i), 505.f},
-            {260.f, 96.f}, "Images/UI/ButtonLongBlue", tabs[i].first, {.size = 38.f, .color = palette::kWhite});
+        SceneObject& tab =
+            build::button(panel, std::string("Tab") + std::to_string(i),
+                          {-290.f + 290.f * static_cast<float>(i), 505.f}, {260.f, 96.f}, "Images/UI/ButtonLongBlue",
+                          tabs[i].first, {.size = palette::text::kLabel, .color = palette::kWhite});
         tab.getComponent<plat::Button>()->addSceneHandler([pages, i] {
             for (size_t k = 0; k < pages.size(); ++k)
                 if (SceneObject* p = pages[k].get()) p->setActive(k == i);
@@ -270,30 +274,31 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
         auto& parts = row.addComponent<StoreRowParts>();
         build::image(row, "Icon", {-372.f, 0.f}, {140.f, 140.f}, rows[i].icon, build::Presses::PassThrough);
         build::text(row, "NameText", {-160.f, 50.f}, {260.f, 56.f}, rows[i].name,
-                    {.size = 38.f, .align = plat::TextAlign::Left})
+                    {.size = palette::text::kLabel, .align = plat::TextAlign::Left})
             .bold = true;
         parts.owned = &build::text(row, "PosText", {-160.f, -50.f}, {260.f, 50.f}, "",
-                                   {.size = 34.f, .align = plat::TextAlign::Left});
+                                   {.size = palette::text::kValue, .align = plat::TextAlign::Left});
         if (rows[i].quantity) {
             parts.kind = StoreRowParts::Kind::Treat;
             parts.down = &build::button(row, "DownButton", {0.f, -10.f}, {80.f, 80.f}, "Images/UI/ArrowDown", "",
-                                        {.size = 40.f, .color = palette::kWhite})
+                                        {.size = palette::text::kHud, .color = palette::kWhite})
                               .button;
-            parts.quantity = &build::text(row, "numText", {75.f, -10.f}, {70.f, 60.f}, "1", {.size = 40.f});
+            parts.quantity =
+                &build::text(row, "numText", {75.f, -10.f}, {70.f, 60.f}, "1", {.size = palette::text::kHud});
             parts.quantity->bold = true;
             parts.up = &build::button(row, "UpButton", {150.f, -10.f}, {80.f, 80.f}, "Images/UI/ArrowUp", "",
-                                      {.size = 40.f, .color = palette::kWhite})
+                                      {.size = palette::text::kHud, .color = palette::kWhite})
                             .button;
             const build::LabelledButton buy =
                 build::button(row, "Button", {330.f, 0.f}, {210.f, 120.f}, "Images/UI/ButtonLongOrange", "",
-                              {.size = 36.f, .color = palette::kWhite});
+                              {.size = palette::text::kSmall, .color = palette::kWhite});
             parts.buy = &buy.button;
             parts.price = &buy.label;
         } else {
             parts.kind = StoreRowParts::Kind::GreatTreat;
             const build::LabelledButton buy =
                 build::button(row, "Button", {330.f, 0.f}, {210.f, 120.f}, "Images/UI/ButtonLongBlue", "",
-                              {.size = 40.f, .color = palette::kWhite});
+                              {.size = palette::text::kHud, .color = palette::kWhite});
             build::image(buy, "Diamond", {-60.f, 0.f}, {60.f, 60.f}, "Images/Item/Diamond",
                          build::Presses::PassThrough);
             buy.label.object().setLocalPosition({25.f, 0.f});
@@ -308,7 +313,7 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
     auto& iapManager = iap.addComponent<IAPManager>();
     SceneObject& exchange =
         build::button(treats, "DiaExchangeButton", {0.f, -480.f}, {600.f, 120.f}, "Images/UI/ButtonLongBlue",
-                      "다이아 1개 → 2000냥", {.size = 38.f, .color = palette::kWhite});
+                      "다이아 1개 → 2000냥", {.size = palette::text::kLabel, .color = palette::kWhite});
     const plat::ComponentRef<IAPManager> iapRef(&iapManager);
     exchange.getComponent<plat::Button>()->addSceneHandler([iapRef] {
         if (IAPManager* m = iapRef.get()) m->OnBtnDiaPurchaseClicked(0);
@@ -334,23 +339,23 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
                         .object()
                         .getComponent<plat::Image>();
     parts.name = &build::text(item, "ItemNameText", {-100.f, 35.f}, {360.f, 56.f}, "",
-                              {.size = 40.f, .align = plat::TextAlign::Left});
+                              {.size = palette::text::kHud, .align = plat::TextAlign::Left});
     parts.name->bold = true;
     SceneObject& infoImage = build::node(item, "InfoImage", {-100.f, -35.f}, {360.f, 50.f});
-    parts.info =
-        &build::text(infoImage, "Text", {0.f, 0.f}, {360.f, 50.f}, "", {.size = 32.f, .align = plat::TextAlign::Left});
+    parts.info = &build::text(infoImage, "Text", {0.f, 0.f}, {360.f, 50.f}, "",
+                              {.size = palette::text::kDetail, .align = plat::TextAlign::Left});
     const build::LabelledButton buy =
         build::button(item, "Button", {320.f, 0.f}, {220.f, 110.f}, "Images/UI/ButtonLongOrange", "",
-                      {.size = 36.f, .color = palette::kWhite});
+                      {.size = palette::text::kSmall, .color = palette::kWhite});
     parts.buy = &buy.button;
     parts.price = &buy.label;
-    parts.owned = &build::text(item, "PosText", {120.f, -60.f}, {100.f, 40.f}, "", {.size = 30.f});
-    parts.quantity = &build::text(item, "numText", {120.f, 60.f}, {100.f, 40.f}, "", {.size = 30.f});
+    parts.owned = &build::text(item, "PosText", {120.f, -60.f}, {100.f, 40.f}, "", {.size = palette::text::kStamp});
+    parts.quantity = &build::text(item, "numText", {120.f, 60.f}, {100.f, 40.f}, "", {.size = palette::text::kStamp});
     parts.down = &build::button(item, "DownButton", {80.f, 0.f}, {60.f, 60.f}, "Images/UI/ArrowDown", "",
-                                {.size = 40.f, .color = palette::kWhite})
+                                {.size = palette::text::kHud, .color = palette::kWhite})
                       .button;
     parts.up = &build::button(item, "UpButton", {160.f, 0.f}, {60.f, 60.f}, "Images/UI/ArrowUp", "",
-                              {.size = 40.f, .color = palette::kWhite})
+                              {.size = palette::text::kHud, .color = palette::kWhite})
                     .button;
     sm.StoreItemPref = item.ref();
 
@@ -385,21 +390,22 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
     for (size_t i = 0; i < bars.size(); ++i) {
         const float y = 400.f - 260.f * static_cast<float>(i);
         build::text(summary, std::string("Title") + std::to_string(i), {-250.f, y + 55.f}, {360.f, 60.f}, bars[i].title,
-                    {.size = 44.f, .align = plat::TextAlign::Left})
+                    {.size = palette::text::kBody, .align = plat::TextAlign::Left})
             .bold = true;
         sm.*(bars[i].bar) = &build::bar(summary, std::string("Bar") + std::to_string(i), {-60.f, y - 20.f},
                                         {620.f, 56.f}, palette::kBarFill, palette::kBarBack);
         sm.*(bars[i].label) = &build::text(summary, std::string("Percent") + std::to_string(i), {330.f, y - 20.f},
-                                           {140.f, 60.f}, "0%", {.size = 44.f});
+                                           {140.f, 60.f}, "0%", {.size = palette::text::kBody});
     }
     SceneObject& toList = build::button(summary, "CatListButton", {0.f, -420.f}, {440.f, 140.f}, "Images/UI/ButtonLong",
-                                        "친구 목록", {.size = 44.f, .color = palette::kWhite});
+                                        "친구 목록", {.size = palette::text::kBody, .color = palette::kWhite});
 
     // The list page: the count line and a grid of entries, four to a line.
     SceneObject& list = build::node(panel, "CatScroll", {0.f, -60.f}, {900.f, 1200.f});
     sm.CatScroll = list.ref();
     list.setActive(false);
-    sm.TotalCatNumText = &build::text(list, "TotalCatNumText", {110.f, 540.f}, {600.f, 60.f}, "", {.size = 40.f});
+    sm.TotalCatNumText =
+        &build::text(list, "TotalCatNumText", {110.f, 540.f}, {600.f, 60.f}, "", {.size = palette::text::kHud});
     SceneObject& view = build::node(list, "CatView", {0.f, -40.f}, {900.f, 1000.f});
     auto& scroll = view.addComponent<ScrollList>();
     SceneObject& content = build::node(view, "CatContent", {0.f, 0.f}, {900.f, 1000.f});
@@ -410,7 +416,7 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
     sm.CatContent = content.ref();
     SceneObject& toSummary =
         build::button(list, "SummaryButton", {-300.f, 540.f}, {220.f, 90.f}, "Images/UI/ButtonLongBlue", "요약",
-                      {.size = 36.f, .color = palette::kWhite});
+                      {.size = palette::text::kSmall, .color = palette::kWhite});
 
     const plat::ObjectRef summaryRef = summary.ref(), listRef = list.ref();
     toList.getComponent<plat::Button>()->addSceneHandler([summaryRef, listRef] {
@@ -432,7 +438,7 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
     entryParts.portrait = build::image(entry, "Image", {0.f, 36.f}, {146.f, 146.f}, "", build::Presses::PassThrough)
                               .object()
                               .getComponent<plat::Image>();
-    entryParts.name = &build::text(entry, "NameText", {0.f, -58.f}, {196.f, 36.f}, "", {.size = 26.f});
+    entryParts.name = &build::text(entry, "NameText", {0.f, -58.f}, {196.f, 36.f}, "", {.size = palette::text::kTiny});
     entryParts.name->bold = true;
     sm.CatbookPref = entry.ref();
 
@@ -445,8 +451,8 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
     SceneObject& plate = build::image(detail, "NamePlate", {0.f, 470.f}, {540.f, 120.f}, "Images/UI/NamePlate",
                                       build::Presses::PassThrough)
                              .object();
-    auto& name =
-        build::text(plate, "catNameText", {0.f, 0.f}, {400.f, 60.f}, "", {.size = 44.f, .color = palette::kWhite});
+    auto& name = build::text(plate, "catNameText", {0.f, 0.f}, {400.f, 60.f}, "",
+                             {.size = palette::text::kBody, .color = palette::kWhite});
     name.bold = true;
     sm.catNameText = &name;
     sm.catNameDecoration =
@@ -460,14 +466,14 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
     SceneObject& bubble = build::image(detail, "ChatBubble", {0.f, -270.f}, {780.f, 240.f}, "Images/UI/Popup",
                                        build::Presses::PassThrough)
                               .object();
-    sm.chatText = &build::text(bubble, "chatText", {0.f, 0.f}, {720.f, 200.f}, "", {.size = 36.f});
+    sm.chatText = &build::text(bubble, "chatText", {0.f, 0.f}, {720.f, 200.f}, "", {.size = palette::text::kSmall});
     SceneObject& chat = build::button(detail, "chatButton", {-180.f, -490.f}, {320.f, 120.f}, "Images/UI/ButtonLong",
-                                      "다른 이야기", {.size = 38.f, .color = palette::kWhite});
+                                      "다른 이야기", {.size = palette::text::kLabel, .color = palette::kWhite});
     sm.chatButton = chat.getComponent<plat::Button>();
     sm.catSlider = &build::bar(detail, "catSlider", {0.f, -140.f}, {600.f, 40.f}, palette::kBarFill, palette::kBarBack);
     const build::LabelledButton close =
         build::button(detail, "CloseDetailButton", {180.f, -490.f}, {320.f, 120.f}, "Images/UI/ButtonLongOrange",
-                      "닫기", {.size = 38.f, .color = palette::kWhite});
+                      "닫기", {.size = palette::text::kLabel, .color = palette::kWhite});
     parts.detailClose = &close.button;
     const plat::ObjectRef detailRef = detail.ref();
     close.button.addSceneHandler([detailRef] {
@@ -484,7 +490,8 @@ void addPanelTitles(SystemManager& sm) {
                                                                                {&sm.StorePopup, "상점"}}};
     for (const auto& [panel, title] : titles)
         if (SceneObject* p = panel->get())
-            build::text(*p, "Title", {0.f, 625.f}, {600.f, 110.f}, title, {.size = 64.f, .color = palette::kWhite})
+            build::text(*p, "Title", {0.f, 625.f}, {600.f, 110.f}, title,
+                        {.size = palette::text::kTitle, .color = palette::kWhite})
                 .bold = true;
 }
 
@@ -506,7 +513,7 @@ void buildPopMessage(SceneObject& canvas, SystemManager& sm) {
     SceneObject& box = build::node(canvas, "popPopup", {0.f, 200.f}, {820.f, 400.f});
     box.setDrawingOrder(kMenuPopMessage);
     build::addImage(box, "Images/UI/Popup", build::Presses::PassThrough);
-    sm.popPopupText = &build::text(box, "Text", {0.f, 0.f}, {740.f, 300.f}, "", {.size = 44.f});
+    sm.popPopupText = &build::text(box, "Text", {0.f, 0.f}, {740.f, 300.f}, "", {.size = palette::text::kBody});
     sm.popPopup = box.ref();
 }
 
@@ -601,7 +608,7 @@ void buildTutorialPages(GameSceneContext& ctx, const MenuParts& parts) {
         std::snprintf(path, sizeof path, "Images/Tutorial/page%02d", i);
         build::image(*page, "Picture", {0.f, 150.f}, {960.f, 960.f}, path, build::Presses::PassThrough);
         build::text(*page, "Caption", {0.f, -460.f}, {900.f, 300.f}, kTutorialCaptions[static_cast<size_t>(i)],
-                    {.size = 44.f});
+                    {.size = palette::text::kBody});
     }
 
     const plat::ComponentRef<MainGameManager> mgr(manager);
@@ -609,14 +616,14 @@ void buildTutorialPages(GameSceneContext& ctx, const MenuParts& parts) {
     if (SceneObject* skip = manager->skipPopup.get()) {
         const build::LabelledButton no =
             build::button(*skip, "SkipButton", {-200.f, -180.f}, {340.f, 130.f}, "Images/UI/ButtonLongGrey", "건너뛰기",
-                          {.size = 42.f, .color = palette::kWhite});
+                          {.size = palette::text::kMedium, .color = palette::kWhite});
         skipButton = &no.button;
         no.button.addSceneHandler([mgr] {
             if (MainGameManager* m = mgr.get()) m->skipTuto();
         });
         SceneObject& yes =
             build::button(*skip, "SeeTutorialButton", {200.f, -180.f}, {340.f, 130.f}, "Images/UI/ButtonLong",
-                          "배워 볼게요", {.size = 42.f, .color = palette::kWhite});
+                          "배워 볼게요", {.size = palette::text::kMedium, .color = palette::kWhite});
         const plat::ObjectRef skipRef = skip->ref();
         yes.getComponent<plat::Button>()->addSceneHandler([mgr, skipRef] {
             if (MainGameManager* m = mgr.get()) m->setTutorial();
@@ -625,12 +632,12 @@ void buildTutorialPages(GameSceneContext& ctx, const MenuParts& parts) {
     }
 
     SceneObject& next = build::button(*overlay, "NextButton", {220.f, -820.f}, {380.f, 140.f}, "Images/UI/ButtonLong",
-                                      "다음", {.size = 48.f, .color = palette::kWhite});
+                                      "다음", {.size = palette::text::kButton, .color = palette::kWhite});
     next.setActive(false);
     manager->ttbutton = next.getComponent<plat::Button>();
     SceneObject& start =
         build::button(*overlay, "StartButton", {-220.f, -820.f}, {380.f, 140.f}, "Images/UI/ButtonLongOrange",
-                      "시작하기", {.size = 48.f, .color = palette::kWhite});
+                      "시작하기", {.size = palette::text::kButton, .color = palette::kWhite});
     start.setActive(false);
     // Play is held while the overlay shows, and the start handler leaves it up: the press hides it.
     const plat::ObjectRef overlayRef = overlay->ref();

@@ -200,7 +200,7 @@ plat::Text& hudPill(plat::SceneObject& hud, const std::string& name, const std::
     // The hearts text carries its own heart, so that pill has no icon.
     if (!icon.empty()) build::image(pill, "Icon", {-88, 0}, {70, 70}, icon).object();
     auto& t = build::text(pill, textName, {icon.empty() ? 0.f : 40.f, 0}, {icon.empty() ? 230.f : 164.f, 90}, "",
-                          {.size = 40});
+                          {.size = palette::text::kHud});
     t.bold = true;
     return t;
 }
@@ -253,12 +253,13 @@ void buildPlayArea(GameSceneContext& ctx) {
 
     // The stage banner and the progress within the stage.
     auto& ribbon = build::image(play, "StageRibbon", {0, 720}, {560, 162}, "Images/UI/StageRibbon").object();
-    auto& stageText = build::text(ribbon, "stageText", {0, 10}, {520, 90}, "", {.size = 60, .color = palette::kWhite});
+    auto& stageText = build::text(ribbon, "stageText", {0, 10}, {520, 90}, "",
+                                  {.size = palette::text::kStage, .color = palette::kWhite});
     stageText.bold = true;
     manager.stageText = &stageText;
     // The count of cats served sits on a pill of its own so it reads over any map.
     build::image(play, "catNumPill", {0, 612}, {210, 76}, "Images/UI/HudPill");
-    auto& catNum = build::text(play, "catNumText", {0, 612}, {200, 70}, "", {.size = 42});
+    auto& catNum = build::text(play, "catNumText", {0, 612}, {200, 70}, "", {.size = palette::text::kMedium});
     catNum.bold = true;
     manager.catNumText = &catNum;
 
@@ -275,8 +276,8 @@ void buildPlayArea(GameSceneContext& ctx) {
     build::image(slider, "Back", {0, 0}, {600, 64}, "Images/UI/ProgressBack").object().setDrawingOrder(-1);
     slider.setActive(false);
     control.slider = slider.ref();
-    auto& timeText =
-        build::text(play, "timeText", {0, -60}, {300, 130}, "", {.size = 110, .color = palette::kAlarm});
+    auto& timeText = build::text(play, "timeText", {0, -60}, {300, 130}, "",
+                                 {.size = palette::text::kCountdown, .color = palette::kAlarm});
     timeText.bold = true;
     timeText.object().setActive(false);
     control.timeText = &timeText;
@@ -295,9 +296,10 @@ void buildPlayArea(GameSceneContext& ctx) {
     build::dim(rePopup, "Dim", palette::kDim);
     // The resume button sits inside the box, under its two lines.
     auto& box = build::image(rePopup, "Box", {0, 60}, {820, 500}, "Images/UI/Popup").object();
-    build::text(box, "Text", {0, 75}, {760, 220}, "잠깐 쉬어 갈까요?\n고양이들이 기다리고 있어요", {.size = 50});
+    build::text(box, "Text", {0, 75}, {760, 220}, "잠깐 쉬어 갈까요?\n고양이들이 기다리고 있어요",
+                {.size = palette::text::kStory});
     auto& close = build::button(rePopup, "CloseButton", {0, -75}, {440, 140}, "Images/UI/ButtonLong", "계속하기",
-                                {.size = 46, .color = palette::kWhite}, kLabelInset)
+                                {.size = palette::text::kSubtitle, .color = palette::kWhite}, kLabelInset)
                       .object();
     rePopup.setActive(false);
     manager.rePopup = rePopup.ref();
@@ -307,7 +309,7 @@ void buildPlayArea(GameSceneContext& ctx) {
     });
     holdPlayWhileShown(ctx, rePopup, {close.getComponent<plat::Button>()});
     auto& pause = build::button(play, "PauseButton", {-470, 740}, {110, 110}, "Images/UI/ButtonRound", "II",
-                                {.size = 44, .color = palette::kWhite}, kLabelInset)
+                                {.size = palette::text::kBody, .color = palette::kWhite}, kLabelInset)
                       .object();
     pause.getComponent<plat::Button>()->addSceneHandler([popup = rePopup.ref()] {
         if (plat::SceneObject* p = popup.get()) p->setActive(true);
@@ -318,20 +320,23 @@ void buildPlayArea(GameSceneContext& ctx) {
     over.setDrawingOrder(kGameOverOrder);
     build::dim(over, "Dim", palette::kDimDeep);
     auto& back = build::image(over, "Back", {0, 40}, {900, 1150}, "Images/UI/GameOverFrame").object();
-    auto& title = build::text(back, "Title", {0, 480}, {800, 110}, "GAME OVER", {.size = 80, .color = palette::kWhite});
+    auto& title = build::text(back, "Title", {0, 480}, {800, 110}, "GAME OVER",
+                              {.size = palette::text::kBanner, .color = palette::kWhite});
     title.bold = true;
-    build::text(back, "StageLabel", {0, 330}, {400, 70}, "STAGE", {.size = 48});
-    auto& stageNum = build::text(back, "StageNumText", {0, 230}, {400, 130}, "", {.size = 110});
+    build::text(back, "StageLabel", {0, 330}, {400, 70}, "STAGE", {.size = palette::text::kButton});
+    auto& stageNum = build::text(back, "StageNumText", {0, 230}, {400, 130}, "", {.size = palette::text::kCountdown});
     stageNum.bold = true;
     manager.StageNumText = &stageNum;
     control.stageNumText = &stageNum;
     auto& record = build::image(back, "New", {300, 260}, {190, 190}, "Images/UI/ClearStamp").object();
     control.newRecord = record.ref();
-    build::text(record, "Text", {0, -5}, {160, 70}, "NEW", {.size = 46, .color = palette::kRecord}).bold = true;
-    control.totalText = &build::text(back, "totalText", {0, 60}, {780, 160}, "", {.size = 52});
-    const build::LabelledButton cont = build::button(back, "AdButton", {0, -150}, {460, 170},
-                                                     "Images/UI/ButtonLongOrange", "이어서하기\n500냥",
-                                                     {.size = 38, .color = palette::kWhite}, kLabelInset);
+    build::text(record, "Text", {0, -5}, {160, 70}, "NEW",
+                {.size = palette::text::kSubtitle, .color = palette::kRecord})
+        .bold = true;
+    control.totalText = &build::text(back, "totalText", {0, 60}, {780, 160}, "", {.size = palette::text::kLead});
+    const build::LabelledButton cont =
+        build::button(back, "AdButton", {0, -150}, {460, 170}, "Images/UI/ButtonLongOrange", "이어서하기\n500냥",
+                      {.size = palette::text::kLabel, .color = palette::kWhite}, kLabelInset);
     control.AdButton = cont.object().ref();
     control.adButtonLabel = &cont.label;
     const plat::ComponentRef<MainGameManager> managerRef(&manager);
@@ -340,18 +345,18 @@ void buildPlayArea(GameSceneContext& ctx) {
         if (MainGameManager* m = managerRef.get()) m->restartGame();
     });
     auto& restart = build::button(back, "RestartButton", {0, -340}, {460, 140}, "Images/UI/ButtonLongBlue", "처음부터",
-                                  {.size = 46, .color = palette::kWhite}, kLabelInset)
+                                  {.size = palette::text::kSubtitle, .color = palette::kWhite}, kLabelInset)
                         .object();
 
     // Restarting from scratch resets the can levels and the gold, so it asks first.
     auto& confirm = build::image(back, "Dialog", {0, -40}, {820, 600}, "Images/UI/Dialog").object();
     build::text(confirm, "Text", {0, 90}, {720, 260},
-                "처음부터 다시 시작할까요?\n캔 강화 레벨과 골드가 처음으로 돌아가요", {.size = 40});
+                "처음부터 다시 시작할까요?\n캔 강화 레벨과 골드가 처음으로 돌아가요", {.size = palette::text::kHud});
     auto& yes = build::button(confirm, "Yes", {-180, -170}, {330, 130}, "Images/UI/ButtonLongOrange", "다시 시작",
-                              {.size = 46, .color = palette::kWhite}, kLabelInset)
+                              {.size = palette::text::kSubtitle, .color = palette::kWhite}, kLabelInset)
                     .object();
     auto& no = build::button(confirm, "No", {180, -170}, {330, 130}, "Images/UI/ButtonLongGrey", "취소",
-                             {.size = 46, .color = palette::kWhite}, kLabelInset)
+                             {.size = palette::text::kSubtitle, .color = palette::kWhite}, kLabelInset)
                    .object();
     confirm.setActive(false);
     control.gameOverConfirm = confirm.ref();
@@ -396,7 +401,8 @@ void buildPlayArea(GameSceneContext& ctx) {
         manager.tutorialPages[static_cast<size_t>(i)] = page.ref();
     }
     auto& skip = build::image(tutorial, "SkipPopup", {0, 0}, {820, 600}, "Images/UI/Dialog").object();
-    build::text(skip, "Text", {0, 90}, {760, 240}, "처음 오셨네요!\n가게 일을 배워 볼까요?", {.size = 50});
+    build::text(skip, "Text", {0, 90}, {760, 240}, "처음 오셨네요!\n가게 일을 배워 볼까요?",
+                {.size = palette::text::kStory});
     skip.setActive(false);
     manager.skipPopup = skip.ref();
     tutorial.setActive(false);

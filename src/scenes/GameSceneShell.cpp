@@ -73,7 +73,8 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
     popup.setDrawingOrder(kOptionsOrder);
     build::dim(popup, "Dim", palette::kDim);
     auto& panel = build::image(popup, "Panel", {0, 0}, {960, 1440}, "Images/UI/Panel").object();
-    build::text(panel, "Title", {0, 625}, {600, 110}, "설정", {.size = 64.f, .color = palette::kWhite}).bold = true;
+    build::text(panel, "Title", {0, 625}, {600, 110}, "설정", {.size = palette::text::kTitle, .color = palette::kWhite})
+        .bold = true;
     gm.optionPopup = popup.ref();
 
     // Closing the panel lets play go on.
@@ -88,7 +89,8 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
     };
     for (const Row& r : {Row{"배경음악", ctx.bgmSlider, 440}, Row{"효과음", ctx.uiSlider, 320},
                          Row{"고양이 소리", ctx.seSlider, 200}}) {
-        build::text(panel, std::string("Label") + r.label, {-290, r.y}, {300, 80}, r.label, {.size = 44.f});
+        build::text(panel, std::string("Label") + r.label, {-290, r.y}, {300, 80}, r.label,
+                    {.size = palette::text::kBody});
         if (SceneObject* bar = r.bar.get()) {
             bar->setParent(&panel);
             bar->setActive(true);
@@ -98,7 +100,7 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
     }
 
     // Vibration: the object vibOn stands for "on" and its press switches vibration off.
-    build::text(panel, "VibrationLabel", {-290, 60}, {300, 80}, "진동", {.size = 44.f});
+    build::text(panel, "VibrationLabel", {-290, 60}, {300, 80}, "진동", {.size = palette::text::kBody});
     const Switch vibOn = switchObject(panel, "vibOn", "Images/UI/ToggleOn", {140, 60});
     const Switch vibOff = switchObject(panel, "vibOff", "Images/UI/ToggleOff", {140, 60});
     gm.vibOn = vibOn.button;
@@ -111,7 +113,7 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
     vibLook.shownWhenOff = gm.vibOff;
 
     // The touch guide: uiGuideOn's press switches the guide on, so it stands for "off".
-    build::text(panel, "GuideLabel", {-290, -80}, {300, 80}, "터치 가이드", {.size = 44.f});
+    build::text(panel, "GuideLabel", {-290, -80}, {300, 80}, "터치 가이드", {.size = palette::text::kBody});
     const Switch guideOff = switchObject(panel, "uiGuideOff", "Images/UI/ToggleOn", {140, -80});
     const Switch guideOn = switchObject(panel, "uiGuideOn", "Images/UI/ToggleOff", {140, -80});
     gm.uiGuideOff = guideOff.button;
@@ -127,25 +129,26 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
     auto& box = popup.createChild("CouponBox");
     build::dim(box, "Dim", palette::kDim);
     auto& dialog = build::image(box, "Dialog", {0, -60}, {820, 600}, "Images/UI/Dialog").object();
-    build::text(dialog, "Title", {0, 180}, {760, 90}, "쿠폰 번호를 입력해 주세요", {.size = 46.f}).bold = true;
+    build::text(dialog, "Title", {0, 180}, {760, 90}, "쿠폰 번호를 입력해 주세요", {.size = palette::text::kSubtitle})
+        .bold = true;
     auto& field = build::image(dialog, "CouponInput", {0, 40}, {720, 120}, "Images/UI/InputBox").object();
     auto& input = field.addComponent<plat::InputField>();
     input.placeholder = "쿠폰 번호 20자리";
     input.characterLimit = 40;
     gm.couponInput = ComponentRef<plat::InputField>(&input);
-    gm.couponConfirmButton = ComponentRef<plat::Button>(&build::button(dialog, "CouponConfirmButton", {-180, -170},
-                                                                       {330, 130}, "Images/UI/ButtonLongOrange", "확인",
-                                                                       {.size = 48.f, .color = palette::kWhite})
-                                                             .button);
+    gm.couponConfirmButton = ComponentRef<plat::Button>(
+        &build::button(dialog, "CouponConfirmButton", {-180, -170}, {330, 130}, "Images/UI/ButtonLongOrange", "확인",
+                       {.size = palette::text::kButton, .color = palette::kWhite})
+             .button);
     gm.couponCloseButton = ComponentRef<plat::Button>(
         &build::button(dialog, "CouponCloseButton", {180, -170}, {330, 130}, "Images/UI/ButtonLongGrey", "닫기",
-                       {.size = 48.f, .color = palette::kWhite}, {0.f, 0.f},
+                       {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
                        [b = box.ref()] { plat::setShown(b, false); })
              .button);
     box.setActive(false);
     build::button(panel, "CouponButton", {0, -280}, {440, 140}, "Images/UI/ButtonLongBlue", "쿠폰 입력",
-                  {.size = 48.f, .color = palette::kWhite}, {0.f, 0.f}, [b = box.ref()] { plat::setShown(b, true); })
-        .button;
+                  {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
+                  [b = box.ref()] { plat::setShown(b, true); });
 
     popup.setActive(false);
     holdPlayWhileShown(ctx, popup, {gm.couponCloseButton.get(), &optionClose});
@@ -162,18 +165,19 @@ void buildQuitPopup(GameSceneContext& ctx, GameManager& gm) {
     popup.setDrawingOrder(kQuitOrder);
     build::dim(popup, "Dim", palette::kDim);
     auto& dialog = build::image(popup, "Dialog", {0, 0}, {820, 600}, "Images/UI/Dialog").object();
-    build::text(dialog, "Text", {0, 90}, {760, 240}, "게임을 종료할까요?\n고양이들이 기다릴 거예요.", {.size = 48.f});
+    build::text(dialog, "Text", {0, 90}, {760, 240}, "게임을 종료할까요?\n고양이들이 기다릴 거예요.",
+                {.size = palette::text::kButton});
     auto self = ComponentRef<GameManager>(&gm);
     build::button(dialog, "QuitConfirmButton", {-180, -170}, {330, 130}, "Images/UI/ButtonLongOrange", "종료",
-                  {.size = 48.f, .color = palette::kWhite}, {0.f, 0.f},
+                  {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
                   [self] {
                       if (auto* g = self.get()) g->QuitButton();
                   })
         .button;
-    auto& cancel =
-        build::button(dialog, "QuitCancelButton", {180, -170}, {330, 130}, "Images/UI/ButtonLongGrey", "취소",
-                      {.size = 48.f, .color = palette::kWhite}, {0.f, 0.f}, closeAndResume(ctx, popup.ref()))
-            .button;
+    auto& cancel = build::button(dialog, "QuitCancelButton", {180, -170}, {330, 130}, "Images/UI/ButtonLongGrey",
+                                 "취소", {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
+                                 closeAndResume(ctx, popup.ref()))
+                       .button;
     popup.setActive(false);
     gm.QuitPopup = popup.ref();
     holdPlayWhileShown(ctx, popup, {&cancel});
@@ -212,7 +216,7 @@ void buildRewardedVideo(GameSceneContext& ctx, const GameSettings& settings) {
     fill->fillMethod = plat::FillMethod::Radial;
     fill->setFillAmount(0.f);
     auto& counter = build::text(button.object(), "CoolTimeCounter", {0, 0}, {190, 100}, "",
-                                {.size = 60.f, .color = palette::kWhite});
+                                {.size = palette::text::kStage, .color = palette::kWhite});
     counter.bold = true;
     counter.object().setActive(false);
 
@@ -247,10 +251,11 @@ void buildRewardedVideo(GameSceneContext& ctx, const GameSettings& settings) {
     popup.setDrawingOrder(kRewardPopupOrder);
     build::dim(popup, "Dim", palette::kDim);
     auto& box = build::image(popup, "Box", {0, 100}, {820, 400}, "Images/UI/Popup").object();
-    auto& text = build::text(box, "RewardText", {0, 40}, {760, 200}, "", {.size = 56.f});
+    auto& text = build::text(box, "RewardText", {0, 40}, {760, 200}, "", {.size = palette::text::kHeading});
     text.bold = true;
     auto& thanks = build::button(popup, "RewardCloseButton", {0, -200}, {440, 140}, "Images/UI/ButtonLong", "고마워!",
-                                 {.size = 48.f, .color = palette::kWhite}, {0.f, 0.f}, closeAndResume(ctx, popup.ref()))
+                                 {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
+                                 closeAndResume(ctx, popup.ref()))
                        .button;
     popup.setActive(false);
     holdPlayWhileShown(ctx, popup, {&thanks});
@@ -280,15 +285,15 @@ void buildGameServicesControls(GameSceneContext& ctx) {
     popup.setDrawingOrder(kAchievementOrder);
     build::dim(popup, "Dim", palette::kDim);
     auto& dialog = build::image(popup, "Dialog", {0, 0}, {820, 600}, "Images/UI/Dialog").object();
-    build::text(dialog, "Title", {0, 210}, {600, 90}, "업적", {.size = 56.f}).bold = true;
+    build::text(dialog, "Title", {0, 210}, {600, 90}, "업적", {.size = palette::text::kHeading}).bold = true;
     build::button(dialog, "WelcomeAchievementButton", {0, 70}, {640, 130}, "Images/UI/ButtonLong",
-                  "고양이 세상에 어서 와!", {.size = 42.f, .color = palette::kWhite}, {0.f, 0.f},
+                  "고양이 세상에 어서 와!", {.size = palette::text::kMedium, .color = palette::kWhite}, {0.f, 0.f},
                   [] {
                       if (auto* g = GameServices::gameServices.get()) g->WelecomeToCatWorldBut();
                   })
         .button;
     build::button(dialog, "LostTinlarkAchievementButton", {0, -80}, {640, 130}, "Images/UI/ButtonLongBlue",
-                  "길 잃은 틴라크", {.size = 42.f, .color = palette::kWhite}, {0.f, 0.f},
+                  "길 잃은 틴라크", {.size = palette::text::kMedium, .color = palette::kWhite}, {0.f, 0.f},
                   [] {
                       if (auto* g = GameServices::gameServices.get()) g->LostTinlarkBut();
                   })

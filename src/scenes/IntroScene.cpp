@@ -33,12 +33,12 @@ plat::ObjectRef frame(SceneObject& parent, const char* name, const char* picture
 }
 
 plat::ObjectRef narration(SceneObject& parent, const char* name, const char* text, float y) {
-    auto& t = build::textBox(parent, name, {0, y}, kNarrationBox, text, 44.f);
+    auto& t = build::textBox(parent, name, {0, y}, kNarrationBox, text, palette::text::kBody);
     return t.object().parent()->ref();
 }
 
 plat::ObjectRef bubble(SceneObject& parent, const char* name, const char* text, float y) {
-    auto& t = build::textBox(parent, name, {0, y}, kBubbleBox, text, 48.f);
+    auto& t = build::textBox(parent, name, {0, y}, kBubbleBox, text, palette::text::kButton);
     t.bold = true;
     return t.object().parent()->ref();
 }
@@ -46,7 +46,7 @@ plat::ObjectRef bubble(SceneObject& parent, const char* name, const char* text, 
 // A full-screen picture with its own caption, shown and hidden together.
 plat::ObjectRef captionedFrame(SceneObject& parent, const char* name, const char* picture, const char* caption) {
     auto& f = build::image(parent, name, {0, 0}, kFullScreen, picture).object();
-    build::textBox(f, "Caption", {0, kNarrationUpper}, kNarrationBox, caption, 44.f);
+    build::textBox(f, "Caption", {0, kNarrationUpper}, kNarrationBox, caption, palette::text::kBody);
     return f.ref();
 }
 
@@ -95,7 +95,7 @@ void buildIntroScene(plat::World& world) {
                                   "오늘부터 당신은 고양이들의 캔 따개!\n냥이들을 배불리 먹여 주세요.", kNarrationLower);
 
     intro.NextButton = build::button(canvas, "NextButton", {330, -870}, {320, 120}, "Images/UI/ButtonLong", "다음",
-                                     {.size = 48.f, .color = palette::kWhite}, {0.f, 0.f},
+                                     {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
                                      [self] {
                                          if (auto* s = self.get()) s->ButtonDown();
                                      })
@@ -105,16 +105,16 @@ void buildIntroScene(plat::World& world) {
     // The question: the cat asks, the player answers.
     auto& question = build::image(canvas, "Question", {0, 0}, kFullScreen, "Images/Intro/Intro04").object();
     build::textBox(question, "QuestionText", {0, kNarrationUpper}, kNarrationBox, "집사 대신 네가\n캔을 따 줄 거냥?",
-                   52.f)
+                   palette::text::kLead)
         .bold = true;
     build::button(question, "YesButton", {-250, -770}, {440, 140}, "Images/UI/ButtonLong", "응, 따 줄게!",
-                  {.size = 48.f, .color = palette::kWhite}, {0.f, 0.f},
+                  {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
                   [self] {
                       if (auto* s = self.get()) s->YesBtnDown();
                   })
         .button;
     build::button(question, "NoButton", {250, -770}, {440, 140}, "Images/UI/ButtonLongGrey", "싫어, 나도 잘래",
-                  {.size = 48.f, .color = palette::kWhite}, {0.f, 0.f},
+                  {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
                   [self] {
                       if (auto* s = self.get()) s->NoBtnDown();
                   })
@@ -124,22 +124,24 @@ void buildIntroScene(plat::World& world) {
     // The ending of the answer no.
     auto& away = build::image(canvas, "GoAwayHuman", {0, 0}, kFullScreen, "Images/Intro/Intro00").object();
     away.getComponent<plat::Image>()->color = {0.55f, 0.55f, 0.7f, 1.f};
-    intro.GetoutHear = plat::ComponentRef<plat::Text>(&build::textBox(
-        away, "GetoutHear", {0, kNarrationUpper}, {1000, 240},
-        "당신은 이불을 뒤집어쓰고 다시 잠들었어요.\n고양이는 쫄쫄 굶은 채 문 앞을 떠났답니다...", 42.f));
+    intro.GetoutHear = plat::ComponentRef<plat::Text>(
+        &build::textBox(away, "GetoutHear", {0, kNarrationUpper}, {1000, 240},
+                        "당신은 이불을 뒤집어쓰고 다시 잠들었어요.\n고양이는 쫄쫄 굶은 채 문 앞을 떠났답니다...",
+                        palette::text::kMedium));
     intro.GoAwayHuman = away.ref();
     intro.DeathBtn = build::button(canvas, "DeathBtn", {0, -770}, {440, 140}, "Images/UI/ButtonLongGrey", "그래도 잘래",
-                                   {.size = 48.f, .color = palette::kWhite}, {0.f, 0.f},
+                                   {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
                                    [self] {
                                        if (auto* s = self.get()) s->DeathBtnDawn();
                                    })
                          .button.object()
                          .ref();
-    intro.QuitButton = build::button(canvas, "QuitButton", {0, -770}, {440, 140}, "Images/UI/ButtonLongOrange",
-                                     "게임 끄기", {.size = 48.f, .color = palette::kWhite}, {0.f, 0.f},
-                                     [self] {
-                                         if (auto* s = self.get()) s->QuiteButton();
-                                     })
-                           .button.object()
-                           .ref();
+    intro.QuitButton =
+        build::button(canvas, "QuitButton", {0, -770}, {440, 140}, "Images/UI/ButtonLongOrange", "게임 끄기",
+                      {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
+                      [self] {
+                          if (auto* s = self.get()) s->QuiteButton();
+                      })
+            .button.object()
+            .ref();
 }

@@ -24,19 +24,28 @@ constexpr plat::Color kBarBack{0.55f, 0.42f, 0.32f, 0.35f};
 constexpr plat::Color kGaugeFill{1.f, 0.79f, 0.24f, 1.f};
 constexpr plat::Color kGaugeBack{0.36f, 0.23f, 0.18f, 1.f};
 
-// Type scale.
+// Type scale: every text size on the screens, by what it sets.
 namespace text {
-constexpr float kCountdown = 110.f;   // the pinata's seconds, the stage on the game-over dialog
-constexpr float kBanner = 80.f;       // "GAME OVER"
-constexpr float kTitle = 64.f;        // panel headers
-constexpr float kStage = 60.f;        // the stage banner
-constexpr float kStory = 50.f;        // pop-up questions, the tutorial's skip question
-constexpr float kButton = 48.f;       // a big button's label
-constexpr float kBody = 44.f;         // captions, messages, summaries
-constexpr float kHud = 40.f;          // the heads-up counts, row names
-constexpr float kSmall = 36.f;        // the menu bar, small buttons
-constexpr float kDetail = 32.f;       // row details, explanations
 constexpr float kTiny = 26.f;         // the cat book's entry names
+constexpr float kFine = 28.f;         // a quest's reward on its button
+constexpr float kStamp = 30.f;        // the word on a stamp, a catalogue row's counts
+constexpr float kDetail = 32.f;       // row details, explanations
+constexpr float kValue = 34.f;        // levels, payouts, owned counts, the version
+constexpr float kSmall = 36.f;        // the menu bar, small buttons, the cat's lines
+constexpr float kLabel = 38.f;        // tabs, treat names, the continue's price, the treat counts
+constexpr float kHud = 40.f;          // the heads-up counts, row names, quantities
+constexpr float kMedium = 42.f;       // the served count, the tutorial's two choices
+constexpr float kBody = 44.f;         // captions, messages, summaries
+constexpr float kSubtitle = 46.f;     // dialog buttons, the coupon's title, the record stamp
+constexpr float kButton = 48.f;       // a big button's label, the quit question
+constexpr float kStory = 50.f;        // pop-up questions, the tutorial's skip question
+constexpr float kLead = 52.f;         // the intro's question, the run's total, the title's line
+constexpr float kHeading = 56.f;      // the reward pop-up, the achievements' title
+constexpr float kStage = 60.f;        // the stage banner, the cool-down seconds
+constexpr float kTitle = 64.f;        // panel headers
+constexpr float kBanner = 80.f;       // "GAME OVER"
+constexpr float kCountdown = 110.f;   // the pinata's seconds, the stage on the game-over dialog
+constexpr float kLogo = 120.f;        // the game's name on the title
 }  // namespace text
 
 }  // namespace palette

@@ -29,19 +29,21 @@ void buildTitleScene(plat::World& world) {
     auto& canvas = world.createObject("Canvas");
     canvas.addComponent<plat::Canvas>();
     build::image(canvas, "TitlePicture", {0, 0}, {1080, 1920}, "Images/Title/Title");
-    auto& name = build::text(canvas, "TitleText", {0, 560}, {1000, 180}, "고양이 캔 카운터", {.size = 120.f});
+    auto& name =
+        build::text(canvas, "TitleText", {0, 560}, {1000, 180}, "고양이 캔 카운터", {.size = palette::text::kLogo});
     name.bold = true;
-    build::text(canvas, "Subtitle", {0, 400}, {1000, 90}, "배고픈 냥이들에게 캔을 따 주세요!", {.size = 52.f});
+    build::text(canvas, "Subtitle", {0, 400}, {1000, 90}, "배고픈 냥이들에게 캔을 따 주세요!",
+                {.size = palette::text::kLead});
 
     auto ref = plat::ComponentRef<LoadScenes>(&loader);
     build::button(canvas, "StartButton", {0, -700}, {440, 140}, "Images/UI/ButtonLongOrange", "시작하기",
-                  {.size = 60.f, .color = palette::kWhite}, {0.f, 0.f},
+                  {.size = palette::text::kStage, .color = palette::kWhite}, {0.f, 0.f},
                   [ref] {
                       if (auto* l = ref.get()) l->LoadScene();
                   })
         .button;
 
-    auto& versionLabel =
-        build::text(canvas, "VersionText", {0, -915}, {800, 60}, "", {.size = 34.f, .color = {1.f, 0.95f, 0.85f, 1.f}});
+    auto& versionLabel = build::text(canvas, "VersionText", {0, -915}, {800, 60}, "",
+                                     {.size = palette::text::kValue, .color = {1.f, 0.95f, 0.85f, 1.f}});
     version.versionText = plat::ComponentRef<plat::Text>(&versionLabel);
 }
