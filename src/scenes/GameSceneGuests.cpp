@@ -63,7 +63,8 @@ plat::SkeletonAnimation& addRig(plat::SceneObject& obj, const char* skeleton, fl
     return rig;
 }
 
-// Template k is cat number k: the cat itself (child 0) and its emotion overlay (child 1).
+// Template k is cat number k: the cat itself and its emotion overlay, which its GuestCatParts
+// hand to whoever copies it.
 plat::ObjectRef buildCatTemplates(plat::World& world) {
     auto& holder = world.createObject("GuestCats");
     for (int k = 0; k < kCatTemplates; ++k) {
@@ -93,8 +94,9 @@ plat::ObjectRef buildQueue(plat::World& world) {
     return queue.ref();
 }
 
-// Child k is the paw of the cats whose footNum is k; its child 0 is the leg itself, shown while
-// the paw reaches and hidden as it withdraws. The collider sits around the pad.
+// Variant k is the paw of the cats whose footNum is k (the guests get the variants and their legs
+// as handles); its leg is shown while the paw reaches and hidden as it withdraws. The collider
+// sits around the pad.
 plat::ObjectRef buildPaw(plat::World& world, GuestCatControl& guests) {
     auto& paw = world.createObject("CatFoot");
     paw.setTag("CatFoot");
