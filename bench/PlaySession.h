@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "guests/GuestCatControl.h"
+#include "menus/SystemManager.h"
 #include "play/CanGestureCommands.h"
 #include "play/ReturningPlayer.h"
 #include "play/MainGameControl.h"
 #include "play/MainGameManager.h"
 #include "platform/Bar.h"
+#include "platform/Button.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "platform/headless/Driver.h"
@@ -28,7 +30,9 @@
 namespace bench {
 
 // A fresh data directory of this process's own (two benchmark runs at once never share one),
-// removed again when the benchmark is done with it.
+// removed again when the benchmark is done with it. Under $TMPDIR, else /tmp: the figures in
+// docs/performance.md put it on a tmpfs (TMPDIR=/dev/shm), so that a frame that saves changed
+// records is timed without the disk's flush.
 class BenchDir {
 public:
     explicit BenchDir(const std::string& name) {
@@ -63,10 +67,23 @@ public:
         world.random().setSeed(seed);
         testplay::startAsReturningPlayer(world, backend, dir.str(), /*life=*/5, allCans);
         gm_ = world.find("GameManager");
+        sm_ = world.find("SystemManager");
     }
 
     MainGameControl& control() const { return *gm_->getComponent<MainGameControl>(); }
     MainGameManager& manager() const { return *gm_->getComponent<MainGameManager>(); }
+    SystemManager& menus() const { return *sm_->getComponent<SystemManager>(); }
+
+    // A finger's press and release on a canvas object, and the frames for the click to land;
+    // false when the object is missing or not showing.
+    bool tap(const plat::SceneObject* obj, int frames = 2) {
+        if (!obj || !obj->activeInHierarchy()) return false;
+        backend.tap(plat::World::canvasToScreen(obj->worldPosition()));
+        backend.runFrames(frames);
+        return true;
+    }
+    bool tap(const plat::Button* b, int frames = 2) { return b && tap(&b->object(), frames); }
+    bool tap(const std::string& path, int frames = 2) { return tap(world.find(path), frames); }
 
     // Frames until a serving takes taps (its lead-in over); false if none came in 20 s.
     bool waitForServing() {
@@ -96,6 +113,7 @@ public:
 
 private:
     plat::SceneObject* gm_ = nullptr;
+    plat::SceneObject* sm_ = nullptr;
 };
 
 }  // namespace bench

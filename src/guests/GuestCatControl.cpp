@@ -1,9 +1,12 @@
 #include "guests/GuestCatControl.h"
 
+#include "guests/GuestCatParts.h"
+
 #include "platform/Button.h"
 #include "platform/Log.h"
 #include "platform/SkeletonAnimation.h"
 #include "platform/Text.h"
+#include "platform/Wiring.h"
 #include "platform/World.h"
 #include "play/MainGameControl.h"
 #include "shell/SoundManager.h"
@@ -51,9 +54,32 @@ void GuestCatControl::start() {
 
     // The buttons start switched off in the scene; here they are only ever switched on.
     const auto& inventory = ItemData::getInventoryItem();
-    if (!inventory.empty()) enableButtonIfHeld("ItemButton", inventory[0].possession);
-    if (const Items* it = inventoryItem("GoldChuhr")) enableButtonIfHeld("ItemButton2", it->possession);
-    if (const Items* it = inventoryItem("GoldChuhr2")) enableButtonIfHeld("ItemButton3", it->possession);
+    if (!inventory.empty()) enableButtonIfHeld(0, inventory[0].possession);
+    if (const Items* it = inventoryItem("GoldChuhr")) enableButtonIfHeld(1, it->possession);
+    if (const Items* it = inventoryItem("GoldChuhr2")) enableButtonIfHeld(2, it->possession);
+}
+
+void GuestCatControl::remapReferences(const plat::CloneMap& m) {
+    m.remap(guestPref);
+    for (auto& r : guestListObj) m.remap(r);
+    m.remap(CatListObjTrans);
+    m.remap(CatListObj);
+    m.remap(catFootObj);
+    for (auto& r : pawVariants) m.remap(r);
+    for (auto& r : pawLegs) m.remap(r);
+    for (auto& r : treatButtons) m.remap(r);
+    for (auto& r : treatCounts) m.remap(r);
+    m.remap(gameControl);
+}
+
+void GuestCatControl::listHandles(plat::Wiring& w) const {
+    w("guestPref", guestPref)("CatListObjTrans", CatListObjTrans)("CatListObj", CatListObj)("catFootObj", catFootObj);
+    w.add("pawVariants", !pawVariants.empty());
+    for (size_t i = 0; i < pawVariants.size(); ++i) w("pawVariants[" + std::to_string(i) + "]", pawVariants[i]);
+    for (size_t i = 0; i < pawLegs.size(); ++i) w("pawLegs[" + std::to_string(i) + "]", pawLegs[i]);
+    for (size_t i = 0; i < treatButtons.size(); ++i)
+        w("treatButtons[" + std::to_string(i) + "]", treatButtons[i])("treatCounts[" + std::to_string(i) + "]", treatCounts[i]);
+    w("gameControl", gameControl);
 }
 
 void GuestCatControl::settingGuestList() {
@@ -62,10 +88,9 @@ void GuestCatControl::settingGuestList() {
     for (size_t i = 0; i < holder->childCount(); ++i) guestListObj.push_back(plat::ObjectRef(holder->child(i)));
 }
 
-void GuestCatControl::enableButtonIfHeld(const char* buttonName, int possession) {
+void GuestCatControl::enableButtonIfHeld(int button, int possession) {
     if (possession <= 0) return;
-    if (plat::SceneObject* obj = world().find(buttonName))
-        if (auto* b = obj->getComponent<plat::Button>()) b->interactable = true;
+    if (plat::Button* b = treatButtons[static_cast<size_t>(button)].get()) b->interactable = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -98,8 +123,10 @@ plat::ObjectRef GuestCatControl::bringCatIn() {
     catNumber.push_back(n);
     cat->setActive(true);
     cat->setLocalScale(1.f);
-    if (plat::SceneObject* body = cat->child(0)) body->setDrawingOrder(3);
-    if (plat::SceneObject* overlay = cat->child(1)) overlay->setDrawingOrder(4);
+    if (const auto* parts = cat->getComponent<GuestCatParts>()) {
+        if (plat::SceneObject* body = parts->body.get()) body->setDrawingOrder(3);
+        if (plat::SceneObject* overlay = parts->emotion.get()) overlay->setDrawingOrder(4);
+    }
     return cat->ref();
 }
 
@@ -197,8 +224,9 @@ void GuestCatControl::PlayGuestAni(int num, std::string aniName, bool loop, floa
 
     const auto cats = queueCats();
     for (int i = 0; i < num && static_cast<size_t>(i) < cats.size(); ++i) {
-        plat::SceneObject* cat = cats[static_cast<size_t>(i)];
-        if (plat::SceneObject* body = cat->child(0))
+        const auto* parts = cats[static_cast<size_t>(i)]->getComponent<GuestCatParts>();
+        if (!parts) continue;
+        if (plat::SceneObject* body = parts->body.get())
             if (auto* anim = body->getComponent<plat::SkeletonAnimation>()) {
                 const TwoPart* two = nullptr;
                 for (const auto& t : kTwoPart)
@@ -210,7 +238,7 @@ void GuestCatControl::PlayGuestAni(int num, std::string aniName, bool loop, floa
                     anim->state().addAnimation(0, aniName, loop, delay);
                 }
             }
-        if (plat::SceneObject* overlay = cat->child(1)) {
+        if (plat::SceneObject* overlay = parts->emotion.get()) {
             overlay->setActive(withOverlay);
             if (withOverlay)
                 if (auto* anim = overlay->getComponent<plat::SkeletonAnimation>())
@@ -250,11 +278,12 @@ void GuestCatControl::resetGame() {
 // The paw
 
 plat::SceneObject* GuestCatControl::frontPawVariant() const {
-    plat::SceneObject* paw = catFootObj.get();
-    if (!paw || catNumber.empty()) return nullptr;
+    if (!catFootObj || catNumber.empty()) return nullptr;
     for (const CatData& cat : PlayerData::getCatData())
         if (cat.getNo() == catNumber.front())
-            return cat.footNum >= 0 ? paw->child(static_cast<size_t>(cat.footNum)) : nullptr;
+            return cat.footNum >= 0 && static_cast<size_t>(cat.footNum) < pawVariants.size()
+                       ? pawVariants[static_cast<size_t>(cat.footNum)].get()
+                       : nullptr;
     return nullptr;
 }
 
@@ -267,25 +296,28 @@ void GuestCatControl::movePawToward(plat::Vec2 target) {
     paw->setWorldPosition(len <= 1.f ? target : pos + d / len);
 }
 
-MainGameControl* GuestCatControl::playController() const {
-    plat::SceneObject* gm = world().find("GameManager");
-    return gm ? gm->getComponent<MainGameControl>() : nullptr;
+MainGameControl* GuestCatControl::playController() const { return gameControl.get(); }
+
+plat::SceneObject* GuestCatControl::legOf(const plat::SceneObject* variant) const {
+    for (size_t k = 0; k < pawVariants.size() && k < pawLegs.size(); ++k)
+        if (variant && pawVariants[k].get() == variant) return pawLegs[k].get();
+    return nullptr;
 }
 
 plat::Sequence GuestCatControl::AppearCatFoot() {
     if (plat::SceneObject* paw = catFootObj.get()) {
-        if (plat::SceneObject* first = paw->child(0)) first->setActive(true);
+        if (!pawVariants.empty()) plat::setShown(pawVariants.front(), true);
         paw->setWorldPosition(kPawRest);
     }
     catFootFlag = false;
 
     co_await plat::until([this] { return !catNumber.empty(); });
 
-    if (plat::SceneObject* paw = catFootObj.get()) {
-        for (size_t i = 0; i < paw->childCount(); ++i) paw->child(i)->setActive(false);
+    if (catFootObj) {
+        for (const plat::ObjectRef& v : pawVariants) plat::setShown(v, false);
         if (plat::SceneObject* variant = frontPawVariant()) {
             variant->setActive(true);
-            if (plat::SceneObject* part = variant->child(0)) part->setActive(true);
+            plat::setShown(legOf(variant), true);
         }
     }
 
@@ -356,8 +388,7 @@ plat::Sequence GuestCatControl::DisappearCatFoot() {
         s->stopUISound2();
         s->unpausebgmIdle();
     }
-    if (plat::SceneObject* variant = frontPawVariant())
-        if (plat::SceneObject* part = variant->child(0)) part->setActive(false);
+    plat::setShown(legOf(frontPawVariant()), false);
     catFootFlag = true;
     catFootAppearFlag = false;
 
@@ -366,7 +397,7 @@ plat::Sequence GuestCatControl::DisappearCatFoot() {
         plat::SceneObject* paw = catFootObj.get();
         if (!paw) co_return;
         if (paw->worldPosition().y > 14.f) {
-            if (plat::SceneObject* first = paw->child(0)) first->setActive(true);
+            if (!pawVariants.empty()) plat::setShown(pawVariants.front(), true);
             co_return;
         }
         co_await plat::wait(0.01);
@@ -388,23 +419,20 @@ void GuestCatControl::holdPaw() {
 // ---------------------------------------------------------------------------------------------
 // The toy and the treats
 
-void GuestCatControl::spendItem(const char* itemName, const char* buttonName) {
+void GuestCatControl::spendItem(const char* itemName, int button) {
     Items* item = inventoryItem(itemName);
     if (!item) return;
     item->possession -= 1;
-    plat::SceneObject* button = world().find(buttonName);
-    if (!button) return;
-    if (plat::SceneObject* label = button->child("Text"))
-        if (auto* t = label->getComponent<plat::Text>()) t->text = std::to_string(item->possession);
+    plat::setText(treatCounts[static_cast<size_t>(button)], std::to_string(item->possession));
     if (item->possession <= 0)
-        if (auto* b = button->getComponent<plat::Button>()) b->interactable = false;
+        if (plat::Button* b = treatButtons[static_cast<size_t>(button)].get()) b->interactable = false;
 }
 
 void GuestCatControl::catItemToyButton() {
     if (!catFootAppearFlag) return;
     catFootAppearFlag = false;
     if (auto* s = sound()) s->UIcat_toy();
-    spendItem("catToy", "ItemButton");
+    spendItem("catToy", 0);
     // The approach ends before the cat could take the can; the serving goes on.
     stopAppearCatFoot();
     stopMoveCatFoot();
@@ -413,7 +441,7 @@ void GuestCatControl::catItemToyButton() {
     PlayGuestAni(1, "idle", true, 1.f);
 }
 
-void GuestCatControl::giveTreat(int cats, const char* itemName, const char* buttonName, const char* animation) {
+void GuestCatControl::giveTreat(int cats, const char* itemName, int button, const char* animation) {
     MainGameControl* control = playController();
     // Only for a can on the counter whose serving is still open: a treat after the serving was
     // settled would settle it again and walk out the next serving's cats.
@@ -424,10 +452,10 @@ void GuestCatControl::giveTreat(int cats, const char* itemName, const char* butt
     // Runs on this component, so a game over that stops the play controller's sequences does
     // not cut a treat short.
     startSequence(control->ChuhrSuccess(cats));
-    spendItem(itemName, buttonName);
+    spendItem(itemName, button);
     catFootAppearFlag = false;
 }
 
-void GuestCatControl::catItemNyanChuhrButton() { giveTreat(1, "GoldChuhr", "ItemButton2", "eat00"); }
-void GuestCatControl::catItemNyanChuhrButton2() { giveTreat(3, "GoldChuhr2", "ItemButton3", "eat01"); }
-void GuestCatControl::catItemDiaChuhrButton() { giveTreat(5, "GreatChuhr", "ItemButtonDiaCh", "eat02"); }
+void GuestCatControl::catItemNyanChuhrButton() { giveTreat(1, "GoldChuhr", 1, "eat00"); }
+void GuestCatControl::catItemNyanChuhrButton2() { giveTreat(3, "GoldChuhr2", 2, "eat01"); }
+void GuestCatControl::catItemDiaChuhrButton() { giveTreat(5, "GreatChuhr", 3, "eat02"); }

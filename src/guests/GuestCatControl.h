@@ -16,9 +16,14 @@
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
+namespace plat {
+class Button;
+class Text;
+}
 class MainGameControl;
 
 class GuestCatControl : public plat::Component {
@@ -41,9 +46,17 @@ private:
 public:
     // The queue has settled: no cat is being brought in or sent out.
     bool getoutcat = false;
-    // The paw: child k is the variant for cats whose footNum is k, each with a child 0 that is
-    // shown while the variant reaches for the can.
+    // The paw: variant k is the paw of cats whose footNum is k, and leg k its picture, shown
+    // while the variant reaches for the can.
     plat::ObjectRef catFootObj;
+    std::vector<plat::ObjectRef> pawVariants;
+    std::vector<plat::ObjectRef> pawLegs;
+    // The toy and the three treat buttons (toy, treat, treat bundle, great treat), each with its
+    // count label, and the play controller on "GameManager".
+    static constexpr int kTreatButtons = 4;
+    std::array<plat::ComponentRef<plat::Button>, kTreatButtons> treatButtons;
+    std::array<plat::ComponentRef<plat::Text>, kTreatButtons> treatCounts;
+    plat::ComponentRef<MainGameControl> gameControl;
 
 private:
     bool catFootFlag = false;     // the paw has started to withdraw; ends the wiggle
@@ -61,6 +74,8 @@ public:
     static constexpr plat::Vec2 kPawOverCounter{0.f, 1.f};
 
     void start() override;
+    void remapReferences(const plat::CloneMap& m) override;
+    void listHandles(plat::Wiring& w) const override;
 
     // --- the queue
     void settingGuestList();
@@ -103,11 +118,13 @@ private:
     void placeAt(plat::SceneObject& cat, float x) const;
     // The paw variant of the front cat, or nullptr without a front cat or a known variant.
     plat::SceneObject* frontPawVariant() const;
+    // The leg of a paw variant (nullptr for none).
+    plat::SceneObject* legOf(const plat::SceneObject* variant) const;
     void movePawToward(plat::Vec2 target);
     MainGameControl* playController() const;
     // Spends one of the item and writes the new count on the button; at 0 the button goes off.
-    void spendItem(const char* itemName, const char* buttonName);
-    void giveTreat(int cats, const char* itemName, const char* buttonName, const char* animation);
-    void enableButtonIfHeld(const char* buttonName, int possession);
+    void spendItem(const char* itemName, int button);
+    void giveTreat(int cats, const char* itemName, int button, const char* animation);
+    void enableButtonIfHeld(int button, int possession);
     plat::SequenceHandle disappearHandle_;
 };

@@ -1,6 +1,8 @@
 #include "CatBook.h"
 
 #include "guests/GuestCatControl.h"
+#include "guests/GuestCatParts.h"
+#include "menus/MenuRows.h"
 #include "menus/MenuSound.h"
 #include "menus/MenuUi.h"
 #include "menus/SystemManager.h"
@@ -41,33 +43,35 @@ void CatBook::build(SystemManager& sm) {
         if (!entry) break;
         entry->setActive(true);
         entry->setLocalScale(1.f);
+        auto* parts = entry->getComponent<CatbookEntryParts>();   // the copy's own
+        entries_.emplace_back(parts);
+        if (!parts) continue;
         const int exp = i < cats.size() ? cats[i].exp : 0;
-        if (plat::SceneObject* slider = entry->child("Slider"))
-            if (auto* bar = slider->getComponent<plat::Bar>()) {
-                bar->setMaxValue(2000.f);
-                bar->setValue(static_cast<float>(exp));
-            }
-        menus::setPicture(entry->child("Image"), kPortraitPrefix + std::to_string(i));
-        if (i < roster.size() && i < cats.size())
-            menus::setLabel(entry->child("NameText"), shownName(roster[i], cats[i]));
+        if (plat::Bar* bar = parts->friendship.get()) {
+            bar->setMaxValue(2000.f);
+            bar->setValue(static_cast<float>(exp));
+        }
+        if (plat::Image* portrait = parts->portrait.get()) portrait->setPicture(kPortraitPrefix + std::to_string(i));
+        if (i < roster.size() && i < cats.size()) plat::setText(parts->name, shownName(roster[i], cats[i]));
     }
 
     if (auto* t = sm.TotalCatNumText.get())
         t->text = "사귄 친구 총 수 " + std::to_string(befriendedCount()) + "/" + std::to_string(n);
 
-    if (!content) return;
     const plat::ComponentRef<SystemManager> self(&sm);
-    for (size_t i = 0; i < n && i < content->childCount(); ++i) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
         const int num = static_cast<int>(i);
-        menus::bind(content->child(i), [self, num] {
-            if (SystemManager* s = self.get()) s->settingCatIllustbookPopup(num);
-        });
+        if (CatbookEntryParts* parts = entries_[i].get())
+            menus::bind(parts->button.get(), [self, num] {
+                if (SystemManager* s = self.get()) s->settingCatIllustbookPopup(num);
+            });
     }
 }
 
 void CatBook::openDetail(SystemManager& sm, int num) {
     plat::SceneObject* holder = sm.catObj.get();
-    if (holder && holder->childCount() > 0) sm.world().destroy(holder->child(size_t{0})->ref());
+    if (figure_) sm.world().destroy(figure_);
+    figure_.reset();
 
     const auto& roster = PlayerData::getCatData();
     const auto& cats = PlayerData::getCats();
@@ -82,18 +86,21 @@ void CatBook::openDetail(SystemManager& sm, int num) {
     GuestCatControl* guests = sm.guestCatControl();
     if (guests && holder && static_cast<size_t>(num) < guests->guestListObj.size()) {
         if (plat::SceneObject* figure = sm.world().instantiate(guests->guestListObj[num], holder->ref())) {
+            figure_ = figure->ref();
             figure->setActive(true);
             figure->setLocalPosition({-25.f, -25.f});
             figure->setLocalScale(1.f);
-            if (plat::SceneObject* emotion = figure->child("Emotion")) emotion->setActive(false);
-            // The queue's drawing orders (3 and 4) would put the figure under its own pop-up.
-            const int over = holder->drawingOrder() + 1;
-            for (size_t i = 0; i < figure->childCount(); ++i)
-                if (plat::SceneObject* part = figure->child(i)) part->setDrawingOrder(over + static_cast<int>(i));
+            if (const auto* parts = figure->getComponent<GuestCatParts>()) {
+                plat::setShown(parts->emotion, false);
+                // The queue's drawing orders (3 and 4) would put the figure under its own pop-up.
+                const int over = holder->drawingOrder() + 1;
+                if (plat::SceneObject* body = parts->body.get()) body->setDrawingOrder(over);
+                if (plat::SceneObject* emotion = parts->emotion.get()) emotion->setDrawingOrder(over + 1);
+            }
         }
     }
 
-    menus::setShown(sm.CatIllustbookPopup.get(), true);
+    plat::setShown(sm.CatIllustbookPopup, true);
     chooseLine(sm, num);
 
     const plat::ComponentRef<SystemManager> self(&sm);
@@ -133,6 +140,6 @@ void CatBook::layoutName(SystemManager& sm) {
     plat::SceneObject& box = name->object();
     const float width = name->preferredWidth();
     box.setSize(width, name->preferredHeight());
-    if (plat::SceneObject* decoration = box.child(size_t{0}))
+    if (plat::SceneObject* decoration = sm.catNameDecoration.get())
         decoration->setLocalPosition({-(width * 0.5f) - decoration->size().x, 0.f});
 }

@@ -1,6 +1,12 @@
 #pragma once
 // The cat book's list of the twenty cats (portrait, name or nickname, friendship bar) and the
 // detail pop-up: the cat's figure, its name, its friendship bar and one of its lines.
+#include "platform/Component.h"
+#include "platform/SceneObject.h"
+
+#include <vector>
+
+class CatbookEntryParts;
 class SystemManager;
 
 class CatBook {
@@ -17,4 +23,8 @@ public:
     // Cats whose friendship is full.
     static int befriendedCount();
     static constexpr const char* kPortraitPrefix = "Images/Cat/Portrait/cat";
+
+private:
+    std::vector<plat::ComponentRef<CatbookEntryParts>> entries_;   // the list, in cat order
+    plat::ObjectRef figure_;                                       // the figure in the pop-up
 };

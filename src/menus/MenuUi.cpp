@@ -21,16 +21,14 @@ std::string labelText(plat::SceneObject* obj) {
     return t ? t->text : std::string();
 }
 
-plat::SceneObject* part(plat::SceneObject* parent, std::string_view path) {
-    return parent ? parent->child(path) : nullptr;
+void bind(plat::Button* button, std::function<void()> handler) {
+    if (!button) return;
+    button->removeProgramHandlers();
+    button->addClickHandler(std::move(handler));
 }
 
 void bind(plat::SceneObject* obj, std::function<void()> handler) {
-    if (!obj) return;
-    if (auto* b = obj->getComponent<plat::Button>()) {
-        b->removeProgramHandlers();
-        b->addClickHandler(std::move(handler));
-    }
+    if (obj) bind(obj->getComponent<plat::Button>(), std::move(handler));
 }
 
 void setInteractable(plat::SceneObject* obj, bool on) {
@@ -42,10 +40,6 @@ bool interactable(plat::SceneObject* obj) {
     if (!obj) return false;
     auto* b = obj->getComponent<plat::Button>();
     return b && b->interactable;
-}
-
-void setShown(plat::SceneObject* obj, bool on) {
-    if (obj) obj->setActive(on);
 }
 
 bool shown(const plat::SceneObject* obj) { return obj && obj->activeSelf(); }

@@ -1,5 +1,7 @@
 #pragma once
-// Small helpers the menu panels share for the rows they fill: labels, buttons, pictures.
+// Small helpers the menu panels share for the rows they fill: labels, buttons, pictures. Rows
+// and their parts are handed over as handles (menus/MenuRows.h); show and hide with
+// plat::setShown, write a label with plat::setText.
 #include "platform/Button.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
@@ -14,13 +16,11 @@ namespace menus {
 plat::Text* labelOf(plat::SceneObject* obj);
 void setLabel(plat::SceneObject* obj, std::string text);
 std::string labelText(plat::SceneObject* obj);
-// A child found by name or path ("ImageBox/LevelText"); nullptr when the parent or child is missing.
-plat::SceneObject* part(plat::SceneObject* parent, std::string_view path);
-// Removes what the program bound to the object's button before, then binds `handler`.
-void bind(plat::SceneObject* obj, std::function<void()> handler);
+// Removes what the program bound to the button before, then binds `handler`.
+void bind(plat::Button* button, std::function<void()> handler);
+void bind(plat::SceneObject* obj, std::function<void()> handler);   // the object's button
 void setInteractable(plat::SceneObject* obj, bool on);
 bool interactable(plat::SceneObject* obj);
-void setShown(plat::SceneObject* obj, bool on);
 bool shown(const plat::SceneObject* obj);
 // Puts a picture on the object's world picture or canvas image, whichever it carries.
 void setPicture(plat::SceneObject* obj, const std::string& resourcePath);

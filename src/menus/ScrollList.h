@@ -6,6 +6,7 @@
 // click the button it started on.
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
+#include "platform/Wiring.h"
 
 class ScrollList : public plat::Component {
     PLAT_COMPONENT(ScrollList)
@@ -17,6 +18,7 @@ public:
 
     void update() override;
     void remapReferences(const plat::CloneMap& m) override { m.remap(content); }
+    void listHandles(plat::Wiring& w) const override { w("content", content); }
 
     // The first shown line (0 at the top) and how many lines the box shows.
     int firstLine() const { return first_; }

@@ -1,5 +1,7 @@
 #include "StoreRows.h"
 
+#include "guests/GuestCatControl.h"
+#include "menus/MenuRows.h"
 #include "menus/MenuSound.h"
 #include "menus/MenuUi.h"
 #include "menus/SystemManager.h"
@@ -43,33 +45,30 @@ int countOf(const char* name) {
     return it ? it->possession : 0;
 }
 
-plat::SceneObject* treatRow(SystemManager& sm, int row) {
-    plat::SceneObject* content = sm.StoreContent.get();
-    return content && row >= 0 ? content->child(static_cast<size_t>(row)) : nullptr;
-}
-
-plat::SceneObject* playButton(SystemManager& sm, int row) {
-    switch (row) {
-        case 0: return sm.itemButton.get();
-        case 1: return sm.itemButton2.get();
-        case 2: return sm.itemButton3.get();
-        case 3: return sm.GreatChuhrButton.get();
-        default: return nullptr;
-    }
+StoreRowParts* treatRow(SystemManager& sm, int row) {
+    return row >= 0 && static_cast<size_t>(row) < sm.treatRows.size() ? sm.treatRows[static_cast<size_t>(row)].get()
+                                                                   : nullptr;
 }
 
 // The owned count on the row and on the play-screen button, which a count above 0 enables.
 void showStock(SystemManager& sm, int row, int count, bool enableWhenOwned) {
-    menus::setLabel(menus::part(treatRow(sm, row), "PosText"), menus::count(count));
-    plat::SceneObject* button = playButton(sm, row);
-    if (enableWhenOwned && count > 0) menus::setInteractable(button, true);
-    menus::setLabel(menus::part(button, "Text"), std::to_string(count));
+    if (StoreRowParts* r = treatRow(sm, row)) plat::setText(r->owned, menus::count(count));
+    GuestCatControl* guests = sm.guestCatControl();
+    if (!guests || row < 0 || row >= GuestCatControl::kTreatButtons) return;
+    if (plat::Button* button = guests->treatButtons[static_cast<size_t>(row)].get(); button && enableWhenOwned && count > 0)
+        button->interactable = true;
+    plat::setText(guests->treatCounts[static_cast<size_t>(row)], std::to_string(count));
 }
 
-plat::SceneObject* rowUnder(const plat::ObjectRef& content, int row) {
-    plat::SceneObject* c = content.get();
-    return c && row >= 0 ? c->child(static_cast<size_t>(row)) : nullptr;
+StoreRowParts* rowOf(const std::vector<plat::ComponentRef<StoreRowParts>>& rows, int row) {
+    return row >= 0 && static_cast<size_t>(row) < rows.size() ? rows[static_cast<size_t>(row)].get() : nullptr;
 }
+
+void setPrice(StoreRowParts* row, std::string text) {
+    if (row) plat::setText(row->price, std::move(text));
+}
+
+plat::Button* buyButton(StoreRowParts* row) { return row ? row->buy.get() : nullptr; }
 
 }  // namespace
 
@@ -82,15 +81,16 @@ void StoreRows::setStoreItem(SystemManager& sm) {
     const plat::ComponentRef<SystemManager> self(&sm);
 
     for (int row = 0; row < kTreatRows; ++row) {
-        plat::SceneObject* r = treatRow(sm, row);
-        menus::bind(menus::part(r, "Button"), [self, row] {
+        StoreRowParts* r = treatRow(sm, row);
+        if (!r) continue;
+        menus::bind(r->buy.get(), [self, row] {
             if (SystemManager* s = self.get()) s->storeItemClick(row);
         });
         if (row < 3) {
-            menus::bind(menus::part(r, "UpButton"), [self, row] {
+            menus::bind(r->up.get(), [self, row] {
                 if (SystemManager* s = self.get()) s->storeUpDownButton(true, row);
             });
-            menus::bind(menus::part(r, "DownButton"), [self, row] {
+            menus::bind(r->down.get(), [self, row] {
                 if (SystemManager* s = self.get()) s->storeUpDownButton(false, row);
             });
         }
@@ -99,11 +99,12 @@ void StoreRows::setStoreItem(SystemManager& sm) {
 
     for (int k = 0; k < kTablecloths; ++k) {
         const CatalogueEntry& e = kTableclothTable[k];
-        plat::SceneObject* row = makeCatalogueRow(sm, sm.tableContent.get(), e);
+        StoreRowParts* row = makeCatalogueRow(sm, sm.tableContent.get(), e);
+        cloths_.emplace_back(row);
         if (!row) continue;
-        plat::SceneObject* button = menus::part(row, "Button");
+        plat::Button* button = row->buy.get();
         if (countOf(e.item) == 1) {
-            menus::setLabel(button, "적용");
+            setPrice(row, "적용");
             menus::bind(button, [self, k] {
                 if (SystemManager* s = self.get()) s->store().applyTablecloth(*s, k);
             });
@@ -116,18 +117,17 @@ void StoreRows::setStoreItem(SystemManager& sm) {
 
     const int applied = PlayerData::getPlayer().tablecloth;
     menus::setPicture(sm.tablebo.get(), kTableclothPicture + std::to_string(applied));
-    if (plat::SceneObject* content = sm.tableContent.get())
-        for (size_t i = 0; i < content->childCount(); ++i)
-            if (static_cast<int>(i) == applied) menus::setLabel(menus::part(content->child(i), "Button"), "적용중");
+    setPrice(rowOf(cloths_, applied), "적용중");
 
     for (int k = 0; k < kMaps; ++k) {
         const CatalogueEntry& e = kMapTable[k];
-        plat::SceneObject* row = makeCatalogueRow(sm, sm.mapContent.get(), e);
+        StoreRowParts* row = makeCatalogueRow(sm, sm.mapContent.get(), e);
+        maps_.emplace_back(row);
         if (!row) continue;
-        plat::SceneObject* button = menus::part(row, "Button");
+        plat::Button* button = row->buy.get();
         if (countOf(e.item) == 1) {
-            menus::setLabel(button, "습득");
-            menus::setInteractable(button, false);
+            setPrice(row, "습득");
+            if (button) button->interactable = false;
         } else {
             menus::bind(button, [self, k] {
                 if (SystemManager* s = self.get()) s->store().buyMap(*s, k);
@@ -136,41 +136,43 @@ void StoreRows::setStoreItem(SystemManager& sm) {
     }
 }
 
-plat::SceneObject* StoreRows::makeCatalogueRow(SystemManager& sm, plat::SceneObject* parent, const CatalogueEntry& e) {
+StoreRowParts* StoreRows::makeCatalogueRow(SystemManager& sm, plat::SceneObject* parent, const CatalogueEntry& e) {
     if (!parent || !sm.StoreItemPref) return nullptr;
     plat::SceneObject* row = sm.world().instantiate(sm.StoreItemPref, parent->ref());
     if (!row) return nullptr;
     row->setActive(true);
     row->setLocalScale(1.f);
-    for (const char* hidden : {"PosText", "numText", "DownButton", "UpButton"})
-        menus::setShown(menus::part(row, hidden), false);
-    plat::SceneObject* box = menus::part(row, "ItemBox");
-    menus::setPicture(box ? box->child(size_t{0}) : nullptr, e.picture);
-    menus::setLabel(menus::part(row, "ItemNameText"), e.name);
-    plat::SceneObject* info = menus::part(row, "InfoImage");
-    menus::setLabel(info ? info->child(size_t{0}) : nullptr, e.info);
-    menus::setLabel(menus::part(row, "Button"), e.priceLabel);
-    return row;
+    auto* parts = row->getComponent<StoreRowParts>();   // the copy's own, made with the template
+    if (!parts) return nullptr;
+    plat::setShown(parts->owned ? &parts->owned->object() : nullptr, false);
+    plat::setShown(parts->quantity ? &parts->quantity->object() : nullptr, false);
+    plat::setShown(parts->down ? &parts->down->object() : nullptr, false);
+    plat::setShown(parts->up ? &parts->up->object() : nullptr, false);
+    if (plat::Image* picture = parts->picture.get()) picture->setPicture(e.picture);
+    plat::setText(parts->name, e.name);
+    plat::setText(parts->info, e.info);
+    plat::setText(parts->price, e.priceLabel);
+    return parts;
 }
 
 void StoreRows::refreshTreats(SystemManager& sm) {
     for (int row = 0; row < kTreatRows; ++row) {
-        plat::SceneObject* r = treatRow(sm, row);
         const std::string price =
             row < 3 ? menus::gold(sm.unitPrice(row)) : std::to_string(sm.diamondPrice());
-        menus::setLabel(menus::part(r, "Button"), price);
+        setPrice(treatRow(sm, row), price);
         showStock(sm, row, countOf(kTreatItems[row]), true);
     }
 }
 
 void StoreRows::openingRefresh(SystemManager& sm) {
     for (int row = 0; row < kTreatRows; ++row)
-        menus::setLabel(menus::part(treatRow(sm, row), "PosText"), menus::count(countOf(kTreatItems[row])));
+        if (StoreRowParts* r = treatRow(sm, row)) plat::setText(r->owned, menus::count(countOf(kTreatItems[row])));
     for (size_t k = 0; k < sm.itemNum.size(); ++k) {
         sm.itemNum[k] = 1;
-        plat::SceneObject* r = treatRow(sm, static_cast<int>(k));
-        menus::setLabel(menus::part(r, "numText"), "1");
-        menus::setLabel(menus::part(r, "Button"), menus::gold(sm.unitPrice(static_cast<int>(k))));
+        StoreRowParts* r = treatRow(sm, static_cast<int>(k));
+        if (!r) continue;
+        plat::setText(r->quantity, "1");
+        plat::setText(r->price, menus::gold(sm.unitPrice(static_cast<int>(k))));
     }
 }
 
@@ -183,9 +185,10 @@ void StoreRows::upDown(SystemManager& sm, bool up, int index) {
         quantity -= 1;
         if (quantity <= 0) quantity = 1;
     }
-    plat::SceneObject* r = treatRow(sm, index);
-    menus::setLabel(menus::part(r, "numText"), std::to_string(quantity));
-    menus::setLabel(menus::part(r, "Button"), menus::gold(static_cast<long long>(sm.unitPrice(index)) * quantity));
+    if (StoreRowParts* r = treatRow(sm, index)) {
+        plat::setText(r->quantity, std::to_string(quantity));
+        plat::setText(r->price, menus::gold(static_cast<long long>(sm.unitPrice(index)) * quantity));
+    }
 }
 
 void StoreRows::buyTreat(SystemManager& sm, int num) {
@@ -219,26 +222,25 @@ void StoreRows::buyTablecloth(SystemManager& sm, int row) {
     player.Gold -= kTableclothTable[row].price;
     counter::addSaturated(item->possession, 1);
     if (item->possession > 1) item->possession = 1;
-    plat::SceneObject* button = menus::part(rowUnder(sm.tableContent, row), "Button");
-    menus::setLabel(button, "적용");
+    StoreRowParts* cloth = rowOf(cloths_, row);
+    setPrice(cloth, "적용");
     const plat::ComponentRef<SystemManager> self(&sm);
-    menus::bind(button, [self, row] {
+    menus::bind(buyButton(cloth), [self, row] {
         if (SystemManager* s = self.get()) s->store().applyTablecloth(*s, row);
     });
 }
 
 void StoreRows::applyTablecloth(SystemManager& sm, int row) {
     if (row < 0 || row >= kTablecloths) return;
-    menus::setLabel(menus::part(rowUnder(sm.tableContent, row), "Button"), "적용중");
+    setPrice(rowOf(cloths_, row), "적용중");
     for (int k = 0; k < kTablecloths; ++k)
-        if (k != row && countOf(kTableclothTable[k].item) > 0)
-            menus::setLabel(menus::part(rowUnder(sm.tableContent, k), "Button"), "적용");
+        if (k != row && countOf(kTableclothTable[k].item) > 0) setPrice(rowOf(cloths_, k), "적용");
     PlayerData::getPlayer().tablecloth = row;
     menus::setPicture(sm.tablebo.get(), kTableclothPicture + std::to_string(row));
     menus::sound(&SoundManager::UIbut_click);
 }
 
-void StoreRows::buyMap(SystemManager& sm, int row) {
+void StoreRows::buyMap(SystemManager& /*sm*/, int row) {
     menus::sound(&SoundManager::UIbut_click);
     Player& player = PlayerData::getPlayer();
     if (row < 0 || row >= kMaps || player.Gold <= kMapTable[row].price) return;
@@ -247,7 +249,7 @@ void StoreRows::buyMap(SystemManager& sm, int row) {
     player.Gold -= kMapTable[row].price;
     counter::addSaturated(item->possession, 1);
     if (item->possession > 1) item->possession = 1;
-    plat::SceneObject* button = menus::part(rowUnder(sm.mapContent, row), "Button");
-    menus::setLabel(button, "습득");
-    menus::setInteractable(button, false);
+    StoreRowParts* map = rowOf(maps_, row);
+    setPrice(map, "습득");
+    if (plat::Button* button = buyButton(map)) button->interactable = false;
 }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class StoreRowParts;
 class SystemManager;
 
 class StoreRows {
@@ -39,7 +40,10 @@ public:
 
 private:
     void refreshTreats(SystemManager& sm);
-    plat::SceneObject* makeCatalogueRow(SystemManager& sm, plat::SceneObject* parent, const CatalogueEntry& e);
+    StoreRowParts* makeCatalogueRow(SystemManager& sm, plat::SceneObject* parent, const CatalogueEntry& e);
 
     bool built_ = false;
+    // The catalogue rows as they were made, in table order.
+    std::vector<plat::ComponentRef<StoreRowParts>> cloths_;
+    std::vector<plat::ComponentRef<StoreRowParts>> maps_;
 };

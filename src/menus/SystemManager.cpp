@@ -1,18 +1,20 @@
 #include "SystemManager.h"
 
 #include "guests/GuestCatControl.h"
+#include "menus/MenuRows.h"
 #include "menus/MenuSound.h"
 #include "menus/MenuUi.h"
 #include "play/MainGameControl.h"
+#include "platform/Wiring.h"
 #include "platform/World.h"
 #include "quests/QuestManager.h"
 #include "state/PlayerData.h"
 
 void SystemManager::start() {
-    menus::setShown(popPopup.get(), false);
-    menus::setShown(IntemsionPopup.get(), false);
-    menus::setShown(StorePopup.get(), false);
-    menus::setShown(PauseImage.get(), false);
+    plat::setShown(popPopup.get(), false);
+    plat::setShown(IntemsionPopup.get(), false);
+    plat::setShown(StorePopup.get(), false);
+    plat::setShown(PauseImage.get(), false);
     menus::bind(PauseImage.get(), [this] { setPauseButton(); });
     setMenuLabel("OPEN");
 
@@ -40,15 +42,45 @@ plat::SceneObject* SystemManager::openPanel() const {
     return nullptr;
 }
 
-MainGameControl* SystemManager::mainGameControl() const {
-    plat::SceneObject* gm = world().find("GameManager");
-    return gm ? gm->getComponent<MainGameControl>() : nullptr;
+
+void SystemManager::remapReferences(const plat::CloneMap& m) {
+    for (plat::ObjectRef* r : {&QuestPopup, &IntemsionPopup, &IllustbookPopup, &StorePopup, &PauseImage, &questPref,
+                               &QuestContent, &IntemsionContent, &IllustbookContent, &CatScroll, &CatContent,
+                               &CatbookPref, &CatIllustbookPopup, &catObj, &StoreContent, &tableContent, &tablebo,
+                               &mapContent, &StoreItemPref, &itemButton, &itemButton2, &itemButton3,
+                               &GreatChuhrButton, &popPopup, &catNameDecoration})
+        m.remap(*r);
+    for (auto* r : {&MenuInfoText, &achvText, &impText, &awaText, &TotalCatNumText, &catNameText, &chatText, &popPopupText})
+        m.remap(*r);
+    for (auto* r : {&QuestButton, &IntemsionButton, &IllustbookButton, &StoreButton, &chatButton, &HomeButton}) m.remap(*r);
+    for (auto* r : {&achvSlider, &impSlider, &awaSlider, &catSlider}) m.remap(*r);
+    for (auto& r : enhancementRows) m.remap(r);
+    for (auto& r : treatRows) m.remap(r);
+    m.remap(gameControl);
+    m.remap(guestControl);
 }
 
-GuestCatControl* SystemManager::guestCatControl() const {
-    plat::SceneObject* gm = world().find("GameManager");
-    return gm ? gm->getComponent<GuestCatControl>() : nullptr;
+void SystemManager::listHandles(plat::Wiring& w) const {
+    w("MenuInfoText", MenuInfoText)("QuestButton", QuestButton)("IntemsionButton", IntemsionButton);
+    w("IllustbookButton", IllustbookButton)("StoreButton", StoreButton)("HomeButton", HomeButton);
+    w("QuestPopup", QuestPopup)("IntemsionPopup", IntemsionPopup)("IllustbookPopup", IllustbookPopup);
+    w("StorePopup", StorePopup)("PauseImage", PauseImage)("questPref", questPref)("QuestContent", QuestContent);
+    w("IntemsionContent", IntemsionContent)("IllustbookContent", IllustbookContent);
+    w("achvSlider", achvSlider)("achvText", achvText)("impSlider", impSlider)("impText", impText);
+    w("awaSlider", awaSlider)("awaText", awaText);
+    w("CatScroll", CatScroll)("CatContent", CatContent)("TotalCatNumText", TotalCatNumText)("CatbookPref", CatbookPref);
+    w("CatIllustbookPopup", CatIllustbookPopup)("catNameText", catNameText)("catNameDecoration", catNameDecoration);
+    w("chatText", chatText)("chatButton", chatButton)("catObj", catObj)("catSlider", catSlider);
+    w("StoreContent", StoreContent)("tableContent", tableContent)("tablebo", tablebo)("mapContent", mapContent);
+    w("StoreItemPref", StoreItemPref)("itemButton", itemButton)("itemButton2", itemButton2);
+    w("itemButton3", itemButton3)("GreatChuhrButton", GreatChuhrButton)("popPopup", popPopup)("popPopupText", popPopupText);
+    for (size_t i = 0; i < enhancementRows.size(); ++i) w("enhancementRows[" + std::to_string(i) + "]", enhancementRows[i]);
+    for (size_t i = 0; i < treatRows.size(); ++i) w("treatRows[" + std::to_string(i) + "]", treatRows[i]);
+    w("gameControl", gameControl)("guestControl", guestControl);
 }
+
+MainGameControl* SystemManager::mainGameControl() const { return gameControl.get(); }
+GuestCatControl* SystemManager::guestCatControl() const { return guestControl.get(); }
 
 plat::ObjectRef& SystemManager::panelRef(Panel which) {
     switch (which) {
@@ -73,8 +105,8 @@ bool SystemManager::openPanel(Panel which, const char* title) {
     }
     setMenuLabel(title);
     for (Panel p : {Panel::Quest, Panel::Intemsion, Panel::Illustbook, Panel::Store})
-        menus::setShown(panelRef(p).get(), p == which);
-    menus::setShown(PauseImage.get(), true);
+        plat::setShown(panelRef(p).get(), p == which);
+    plat::setShown(PauseImage.get(), true);
     holdPlay();
     return true;
 }
@@ -95,11 +127,11 @@ void SystemManager::setIntemsionButton() {
 void SystemManager::setIllustbookButton() {
     if (!openPanel(Panel::Illustbook, "도감")) return;
     setIllustPanel();
-    menus::setShown(IllustbookContent.get(), true);
-    menus::setShown(CatScroll.get(), false);
+    plat::setShown(IllustbookContent.get(), true);
+    plat::setShown(CatScroll.get(), false);
     // A cat's detail pop-up left open when the book was closed belongs to the list page; the
     // book always opens on the summary alone.
-    menus::setShown(CatIllustbookPopup.get(), false);
+    plat::setShown(CatIllustbookPopup.get(), false);
 }
 
 void SystemManager::setStoreButton() {
@@ -110,8 +142,8 @@ void SystemManager::setStoreButton() {
 void SystemManager::setPauseButton() {
     setMenuLabel("OPEN");
     for (Panel p : {Panel::Quest, Panel::Intemsion, Panel::Illustbook, Panel::Store})
-        menus::setShown(panelRef(p).get(), false);
-    menus::setShown(PauseImage.get(), false);
+        plat::setShown(panelRef(p).get(), false);
+    plat::setShown(PauseImage.get(), false);
     if (MainGameControl* play = mainGameControl()) play->ContinueGame();
 }
 
@@ -146,7 +178,7 @@ plat::Sequence SystemManager::appearPopPopup(std::string str) {
     plat::ObjectRef box = popPopup;
     plat::SceneObject* b = box.get();
     if (!b || b->activeSelf()) co_return;
-    menus::setLabel(b->child(size_t{0}), std::move(str));
+    plat::setText(popPopupText, std::move(str));
     b->setActive(true);
     co_await plat::wait(1.0);
     if (plat::SceneObject* again = box.get()) again->setActive(false);

@@ -15,11 +15,14 @@
 #include "platform/Sequence.h"
 #include "platform/Text.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
+class EnhancementRowParts;
 class GuestCatControl;
 class MainGameControl;
+class StoreRowParts;
 
 class SystemManager : public plat::Component {
     PLAT_COMPONENT(SystemManager)
@@ -90,8 +93,16 @@ public:
     std::vector<int> itemNum;
     plat::ComponentRef<plat::Button> HomeButton;
     plat::ObjectRef popPopup;
+    plat::ComponentRef<plat::Text> popPopupText;
+    // The rows the builder made: the enhancement panel's five, the store's four treats.
+    std::array<plat::ComponentRef<EnhancementRowParts>, 5> enhancementRows;
+    std::array<plat::ComponentRef<StoreRowParts>, 4> treatRows;
+    // The decoration left of the cat's name in the cat book's pop-up.
+    plat::ObjectRef catNameDecoration;
 
     void start() override;
+    void remapReferences(const plat::CloneMap& m) override;
+    void listHandles(plat::Wiring& w) const override;
 
     // --- menu bar and panels
     void setQuestButton();
@@ -128,7 +139,9 @@ public:
     // The open panel, or nullptr with every panel closed.
     plat::SceneObject* openPanel() const;
 
-    // The play controllers on "GameManager", looked up at each use (nullptr when absent).
+    // The play controllers on "GameManager", handed over by the scene (nullptr when gone).
+    plat::ComponentRef<MainGameControl> gameControl;
+    plat::ComponentRef<GuestCatControl> guestControl;
     MainGameControl* mainGameControl() const;
     GuestCatControl* guestCatControl() const;
 

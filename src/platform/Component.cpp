@@ -1,12 +1,24 @@
 #include "Component.h"
 
+#include "Log.h"
 #include "Scheduler.h"
 #include "SceneObject.h"
+#include "Wiring.h"
 #include "World.h"
 
 namespace plat {
 
 Component::~Component() = default;
+
+bool Component::checkWiring() const {
+    Wiring w;
+    listHandles(w);
+    for (const std::string& name : w.missing()) {
+        const std::string what = std::string(typeName()) + ": handle " + name + " is missing";
+        logOnce(LogLevel::Warning, "wiring:" + what, what);
+    }
+    return w.missing().empty();
+}
 
 World& Component::world() const { return object_->world(); }
 

@@ -25,6 +25,7 @@ class SceneObject;
 class World;
 class Component;
 class ObjectRef;
+class Wiring;
 
 // Handle to a component; reads as gone once its object has been destroyed.
 template <class T>
@@ -87,6 +88,11 @@ public:
     virtual std::unique_ptr<Component> clone() const = 0;
     // After a clone: point references into the template at the copy's own parts.
     virtual void remapReferences(const CloneMap&) {}
+    // Names every handle this component needs (platform/Wiring.h); checked before start().
+    virtual void listHandles(Wiring&) const {}
+    // Logs once each listed handle that is gone, naming the component and the handle; true when
+    // every one is alive.
+    bool checkWiring() const;
     virtual const char* typeName() const = 0;
     // Whether the class has its own start() / update(): the frame calls only those that do
     // (PLAT_COMPONENT answers from the class; a hand-written component is called always).
@@ -129,8 +135,11 @@ ComponentRef<T>::ComponentRef(U* c) {
 
 template <class T>
 T* ComponentRef<T>::get() const {
+    // Only ever made from a T (or from a ref or a clone's mapped component of one: remap checks
+    // the type), so the component is a T and the cast needs no run-time look. Frames read many
+    // handles; a dynamic_cast on each was a tenth of a frame.
     auto sp = p_.lock();
-    return sp ? dynamic_cast<T*>(sp.get()) : nullptr;
+    return sp ? static_cast<T*>(sp.get()) : nullptr;
 }
 
 template <class T>

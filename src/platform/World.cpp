@@ -580,6 +580,7 @@ void World::step(double seconds) {
         auto c = f.weak.lock();
         if (c->isActiveAndEnabled() && !c->object_->pendingDestroy_) {
             c->started_ = true;
+            c->checkWiring();
             c->start();
         }
     });

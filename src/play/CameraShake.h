@@ -6,6 +6,7 @@
 #include "platform/Math.h"
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
+#include "platform/Wiring.h"
 
 class CameraShake : public plat::Component {
     PLAT_COMPONENT(CameraShake)
@@ -15,6 +16,7 @@ public:
 
     void start() override;
     void remapReferences(const plat::CloneMap& m) override { m.remap(MainCanvas); }
+    void listHandles(plat::Wiring& w) const override { w("MainCanvas", MainCanvas); }
 
     // Every frame while the timer is at most _duration: the canvas sits at a random point within
     // _amount of its origin. Then it goes back to the origin.

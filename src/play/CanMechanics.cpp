@@ -5,11 +5,20 @@
 #include "platform/World.h"
 #include "shell/SoundManager.h"
 
+#include <array>
+#include <string>
+#include <vector>
+
 namespace {
 
-plat::SceneObject* childOf(const plat::ObjectRef& parent, size_t index) {
-    plat::SceneObject* p = parent.get();
-    return p ? p->child(index) : nullptr;
+// The tags of the ten drag points, in the order they are to be reached.
+const std::array<std::string, 10>& dragPointTags() {
+    static const std::array<std::string, 10> tags = [] {
+        std::array<std::string, 10> t;
+        for (size_t k = 0; k < t.size(); ++k) t[k] = "DragPoint" + std::to_string(k + 1);
+        return t;
+    }();
+    return tags;
 }
 
 // A random variant of the tap sound, shared by the gauge and the pinata.
@@ -61,14 +70,14 @@ void CanMechanics::pressSlice(MainGameControl& c, const std::string& tag) {
     if (tag != "CanRing") return;
     if (SoundManager* s = MainGameControl::sound()) s->UIcan_slice();
     c.sliceStartFlag = true;
-    plat::setShown(childOf(c.sliceCanOpenImg, 0), true);
+    plat::setShown(c.sliceStartMark, true);
 }
 
 void CanMechanics::holdSlice(MainGameControl& c, const std::string& tag) {
     if (tag == "SliceEndPoint") {
         if (SoundManager* s = MainGameControl::sound()) s->UIcan_slice();
         // The end mark lights only for a slice that began on the ring; once lit it stays.
-        plat::setShown(childOf(c.sliceCanOpenImg, 2), c.sliceStartFlag);
+        plat::setShown(c.sliceEndMark, c.sliceStartFlag);
         c.sliceEndFlag = true;
     } else {
         c.sliceEndFlag = false;
@@ -91,11 +100,11 @@ void CanMechanics::holdDrag(MainGameControl& c, bool hitSomething, const std::st
     if (!hitSomething) return;
     if (SoundManager* s = MainGameControl::sound()) s->UIcan_drag();
     for (int k = 1; k <= static_cast<int>(MainGameControl::kDragPoints); ++k) {
-        if (tag != "DragPoint" + std::to_string(k)) continue;
+        if (tag != dragPointTags()[static_cast<size_t>(k - 1)]) continue;
         // A point counts only once the one before it has been reached.
         if (k == 1 || c.dragFlag[k - 2]) {
             c.dragFlag[k - 1] = true;
-            plat::setShown(childOf(c.dragCanOpenImg, k - 1), true);
+            plat::setShown(c.dragMarks[static_cast<size_t>(k - 1)], true);
         }
     }
 }
@@ -124,16 +133,17 @@ bool CanMechanics::pressGauge(MainGameControl& c, const std::string& tag) {
     tapSound(c);
     plat::Bar* bar = c.bar();
     if (bar) bar->setValue(bar->value() + 1.f);
-    if (plat::SceneObject* cracks = c.gaugeCanOpenImg.get()) {
-        const int pieces = static_cast<int>(cracks->childCount());
+    {
+        const std::vector<plat::ObjectRef>& cracks = c.gaugeCracks;
+        const int pieces = static_cast<int>(cracks.size());
         bool anyHidden = false;
-        for (int i = 0; i < pieces; ++i) anyHidden = anyHidden || !cracks->child(i)->activeSelf();
+        for (const plat::ObjectRef& piece : cracks) anyHidden = anyHidden || (piece && !piece->activeSelf());
         // With every piece already shown there is nothing left to reveal (the scene has more
         // pieces than taps, so this only guards a scene built otherwise).
         if (anyHidden) {
             plat::SceneObject* piece = nullptr;
-            do piece = cracks->child(c.world().random().rangeExclusive(0, pieces));
-            while (piece->activeSelf());
+            do piece = cracks[static_cast<size_t>(c.world().random().rangeExclusive(0, pieces))].get();
+            while (!piece || piece->activeSelf());
             piece->setActive(true);
         }
     }

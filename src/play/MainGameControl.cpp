@@ -9,6 +9,7 @@
 #include "platform/Bar.h"
 #include "platform/Camera.h"
 #include "platform/Text.h"
+#include "platform/Wiring.h"
 #include "platform/World.h"
 #include "shell/GameManager.h"
 #include "shell/SoundManager.h"
@@ -23,9 +24,9 @@
 
 namespace {
 
-void hideChildren(const plat::ObjectRef& parent) {
-    if (plat::SceneObject* p = parent.get())
-        for (size_t i = 0; i < p->childCount(); ++i) p->child(i)->setActive(false);
+template <class Refs>
+void hideAll(const Refs& refs) {
+    for (const plat::ObjectRef& r : refs) plat::setShown(r, false);
 }
 
 void playState(const plat::ObjectRef& obj, const char* state) {
@@ -41,15 +42,9 @@ std::array<plat::SceneObject*, 5> MainGameControl::canDisplays() const {
     return {can1.get(), sliceImg.get(), dragImg.get(), canGauge.get(), CanPinata.get()};
 }
 
-GuestCatControl* MainGameControl::guests() const {
-    plat::SceneObject* gm = world().find("GameManager");
-    return gm ? gm->getComponent<GuestCatControl>() : nullptr;
-}
+GuestCatControl* MainGameControl::guests() const { return guestControl.get(); }
 
-MainGameManager* MainGameControl::manager() const {
-    plat::SceneObject* gm = world().find("GameManager");
-    return gm ? gm->getComponent<MainGameManager>() : nullptr;
-}
+MainGameManager* MainGameControl::manager() const { return gameManager.get(); }
 
 SoundManager* MainGameControl::sound() { return SoundManager::soundManager.get(); }
 
@@ -60,6 +55,20 @@ plat::Bar* MainGameControl::bar() const {
 
 void MainGameControl::remapReferences(const plat::CloneMap& m) {
     m.remap(mainCamera);
+    m.remap(cameraShake);
+    m.remap(guestControl);
+    m.remap(gameManager);
+    m.remap(adButtonLabel);
+    m.remap(gameOverConfirm);
+    m.remap(newRecord);
+    m.remap(stageNumText);
+    for (auto& r : openCans) m.remap(r);
+    for (auto& r : touchGuides) m.remap(r);
+    for (auto& r : gaugeCracks) m.remap(r);
+    m.remap(sliceStartMark);
+    m.remap(sliceCut);
+    m.remap(sliceEndMark);
+    for (auto& r : dragMarks) m.remap(r);
     m.remap(LifeText);
     m.remap(GoldText);
     m.remap(DiaText);
@@ -82,6 +91,22 @@ void MainGameControl::remapReferences(const plat::CloneMap& m) {
     m.remap(failImg);
     m.remap(attack);
     holds.remap(m);
+}
+
+void MainGameControl::listHandles(plat::Wiring& w) const {
+    w("mainCamera", mainCamera)("cameraShake", cameraShake)("guestControl", guestControl)("gameManager", gameManager);
+    w("LifeText", LifeText)("GoldText", GoldText)("DiaText", DiaText)("totalText", totalText);
+    w("GameOverPopup", GameOverPopup)("AdButton", AdButton)("adButtonLabel", adButtonLabel);
+    w("gameOverConfirm", gameOverConfirm)("newRecord", newRecord)("stageNumText", stageNumText);
+    w("canObject", canObject)("can1", can1)("sliceImg", sliceImg)("dragImg", dragImg)("canGauge", canGauge);
+    w("CanPinata", CanPinata)("SliceCanRing", SliceCanRing)("slider", slider)("timeText", timeText);
+    for (size_t i = 0; i < openCans.size(); ++i)
+        w("openCans[" + std::to_string(i) + "]", openCans[i])("touchGuides[" + std::to_string(i) + "]", touchGuides[i]);
+    w("gaugeCanOpenImg", gaugeCanOpenImg)("sliceCanOpenImg", sliceCanOpenImg)("dragCanOpenImg", dragCanOpenImg);
+    for (size_t i = 0; i < gaugeCracks.size(); ++i) w("gaugeCracks[" + std::to_string(i) + "]", gaugeCracks[i]);
+    w("sliceStartMark", sliceStartMark)("sliceCut", sliceCut)("sliceEndMark", sliceEndMark);
+    for (size_t i = 0; i < dragMarks.size(); ++i) w("dragMarks[" + std::to_string(i) + "]", dragMarks[i]);
+    w("succImg", succImg)("failImg", failImg)("attack", attack);
 }
 
 // --- scene start and every frame
@@ -119,10 +144,8 @@ plat::Sequence MainGameControl::gameSetting(int gameNum) {
     loopTiming = true;
     curGame = gameNum;
 
-    for (plat::SceneObject* d : canDisplays()) {
-        plat::setShown(d, false);
-        if (d) plat::setShown(d->child("OpenCan"), false);
-    }
+    for (plat::SceneObject* d : canDisplays()) plat::setShown(d, false);
+    hideAll(openCans);
     plat::setShown(SliceCanRing, false);
     plat::setShown(slider, false);
     if (plat::Text* t = timeText.get()) plat::setShown(&t->object(), false);
@@ -269,15 +292,12 @@ void MainGameControl::endServingAsSuccess() {
     chuhrFlag = false;
 }
 
-void MainGameControl::hideTouchGuides() {
-    for (plat::SceneObject* d : canDisplays())
-        if (d) plat::setShown(d->child("TouchUI"), false);
-}
+void MainGameControl::hideTouchGuides() { hideAll(touchGuides); }
 
 void MainGameControl::hideOverlayChildren() {
-    hideChildren(gaugeCanOpenImg);
-    hideChildren(sliceCanOpenImg);
-    hideChildren(dragCanOpenImg);
+    hideAll(gaugeCracks);
+    hideAll(std::array<plat::ObjectRef, 3>{sliceStartMark, sliceCut, sliceEndMark});
+    hideAll(dragMarks);
 }
 
 void MainGameControl::endPaw() {
@@ -299,10 +319,10 @@ plat::Sequence MainGameControl::Success() {
         s->UIcan_open();
         s->seCat_Meow();
     }
-    for (plat::SceneObject* d : canDisplays()) {
-        if (!d) continue;
-        plat::setShown(d->child("OpenCan"), true);
-        plat::setShown(d->child("TouchUI"), false);
+    // Every display's opened state, as the shown can's is the one that counts.
+    for (size_t i = 0; i < openCans.size(); ++i) {
+        plat::setShown(openCans[i], true);
+        plat::setShown(touchGuides[i], false);
     }
     hideOverlayChildren();
 
@@ -376,11 +396,8 @@ plat::Sequence MainGameControl::ChuhrSuccess(int num) {
     endServingAsSuccess();
     if (stealCanFlag) co_return;
 
-    for (plat::SceneObject* d : canDisplays()) {
-        if (!d) continue;
-        plat::setShown(d->child("OpenCan"), false);
-        plat::setShown(d->child("TouchUI"), false);
-    }
+    hideAll(openCans);
+    hideTouchGuides();
     if (GuestCatControl* g = guests()) g->changeAwa(1);
     curGame = 0;
     counter::addSaturated(play::player().curCan, num);
@@ -448,8 +465,7 @@ void MainGameControl::pawCheck(bool hitCatFoot, float worldY) {
     if (GameManager* gm = GameManager::gameManager.get(); gm && gm->vibrate) world().app().vibrate();
 
     startSequence(Attack(), "Attack");
-    if (plat::SceneObject* cam = world().find("Main Camera"))
-        if (auto* shake = cam->getComponent<CameraShake>()) startSequence(shake->Shake(1.f, 0.5f), "Shake");
+    if (CameraShake* shake = cameraShake.get()) startSequence(shake->Shake(1.f, 0.5f), "Shake");
 
     g->stopAppearCatFoot();
     stopStealCan();
@@ -477,26 +493,19 @@ void MainGameControl::GameOver() {
 
     hideGaugeAndTimer();
     plat::SceneObject* popup = GameOverPopup.get();
-    plat::SceneObject* back = popup ? popup->child("Back") : nullptr;
-    if (back) plat::setShown(back->child("Dialog"), false);
+    plat::setShown(gameOverConfirm, false);
 
     if (SoundManager* s = sound()) s->UIcat_gameover();
 
     Player& p = play::player();
     const bool record = p.curCan > p.bestCan;
     if (record) p.bestCan = p.curCan;
-    if (back) plat::setShown(back->child("New"), record);
-
-    if (back)
-        if (plat::SceneObject* n = back->child("StageNumText"))
-            if (auto* t = n->getComponent<plat::Text>()) t->text = std::to_string(p.stage);
+    plat::setShown(newRecord, record);
+    plat::setText(stageNumText, std::to_string(p.stage));
 
     plat::setText(totalText, "캔 딴 횟수 " + std::to_string(p.curCan) + "개\n총 " + std::to_string(p.Gold) + "냥");
 
-    if (plat::SceneObject* ad = AdButton.get())
-        if (plat::SceneObject* label = ad->child(size_t{0}))
-            if (auto* t = label->getComponent<plat::Text>())
-                t->text = p.resetGameFlag ? "이어서하기\n다이아 50개" : "이어서하기\n500냥";
+    plat::setText(adButtonLabel, p.resetGameFlag ? "이어서하기\n다이아 50개" : "이어서하기\n500냥");
 
     stopLoop();
     stopAllSequences();
@@ -536,8 +545,7 @@ void MainGameControl::setLifeText() {
 
 void MainGameControl::setUIG() {
     const bool on = play::option().uiGuide;
-    for (plat::SceneObject* d : canDisplays())
-        if (d) plat::setShown(d->child("TouchUI"), on);
+    for (const plat::ObjectRef& guide : touchGuides) plat::setShown(guide, on);
 }
 
 void MainGameControl::holdPlay() {

@@ -11,12 +11,14 @@
 #include "play/PlayHolds.h"
 
 #include <array>
+#include <vector>
 
 namespace plat {
 class Camera;
 class Text;
 class Bar;
 }
+class CameraShake;
 class GuestCatControl;
 class MainGameManager;
 class SoundManager;
@@ -43,26 +45,42 @@ public:
     static constexpr double kPinataBarDelay = 1.0;
 
     plat::ComponentRef<plat::Camera> mainCamera;
+    plat::ComponentRef<CameraShake> cameraShake;     // on "Main Camera"
+    // The sibling components on "GameManager", handed over by the scene.
+    plat::ComponentRef<GuestCatControl> guestControl;
+    plat::ComponentRef<MainGameManager> gameManager;
     plat::ComponentRef<plat::Text> LifeText;
     plat::ComponentRef<plat::Text> GoldText;
     plat::ComponentRef<plat::Text> DiaText;
     plat::ObjectRef GameOverPopup;
     plat::ComponentRef<plat::Text> totalText;
-    plat::ObjectRef AdButton;               // the continue button; child 0 carries its label
+    plat::ObjectRef AdButton;               // the continue button
+    plat::ComponentRef<plat::Text> adButtonLabel;
+    plat::ObjectRef gameOverConfirm;        // the dialog's "start from scratch?" question
+    plat::ObjectRef newRecord;              // the stamp of a new best
+    plat::ComponentRef<plat::Text> stageNumText;
     int curGame = 0;                        // can type being served, 0 between servings
     plat::ObjectRef canObject;              // holder of the can displays, with the can animator
     plat::ObjectRef can1;
+    // Of each can display, in type order: the opened can and the gesture guide.
+    std::array<plat::ObjectRef, 5> openCans;
+    std::array<plat::ObjectRef, 5> touchGuides;
     plat::ObjectRef canGauge;
     plat::ObjectRef slider;                 // progress bar shared by the gauge and the pinata
-    plat::ObjectRef gaugeCanOpenImg;        // crack pieces of the gauge lid
+    plat::ObjectRef gaugeCanOpenImg;        // holder of the crack pieces of the gauge lid
+    std::vector<plat::ObjectRef> gaugeCracks;
     plat::ObjectRef sliceImg;
     bool sliceStartFlag = false;
     bool sliceEndFlag = false;
     plat::ObjectRef SliceCanRing;
-    plat::ObjectRef sliceCanOpenImg;        // child 0 start mark, child 2 end mark
+    plat::ObjectRef sliceCanOpenImg;        // holder of the slice marks
+    plat::ObjectRef sliceStartMark;
+    plat::ObjectRef sliceCut;
+    plat::ObjectRef sliceEndMark;
     plat::ObjectRef dragImg;
     std::array<bool, kDragPoints> dragFlag{};
-    plat::ObjectRef dragCanOpenImg;         // children 0-9: one mark per drag point
+    plat::ObjectRef dragCanOpenImg;         // holder of the drag marks
+    std::array<plat::ObjectRef, kDragPoints> dragMarks;   // one mark per drag point
     plat::ObjectRef CanPinata;
     float pinataDTime = 0.f;
     float pinataTime = 7.f;
@@ -82,6 +100,7 @@ public:
     void start() override;
     void update() override;
     void remapReferences(const plat::CloneMap& m) override;
+    void listHandles(plat::Wiring& w) const override;
 
     // --- a serving
     plat::Sequence gameSetting(int gameNum);

@@ -7,6 +7,7 @@
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/Text.h"
+#include "platform/Wiring.h"
 #include "platform/World.h"
 #include "shell/SoundManager.h"
 #include "state/CanData.h"
@@ -14,15 +15,6 @@
 #include "state/Player.h"
 
 #include <string>
-
-namespace {
-
-MapManager* mapManager(plat::World& w) {
-    plat::SceneObject* gm = w.find("GameManager");
-    return gm ? gm->getComponent<MapManager>() : nullptr;
-}
-
-}  // namespace
 
 void MainGameManager::remapReferences(const plat::CloneMap& m) {
     m.remap(canObj);
@@ -35,26 +27,26 @@ void MainGameManager::remapReferences(const plat::CloneMap& m) {
     m.remap(startButton);
     m.remap(rePopup);
     m.remap(gameControl);
+    m.remap(guestControl);
+    m.remap(mapManager);
+    m.remap(rePopupClose);
+    m.remap(skipPopup);
+    for (auto& page : tutorialPages) m.remap(page);
 }
 
-GuestCatControl* MainGameManager::guests() const {
-    // The scene's one GameManager keeps its queue while it lives and shows: searched for again
-    // (find prefers a shown object) only once the one found is gone, hidden or being destroyed.
-    if (GuestCatControl* g = guestsFound_.get()) {
-        const plat::SceneObject& o = g->object();
-        if (!o.pendingDestroy() && o.activeInHierarchy() && o.name() == "GameManager") return g;
-    }
-    plat::SceneObject* gm = world().find("GameManager");
-    GuestCatControl* g = gm ? gm->getComponent<GuestCatControl>() : nullptr;
-    guestsFound_ = g;
-    return g;
+void MainGameManager::listHandles(plat::Wiring& w) const {
+    w("canObj", canObj)("stageText", stageText)("catNumText", catNumText)("StageNumText", StageNumText);
+    w("GameOverPopup", GameOverPopup)("tutorial", tutorial)("skipPopup", skipPopup);
+    for (size_t i = 0; i < tutorialPages.size(); ++i) w("tutorialPages[" + std::to_string(i) + "]", tutorialPages[i]);
+    w("ttbutton", ttbutton)("startButton", startButton)("rePopup", rePopup)("rePopupClose", rePopupClose);
+    w("gameControl", gameControl)("guestControl", guestControl)("mapManager", mapManager);
 }
 
-MainGameControl* MainGameManager::control() const {
-    if (MainGameControl* c = gameControl.get()) return c;
-    plat::SceneObject* gm = world().find("GameManager");
-    return gm ? gm->getComponent<MainGameControl>() : nullptr;
-}
+static_assert(std::tuple_size_v<decltype(MainGameManager::tutorialPages)> == MainGameManager::kTutorialPages);
+
+GuestCatControl* MainGameManager::guests() const { return guestControl.get(); }
+
+MainGameControl* MainGameManager::control() const { return gameControl.get(); }
 
 void MainGameManager::hideCan() {
     if (plat::SceneObject* can = canObj.get()) {
@@ -70,9 +62,6 @@ void MainGameManager::start() {
     hideCan();
     stageComplete = true;
 
-    if (plat::SceneObject* gm = world().find("GameManager"))
-        gameControl = plat::ComponentRef<MainGameControl>(gm->getComponent<MainGameControl>());
-
     const Player& p = play::player();
     curStage = p.stage;
     curCatNum = p.catNum;
@@ -80,20 +69,18 @@ void MainGameManager::start() {
 
     if (p.newPlayer) {
         plat::setShown(tutorial.get(), true);
-        if (plat::SceneObject* t = tutorial.get()) plat::setShown(t->child("SkipPopup"), true);
+        plat::setShown(skipPopup, true);
     } else {
         plat::setShown(tutorial.get(), false);
         if (p.Life > 0) startSetting();
     }
 
-    if (plat::SceneObject* popup = rePopup.get())
-        if (plat::SceneObject* close = popup->child("CloseButton"))
-            if (auto* button = close->getComponent<plat::Button>()) {
-                button->removeProgramHandlers();
-                button->addClickHandler([ctrl = gameControl] {
-                    if (MainGameControl* c = ctrl.get()) c->ContinueGame();
-                });
-            }
+    if (plat::Button* button = rePopupClose.get()) {
+        button->removeProgramHandlers();
+        button->addClickHandler([ctrl = gameControl] {
+            if (MainGameControl* c = ctrl.get()) c->ContinueGame();
+        });
+    }
 }
 
 
@@ -150,13 +137,12 @@ plat::Sequence MainGameManager::loop() {
             announceStage();
             // The time of day moves on at stages 4, 7, 10, ...
             if (curStage % 3 == 1 && curStage != 1)
-                if (MapManager* map = mapManager(world())) map->changeBg(1);
+                if (MapManager* map = mapManager.get()) map->changeBg(1);
             writePosition();
             if (GuestCatControl* g = guests())
                 startSequence(g->settingGuest(curCatNum, totalCatNum), "settingGuest");
         }
-        // The queue is looked up (a search of the scene by name) only when a serving is over,
-        // not on every frame of one.
+        // The queue is asked only when a serving is over: it says when the next can is dealt.
         GuestCatControl* g = gameClear ? guests() : nullptr;
         if (g && g->getoutcat) {
             if (curCatNum < totalCatNum) {
@@ -232,7 +218,7 @@ void MainGameManager::restartGame() {
     saveStageStart(curStage);
     curStage -= 1;
 
-    if (MapManager* map = mapManager(world())) map->resetDay();
+    if (MapManager* map = mapManager.get()) map->resetDay();
     startLoop();
 }
 
@@ -245,7 +231,7 @@ void MainGameManager::resetGame() {
     curCatNum = 0;
     // The new run starts at stage 1; saved now beside its gold and levels.
     saveStageStart(1);
-    if (MapManager* map = mapManager(world())) map->resetDay();
+    if (MapManager* map = mapManager.get()) map->resetDay();
     startLoop();
 }
 
@@ -262,11 +248,11 @@ void MainGameManager::skipTuto() {
 void MainGameManager::setTutorial() {
     if (MainGameControl* c = control()) c->holdPlay();
 
-    if (plat::SceneObject* t = tutorial.get()) {
+    if (tutorial) {
         // A tutorial left on a later page (the start button hides only the last one) would
         // otherwise stay drawn over page 0.
-        for (int i = 1; i < kTutorialPages; ++i) plat::setShown(t->child(static_cast<size_t>(i)), false);
-        plat::setShown(t->child(size_t{0}), true);
+        for (size_t i = 1; i < tutorialPages.size(); ++i) plat::setShown(tutorialPages[i], false);
+        plat::setShown(tutorialPages[0], true);
     }
 
     if (plat::Button* b = startButton.get()) {
@@ -287,13 +273,12 @@ void MainGameManager::setTutorial() {
 
 void MainGameManager::nextPage() {
     if (SoundManager* s = SoundManager::soundManager.get()) s->UIbut_click();
-    plat::SceneObject* t = tutorial.get();
-    if (!t) return;
+    if (!tutorial) return;
     for (int i = 0; i <= kTutorialPages - 2; ++i) {
-        plat::SceneObject* page = t->child(static_cast<size_t>(i));
+        plat::SceneObject* page = tutorialPages[static_cast<size_t>(i)].get();
         if (!page || !page->activeSelf()) continue;
         page->setActive(false);
-        plat::setShown(t->child(static_cast<size_t>(i + 1)), true);
+        plat::setShown(tutorialPages[static_cast<size_t>(i + 1)], true);
         if (i == kTutorialPages - 2)
             if (plat::Button* b = ttbutton.get()) plat::setShown(&b->object(), false);
         return;
@@ -312,7 +297,7 @@ void MainGameManager::startPressed() {
 }
 
 void MainGameManager::rewardTutorial() {
-    if (plat::SceneObject* t = tutorial.get()) plat::setShown(t->child(size_t{kTutorialPages - 1}), false);
+    if (tutorial) plat::setShown(tutorialPages[kTutorialPages - 1], false);
     Player& p = play::player();
     if (!p.tutorial) {
         counter::addSaturated(p.Gold, kTutorialGold);

@@ -7,12 +7,15 @@
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
 
+#include <array>
+
 namespace plat {
 class Text;
 class Button;
 }
 class MainGameControl;
 class GuestCatControl;
+class MapManager;
 
 class MainGameManager : public plat::Component {
     PLAT_COMPONENT(MainGameManager)
@@ -30,13 +33,19 @@ public:
     plat::ComponentRef<plat::Text> catNumText;
     plat::ComponentRef<plat::Text> StageNumText;
     plat::ObjectRef GameOverPopup;
-    plat::ObjectRef tutorial;               // pages at children 0-18, and "SkipPopup"
+    plat::ObjectRef tutorial;               // the overlay: its pages and the skip question
+    std::array<plat::ObjectRef, 19> tutorialPages;
+    plat::ObjectRef skipPopup;              // "SkipPopup": whether to skip the tutorial
     plat::ComponentRef<plat::Button> ttbutton;
     plat::ComponentRef<plat::Button> startButton;
-    plat::ObjectRef rePopup;                // play is held while it shows; its "CloseButton" resumes
+    plat::ObjectRef rePopup;                // play is held while it shows; its close button resumes
+    plat::ComponentRef<plat::Button> rePopupClose;
+    // The sibling components on "GameManager", handed over by the scene.
     plat::ComponentRef<MainGameControl> gameControl;
+    plat::ComponentRef<GuestCatControl> guestControl;
+    plat::ComponentRef<MapManager> mapManager;
 
-    static constexpr int kTutorialPages = 19;
+    static constexpr int kTutorialPages = 19;   // the size of tutorialPages
     // The continue: first for gold, then (once one was taken) for diamonds.
     static constexpr int kContinueGold = 500;
     static constexpr int kContinueDia = 50;
@@ -46,6 +55,7 @@ public:
 
     void start() override;
     void remapReferences(const plat::CloneMap& m) override;
+    void listHandles(plat::Wiring& w) const override;
 
     plat::Sequence setting();
     void startSetting();
@@ -74,8 +84,6 @@ public:
 
 private:
     plat::SequenceHandle loopHandle_;
-    // The queue on "GameManager" as last found (the play loop asks every frame between servings).
-    mutable plat::ComponentRef<GuestCatControl> guestsFound_;
     GuestCatControl* guests() const;
     MainGameControl* control() const;
     int drawCanType();

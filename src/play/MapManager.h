@@ -5,6 +5,7 @@
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
+#include "platform/Wiring.h"
 
 #include <vector>
 
@@ -17,6 +18,7 @@ public:
 
     void start() override;
     void remapReferences(const plat::CloneMap& m) override;
+    void listHandles(plat::Wiring& w) const override { w("background", background); }
 
     // Advances map `mapNum` (1 to 5) by one time of day with a cross-fade.
     void changeBg(int mapNum);

@@ -6,6 +6,7 @@
 #include "platform/Button.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "quests/QuestRowParts.h"
 #include "quests/QuestTable.h"
 #include "shell/SoundManager.h"
 #include "state/Counter.h"
@@ -26,18 +27,23 @@ plat::SceneObject* rowAt(const plat::ObjectRef& content, int row) {
     return c && row >= 0 ? c->child(static_cast<size_t>(row)) : nullptr;
 }
 
-plat::Text* textOf(plat::SceneObject* obj) { return obj ? obj->getComponent<plat::Text>() : nullptr; }
-
-plat::Text* firstChildText(plat::SceneObject* obj) { return obj ? textOf(obj->child(size_t{0})) : nullptr; }
+// The row's parts, made with the row template (nullptr for no row).
+const QuestRowParts* partsOf(plat::SceneObject* row) { return row ? row->getComponent<QuestRowParts>() : nullptr; }
 
 plat::Button* buttonOf(plat::SceneObject* row) {
-    plat::SceneObject* b = row ? row->child("Button") : nullptr;
-    return b ? b->getComponent<plat::Button>() : nullptr;
+    const QuestRowParts* parts = partsOf(row);
+    return parts ? parts->button.get() : nullptr;
 }
 
-void setName(plat::SceneObject* row, const std::string& s) { plat::setText(textOf(row ? row->child("NameText") : nullptr), s); }
-void setInfo(plat::SceneObject* row, const std::string& s) { plat::setText(firstChildText(row ? row->child("Info") : nullptr), s); }
-void setReward(plat::SceneObject* row, const std::string& s) { plat::setText(firstChildText(row ? row->child("Button") : nullptr), s); }
+void setName(plat::SceneObject* row, const std::string& s) {
+    if (const QuestRowParts* parts = partsOf(row)) plat::setText(parts->name, s);
+}
+void setInfo(plat::SceneObject* row, const std::string& s) {
+    if (const QuestRowParts* parts = partsOf(row)) plat::setText(parts->info, s);
+}
+void setReward(plat::SceneObject* row, const std::string& s) {
+    if (const QuestRowParts* parts = partsOf(row)) plat::setText(parts->reward, s);
+}
 
 void attach(plat::SceneObject* row, std::function<void()> handler) {
     if (plat::Button* b = buttonOf(row)) {
@@ -49,7 +55,7 @@ void attach(plat::SceneObject* row, std::function<void()> handler) {
 // A row claimed for good: "Clear" shows and the button takes no more presses.
 void markCleared(plat::SceneObject* row) {
     if (!row) return;
-    if (plat::SceneObject* clear = row->child("Clear")) clear->setActive(true);
+    if (const QuestRowParts* parts = partsOf(row)) plat::setShown(parts->clear, true);
     if (plat::Button* b = buttonOf(row)) b->interactable = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // "GameScene" is built by several builder files, one per area of the game (play area, guests,
-// menus, shell). They share the handles that more than one of them needs through this context.
+// menus, shell), with the vocabulary of SceneBuild.h. They share the handles that more than one
+// of them needs through this context, and hand each component the handles it needs.
 // Add a field when another builder needs one of your objects; never remove one.
 #include "platform/SceneObject.h"
 
@@ -10,6 +11,7 @@ namespace plat {
 class Button;
 class World;
 }
+class SystemManager;
 
 struct GameSceneContext {
     explicit GameSceneContext(plat::World& w) : world(w) {}
@@ -25,11 +27,14 @@ struct GameSceneContext {
     plat::ObjectRef uiSlider;
     plat::ObjectRef seSlider;
     plat::ObjectRef gameOverPopup;  // the game-over dialog (the banner shows with it)
+    plat::ComponentRef<plat::Button> gameOverContinue;   // its continue
+    plat::ComponentRef<plat::Button> gameOverRestart;    // the "yes" of its restart from scratch
     plat::ObjectRef tutorial;       // the tutorial overlay (pages and controls added by menus):
-                                    // the play builder creates it with its 19 empty pages at
-                                    // children 0-18 ("Page00".."Page18", hidden) followed by
-                                    // "SkipPopup"; fill those pages rather than adding new ones,
-                                    // since the code turns pages by child index
+                                    // the play builder creates it with its 19 empty pages
+                                    // ("Page00".."Page18", hidden, handed to MainGameManager as
+                                    // tutorialPages) and "SkipPopup"; fill those pages rather than
+                                    // adding new ones
+    plat::ComponentRef<SystemManager> systemManager;   // "SystemManager": the menus
     plat::ObjectRef counter;        // the counter in front of the cats (world, drawing order 5;
                                     // the cats are 3 and 4, the can 7): the tablecloth goes on it
 };

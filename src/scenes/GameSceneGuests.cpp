@@ -8,8 +8,12 @@
 // back up so that one rig unit is about one world unit.
 #include "GameSceneContext.h"
 #include "GuestDump.h"
+#include "SceneBuild.h"
 
 #include "guests/GuestCatControl.h"
+#include "guests/GuestCatParts.h"
+#include "play/MainGameControl.h"
+#include "play/MainGameManager.h"
 #include "platform/AudioSource.h"
 #include "platform/Bar.h"
 #include "platform/BoxCollider.h"
@@ -23,6 +27,7 @@
 #include "state/CatRoster.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -45,8 +50,6 @@ constexpr float kPawPictureW = 180.f / plat::kPixelsPerUnit;
 constexpr float kPawPictureH = 1400.f / plat::kPixelsPerUnit;
 constexpr float kPawPadAboveBottom = 70.f / plat::kPixelsPerUnit;
 
-const plat::Color kWhite{1.f, 1.f, 1.f, 1.f};
-
 std::string twoDigits(int n) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%02d", n);
@@ -60,7 +63,8 @@ plat::SkeletonAnimation& addRig(plat::SceneObject& obj, const char* skeleton, fl
     return rig;
 }
 
-// Template k is cat number k: the cat itself (child 0) and its emotion overlay (child 1).
+// Template k is cat number k: the cat itself and its emotion overlay, which its GuestCatParts
+// hand to whoever copies it.
 plat::ObjectRef buildCatTemplates(plat::World& world) {
     auto& holder = world.createObject("GuestCats");
     for (int k = 0; k < kCatTemplates; ++k) {
@@ -74,6 +78,9 @@ plat::ObjectRef buildCatTemplates(plat::World& world) {
         emotion.setDrawingOrder(4);
         addRig(emotion, "Skeletons/emotion", plat::kPixelsPerUnit * kCatRigScale);
         emotion.setActive(false);
+        auto& parts = cat.addComponent<GuestCatParts>();
+        parts.body = body.ref();
+        parts.emotion = emotion.ref();
     }
     // The templates are never drawn themselves; their copies are shown where they are used.
     holder.setActive(false);
@@ -87,9 +94,10 @@ plat::ObjectRef buildQueue(plat::World& world) {
     return queue.ref();
 }
 
-// Child k is the paw of the cats whose footNum is k; its child 0 is the leg itself, shown while
-// the paw reaches and hidden as it withdraws. The collider sits around the pad.
-plat::ObjectRef buildPaw(plat::World& world) {
+// Variant k is the paw of the cats whose footNum is k (the guests get the variants and their legs
+// as handles); its leg is shown while the paw reaches and hidden as it withdraws. The collider
+// sits around the pad.
+plat::ObjectRef buildPaw(plat::World& world, GuestCatControl& guests) {
     auto& paw = world.createObject("CatFoot");
     paw.setTag("CatFoot");
     paw.setDrawingOrder(kPawOrder);
@@ -105,18 +113,10 @@ plat::ObjectRef buildPaw(plat::World& world) {
         s.setPicture("Images/Cat/Paw/paw" + std::to_string(k));
         s.size = {kPawPictureW, kPawPictureH};
         variant.setActive(k == 0);
+        guests.pawVariants.push_back(variant.ref());
+        guests.pawLegs.push_back(leg.ref());
     }
     return paw.ref();
-}
-
-plat::Image& uiImage(plat::SceneObject& parent, const std::string& name, const std::string& picture, float w,
-                     float h, float x, float y) {
-    auto& o = parent.createChild(name);
-    o.setLocalPosition({x, y});
-    o.setSize(w, h);
-    auto& img = o.addComponent<plat::Image>();
-    img.setPicture(picture);
-    return img;
 }
 
 struct TreatButton {
@@ -139,9 +139,13 @@ constexpr TreatButton kTreatButtons[] = {
      &GuestCatControl::catItemDiaChuhrButton},
 };
 
-void buildTreatButtons(plat::SceneObject& canvas, plat::ComponentRef<GuestCatControl> guests) {
+static_assert(std::size(kTreatButtons) == GuestCatControl::kTreatButtons);
+
+void buildTreatButtons(plat::SceneObject& canvas, GuestCatControl& owner) {
+    const plat::ComponentRef<GuestCatControl> guests(&owner);
+    size_t index = 0;
     for (const TreatButton& def : kTreatButtons) {
-        auto& face = uiImage(canvas, def.name, def.face, 190.f, 190.f, def.x, def.y);
+        auto& face = build::image(canvas, def.name, {def.x, def.y}, {190.f, 190.f}, def.face);
         auto& button = face.object().addComponent<plat::Button>();
         // Off until the scene start (or the store) finds one held: the handlers rely on it.
         button.interactable = false;
@@ -149,14 +153,15 @@ void buildTreatButtons(plat::SceneObject& canvas, plat::ComponentRef<GuestCatCon
         button.addSceneHandler([guests, handler] {
             if (GuestCatControl* g = guests.get()) (g->*handler)();
         });
-        uiImage(face.object(), "Icon", def.icon, 140.f, 140.f, 0.f, 8.f).raycastTarget = false;
-        uiImage(face.object(), "Badge", "Images/Item/CountBadge", 90.f, 64.f, 60.f, -66.f).raycastTarget = false;
-        auto& label = face.object().createChild("Text");
-        label.setLocalPosition({60.f, -66.f});
-        label.setSize(90.f, 64.f);
-        auto& t = label.addComponent<plat::Text>("0", 38.f);
-        t.color = kWhite;
+        build::image(face.object(), "Icon", {0.f, 8.f}, {140.f, 140.f}, def.icon, build::Presses::PassThrough);
+        build::image(face.object(), "Badge", {60.f, -66.f}, {90.f, 64.f}, "Images/Item/CountBadge",
+                     build::Presses::PassThrough);
+        auto& t = build::text(face.object(), "Text", {60.f, -66.f}, {90.f, 64.f}, "0",
+                              {.size = palette::text::kLabel, .color = palette::kWhite});
         t.bold = true;
+        owner.treatButtons[index] = &button;
+        owner.treatCounts[index] = &t;
+        ++index;
     }
 }
 
@@ -237,8 +242,11 @@ void buildGuestArea(GameSceneContext& ctx) {
     guests.guestPref = buildCatTemplates(world);
     guests.CatListObj = buildQueue(world);
     guests.CatListObjTrans = guests.CatListObj;
-    guests.catFootObj = buildPaw(world);
+    guests.catFootObj = buildPaw(world, guests);
+    guests.gameControl = ctx.gameManager->getComponentRef<MainGameControl>();
+    if (auto* control = ctx.gameManager->getComponent<MainGameControl>()) control->guestControl = &guests;
+    if (auto* manager = ctx.gameManager->getComponent<MainGameManager>()) manager->guestControl = &guests;
 
-    buildTreatButtons(*ctx.mainCanvas, plat::ComponentRef<GuestCatControl>(&guests));
+    buildTreatButtons(*ctx.mainCanvas, guests);
     buildSoundManager(ctx);
 }

@@ -4,14 +4,18 @@
 // bar along the bottom edge, the panels in the middle above it.
 #include "GameSceneContext.h"
 #include "MenusDump.h"
+#include "SceneBuild.h"
 
+#include "guests/GuestCatControl.h"
 #include "menus/IAPManager.h"
+#include "menus/MenuRows.h"
 #include "menus/ScrollList.h"
 #include "menus/SystemManager.h"
 #include "play/MainGameControl.h"
 #include "play/MainGameManager.h"
 #include "play/MapManager.h"
 #include "quests/QuestManager.h"
+#include "quests/QuestRowParts.h"
 
 #include "platform/Bar.h"
 #include "platform/Button.h"
@@ -23,6 +27,8 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,86 +48,46 @@ constexpr int kMenuPopMessage = 400;
 constexpr int kBackgroundOrder = -100;
 constexpr int kTableclothOrder = 6;
 
-constexpr Color kInk{0.33f, 0.2f, 0.12f, 1.f};
-constexpr Color kWhite{1.f, 1.f, 1.f, 1.f};
-constexpr Color kCoverColor{0.f, 0.f, 0.f, 0.55f};
 
 // Panel frame: 960 x 1440 centred a little above the screen centre, header strip at its top.
 constexpr Vec2 kPanelCentre{0.f, 60.f};
 constexpr Vec2 kPanelSize{960.f, 1440.f};
 
-SceneObject& node(SceneObject& parent, std::string name, Vec2 pos, Vec2 size = {100.f, 100.f}) {
-    SceneObject& o = parent.createChild(std::move(name));
-    o.setLocalPosition(pos);
-    o.setSize(size);
-    return o;
-}
-
-plat::Image& picture(SceneObject& o, const std::string& path, bool blocksPresses = false) {
-    auto& img = o.addComponent<plat::Image>();
-    if (!path.empty()) img.setPicture(path);
-    img.raycastTarget = blocksPresses;
-    return img;
-}
-
-SceneObject& imageNode(SceneObject& parent, std::string name, const std::string& path, Vec2 pos, Vec2 size) {
-    SceneObject& o = node(parent, std::move(name), pos, size);
-    picture(o, path);
-    return o;
-}
-
-plat::Text& textNode(SceneObject& parent, std::string name, std::string value, float fontSize, Vec2 pos,
-                     Vec2 size, Color color = kInk, plat::TextAlign align = plat::TextAlign::Center) {
-    SceneObject& o = node(parent, std::move(name), pos, size);
-    auto& t = o.addComponent<plat::Text>(std::move(value), fontSize);
-    t.color = color;
-    t.align = align;
-    return t;
-}
-
-// A button with a face picture; its first child "Text" is its label.
-SceneObject& buttonNode(SceneObject& parent, std::string name, const std::string& face, Vec2 pos, Vec2 size,
-                        std::string label = {}, float fontSize = 40.f, Color labelColor = kWhite) {
-    SceneObject& o = node(parent, std::move(name), pos, size);
-    picture(o, face, true);
-    o.addComponent<plat::Button>();
-    auto& t = textNode(o, "Text", std::move(label), fontSize, {0.f, 0.f}, size, labelColor);
-    t.bold = true;
-    return o;
-}
-
-plat::Bar& barNode(SceneObject& parent, std::string name, Vec2 pos, Vec2 size) {
-    SceneObject& o = node(parent, std::move(name), pos, size);
-    auto& bar = o.addComponent<plat::Bar>();
-    bar.fillColor = {0.98f, 0.55f, 0.35f, 1.f};
-    bar.backColor = {0.55f, 0.42f, 0.32f, 0.35f};
-    return bar;
-}
+// What the menus' builders hand each other: the close controls of the panels (for the back key)
+// and the help button of the menu bar (the tutorial binds it).
+struct MenuParts {
+    std::vector<std::pair<plat::ObjectRef, plat::ComponentRef<plat::Button>>> panelCloses;   // panel, its cross
+    plat::ComponentRef<plat::Button> detailClose;   // the cat book's pop-up
+    plat::ComponentRef<plat::Button> help;
+};
 
 // A panel: frame, and a close cross that closes every panel as the pause cover does.
-SceneObject& panelNode(SceneObject& canvas, std::string name, SystemManager& sm) {
-    SceneObject& p = node(canvas, std::move(name), kPanelCentre, kPanelSize);
+SceneObject& panelNode(SceneObject& canvas, std::string name, SystemManager& sm, MenuParts& parts) {
+    SceneObject& p = build::node(canvas, std::move(name), kPanelCentre, kPanelSize);
     p.setDrawingOrder(kMenuPanels);
-    picture(p, "Images/UI/Panel", true);
-    SceneObject& close = buttonNode(p, "PanelCloseButton", "Images/UI/Close", {420.f, 660.f}, {110.f, 110.f});
+    build::addImage(p, "Images/UI/Panel", build::Presses::Block);
+    const build::LabelledButton close =
+        build::button(p, "PanelCloseButton", {420.f, 660.f}, {110.f, 110.f}, "Images/UI/Close", "",
+                      {.size = palette::text::kHud, .color = palette::kWhite});
     const plat::ComponentRef<SystemManager> self(&sm);
-    close.getComponent<plat::Button>()->addSceneHandler([self] {
+    close.button.addSceneHandler([self] {
         if (SystemManager* s = self.get()) s->setPauseButton();
     });
+    parts.panelCloses.emplace_back(p.ref(), &close.button);
     return p;
 }
 
 // Holder of the row templates: hidden, so the templates themselves never show or take presses.
 SceneObject& templatesNode(SceneObject& canvas) {
-    SceneObject& t = node(canvas, "MenuTemplates", {0.f, 0.f});
+    SceneObject& t = build::node(canvas, "MenuTemplates", {0.f, 0.f}, {100.f, 100.f});
     t.setActive(false);
     return t;
 }
 
-void buildMenuBar(SceneObject& canvas, SystemManager& sm) {
-    SceneObject& bar = node(canvas, "MenuBar", {0.f, -850.f}, {1080.f, 220.f});
+void buildMenuBar(SceneObject& canvas, SystemManager& sm, MenuParts& parts) {
+    SceneObject& bar = build::node(canvas, "MenuBar", {0.f, -850.f}, {1080.f, 220.f});
     bar.setDrawingOrder(kMenuBar);
-    picture(bar, "Images/UI/MenuBar", true);
+    build::addImage(bar, "Images/UI/MenuBar", build::Presses::Block);
 
     struct MenuButton {
         const char* name;
@@ -137,111 +103,156 @@ void buildMenuBar(SceneObject& canvas, SystemManager& sm) {
     }};
     for (size_t i = 0; i < buttons.size(); ++i) {
         const float x = -405.f + 270.f * static_cast<float>(i);
-        SceneObject& b = node(bar, buttons[i].name, {x, -10.f}, {260.f, 200.f});
-        picture(b, "", true).color = {1.f, 1.f, 1.f, 0.f};
+        SceneObject& b = build::node(bar, buttons[i].name, {x, -10.f}, {260.f, 200.f});
+        build::addImage(b, "", build::Presses::Block).color = {1.f, 1.f, 1.f, 0.f};
         sm.*(buttons[i].field) = &b.addComponent<plat::Button>();
         // The bar is light: the labels are dark ink, under the icon and inside the bar's frame.
-        textNode(b, "Text", buttons[i].label, 36.f, {0.f, -58.f}, {240.f, 46.f}, kInk).bold = true;
-        imageNode(b, "Icon", buttons[i].icon, {0.f, 30.f}, {112.f, 112.f});
+        build::text(b, "Text", {0.f, -58.f}, {240.f, 46.f}, buttons[i].label, {.size = palette::text::kSmall}).bold =
+            true;
+        build::image(b, "Icon", {0.f, 30.f}, {112.f, 112.f}, buttons[i].icon, build::Presses::PassThrough);
     }
 
     // The menu label rides on a small tab on the bar's top edge, below the can on the counter.
-    SceneObject& tab = imageNode(bar, "MenuInfo", "Images/UI/HudPill", {0.f, 100.f}, {220.f, 66.f});
-    auto& label = textNode(tab, "MenuInfoText", "OPEN", 32.f, {0.f, 0.f}, {200.f, 56.f}, kInk);
+    SceneObject& tab =
+        build::image(bar, "MenuInfo", {0.f, 100.f}, {220.f, 66.f}, "Images/UI/HudPill", build::Presses::PassThrough)
+            .object();
+    auto& label = build::text(tab, "MenuInfoText", {0.f, 0.f}, {200.f, 56.f}, "OPEN", {.size = palette::text::kDetail});
     label.bold = true;
     sm.MenuInfoText = &label;
 
     // The home and help buttons sit in the bar's top corners, clear of the treat buttons above.
-    SceneObject& home = buttonNode(bar, "HomeButton", "Images/UI/Home", {-462.f, 128.f}, {96.f, 96.f});
+    SceneObject& home = build::button(bar, "HomeButton", {-462.f, 128.f}, {96.f, 96.f}, "Images/UI/Home", "",
+                                      {.size = palette::text::kHud, .color = palette::kWhite});
     sm.HomeButton = home.getComponent<plat::Button>();
-    buttonNode(bar, "TutorialButton", "Images/UI/ButtonRound", {462.f, 128.f}, {96.f, 96.f}, "?", 50.f);
+    parts.help = &build::button(bar, "TutorialButton", {462.f, 128.f}, {96.f, 96.f}, "Images/UI/ButtonRound", "?",
+                                {.size = palette::text::kStory, .color = palette::kWhite})
+                      .button;
 }
 
 void buildPauseCover(SceneObject& canvas, SystemManager& sm) {
-    SceneObject& cover = node(canvas, "PauseImage", {0.f, 0.f}, {plat::kReferenceWidth, plat::kReferenceHeight});
+    SceneObject& cover = build::node(canvas, "PauseImage", {0.f, 0.f}, {plat::kReferenceWidth, plat::kReferenceHeight});
     cover.setDrawingOrder(kMenuPauseCover);
-    picture(cover, "", true).color = kCoverColor;
+    build::addImage(cover, "", build::Presses::Block).color = palette::kDim;
     cover.addComponent<plat::Button>();
     sm.PauseImage = cover.ref();
 }
 
-void buildQuestPanel(SceneObject& canvas, SceneObject& templates, SystemManager& sm) {
-    SceneObject& panel = panelNode(canvas, "QuestPopup", sm);
+void buildQuestPanel(SceneObject& canvas, SceneObject& templates, SystemManager& sm, MenuParts& parts) {
+    SceneObject& panel = panelNode(canvas, "QuestPopup", sm, parts);
     sm.QuestPopup = panel.ref();
     panel.setActive(false);   // the menu start leaves this panel alone: the scene hides it
 
-    SceneObject& view = node(panel, "QuestScroll", {0.f, -60.f}, {900.f, 1200.f});
+    SceneObject& view = build::node(panel, "QuestScroll", {0.f, -60.f}, {900.f, 1200.f});
     auto& scroll = view.addComponent<ScrollList>();
-    SceneObject& content = node(view, "QuestContent", {0.f, 0.f}, {900.f, 1200.f});
+    SceneObject& content = build::node(view, "QuestContent", {0.f, 0.f}, {900.f, 1200.f});
     scroll.content = content.ref();
     scroll.spacing = 240.f;
     sm.QuestContent = content.ref();
 
-    SceneObject& row = node(templates, "QuestRow", {0.f, 0.f}, {900.f, 220.f});
-    picture(row, "Images/UI/Row");
-    textNode(row, "NameText", "", 40.f, {-50.f, 45.f}, {480.f, 60.f}, kInk, plat::TextAlign::Left).bold = true;
-    SceneObject& info = node(row, "Info", {-50.f, -35.f}, {480.f, 80.f});
-    textNode(info, "Text", "", 32.f, {0.f, 0.f}, {480.f, 80.f}, kInk, plat::TextAlign::Left);
-    buttonNode(row, "Button", "Images/UI/ButtonLongOrange", {320.f, 0.f}, {230.f, 150.f}, "", 28.f);
+    SceneObject& row = build::node(templates, "QuestRow", {0.f, 0.f}, {900.f, 220.f});
+    build::addImage(row, "Images/UI/Row", build::Presses::PassThrough);
+    auto& questParts = row.addComponent<QuestRowParts>();
+    questParts.name = &build::text(row, "NameText", {-50.f, 45.f}, {480.f, 60.f}, "",
+                                   {.size = palette::text::kHud, .align = plat::TextAlign::Left});
+    questParts.name->bold = true;
+    SceneObject& info = build::node(row, "Info", {-50.f, -35.f}, {480.f, 80.f});
+    questParts.info = &build::text(info, "Text", {0.f, 0.f}, {480.f, 80.f}, "",
+                                   {.size = palette::text::kDetail, .align = plat::TextAlign::Left});
+    const build::LabelledButton claim = build::button(row, "Button", {320.f, 0.f}, {230.f, 150.f},
+                                                      "Images/UI/ButtonLongOrange", "",
+                                                      {.size = palette::text::kFine, .color = palette::kWhite});
+    questParts.button = &claim.button;
+    questParts.reward = &claim.label;
     // The stamp covers the spent button; its word goes on the stamp's band, below the star.
-    SceneObject& clear = imageNode(row, "Clear", "Images/UI/ClearStamp", {320.f, 0.f}, {190.f, 190.f});
-    textNode(clear, "Text", "완료", 30.f, {4.f, -50.f}, {120.f, 44.f}, kWhite).bold = true;
+    SceneObject& clear =
+        build::image(row, "Clear", {320.f, 0.f}, {190.f, 190.f}, "Images/UI/ClearStamp", build::Presses::PassThrough)
+            .object();
+    build::text(clear, "Text", {4.f, -50.f}, {120.f, 44.f}, "완료",
+                {.size = palette::text::kStamp, .color = palette::kWhite})
+        .bold = true;
     clear.setDrawingOrder(kMenuPanels + 1);
     clear.setActive(false);
-    imageNode(row, "Icon", "Images/UI/IconQuest", {-362.f, 0.f}, {120.f, 120.f});
+    questParts.clear = clear.ref();
+    build::image(row, "Icon", {-362.f, 0.f}, {120.f, 120.f}, "Images/UI/IconQuest", build::Presses::PassThrough);
     sm.questPref = row.ref();
 }
 
-void buildEnhancementPanel(SceneObject& canvas, SystemManager& sm) {
-    SceneObject& panel = panelNode(canvas, "IntemsionPopup", sm);
+void buildEnhancementPanel(SceneObject& canvas, SystemManager& sm, MenuParts& parts) {
+    SceneObject& panel = panelNode(canvas, "IntemsionPopup", sm, parts);
     sm.IntemsionPopup = panel.ref();
-    SceneObject& content = node(panel, "IntemsionContent", {0.f, -60.f}, {900.f, 1200.f});
+    SceneObject& content = build::node(panel, "IntemsionContent", {0.f, -60.f}, {900.f, 1200.f});
     sm.IntemsionContent = content.ref();
 
     const std::array<const char*, 5> cans{"Images/Can/TouchCan", "Images/Can/SliceCan", "Images/Can/DragCan",
                                           "Images/Can/GaugeCan", "Images/Can/PinataCan"};
     for (int i = 0; i < 5; ++i) {
-        SceneObject& row = node(content, "Row" + std::to_string(i), {0.f, 480.f - 240.f * static_cast<float>(i)},
-                                {900.f, 220.f});
-        picture(row, "Images/UI/Row");
-        SceneObject& box = node(row, "ImageBox", {-150.f, 0.f}, {600.f, 220.f});
-        imageNode(box, "CanImage", cans[i], {-228.f, 10.f}, {130.f, 135.f});
-        textNode(box, "NameText", "", 40.f, {-30.f, 60.f}, {220.f, 56.f}, kInk, plat::TextAlign::Left).bold = true;
-        textNode(box, "LevelText", "", 34.f, {170.f, 60.f}, {180.f, 50.f}, kInk);
-        SceneObject& gauge = imageNode(box, "Upgrade", "Images/UI/ProgressBack", {70.f, 5.f}, {400.f, 40.f});
-        auto& fill = picture(node(gauge, "Fill", {0.f, 0.f}, {400.f, 40.f}), "Images/UI/ProgressFill");
+        SceneObject& row = build::node(content, "Row" + std::to_string(i), {0.f, 480.f - 240.f * static_cast<float>(i)},
+                                       {900.f, 220.f});
+        build::addImage(row, "Images/UI/Row", build::Presses::PassThrough);
+        auto& rowParts = row.addComponent<EnhancementRowParts>();
+        SceneObject& box = build::node(row, "ImageBox", {-150.f, 0.f}, {600.f, 220.f});
+        build::image(box, "CanImage", {-228.f, 10.f}, {130.f, 135.f}, cans[i], build::Presses::PassThrough);
+        rowParts.name = &build::text(box, "NameText", {-30.f, 60.f}, {220.f, 56.f}, "",
+                                  {.size = palette::text::kHud, .align = plat::TextAlign::Left});
+        rowParts.name->bold = true;
+        rowParts.level = &build::text(box, "LevelText", {170.f, 60.f}, {180.f, 50.f}, "", {.size = palette::text::kValue});
+        SceneObject& gauge = build::image(box, "Upgrade", {70.f, 5.f}, {400.f, 40.f}, "Images/UI/ProgressBack",
+                                          build::Presses::PassThrough)
+                                 .object();
+        auto& fill = build::addImage(build::node(gauge, "Fill", {0.f, 0.f}, {400.f, 40.f}), "Images/UI/ProgressFill",
+                                     build::Presses::PassThrough);
         fill.filled = true;
         fill.fillMethod = plat::FillMethod::Horizontal;
-        SceneObject& getGold = node(box, "GetGold", {-30.f, -55.f}, {220.f, 50.f});
-        textNode(getGold, "Text", "", 34.f, {0.f, 0.f}, {220.f, 50.f}, {0.75f, 0.5f, 0.05f, 1.f});
-        SceneObject& lock = imageNode(box, "Lock", "Images/UI/Lock", {-228.f, 10.f}, {90.f, 105.f});
+        rowParts.gauge = &fill;
+        SceneObject& getGold = build::node(box, "GetGold", {-30.f, -55.f}, {220.f, 50.f});
+        rowParts.payout = &build::text(getGold, "Text", {0.f, 0.f}, {220.f, 50.f}, "",
+                                    {.size = palette::text::kValue, .color = {0.75f, 0.5f, 0.05f, 1.f}});
+        SceneObject& lock =
+            build::image(box, "Lock", {-228.f, 10.f}, {90.f, 105.f}, "Images/UI/Lock", build::Presses::PassThrough)
+                .object();
         lock.setActive(false);
-        buttonNode(row, "Button", "Images/UI/ButtonLong", {320.f, 10.f}, {230.f, 120.f}, "", 34.f);
-        buttonNode(row, "InfoButton", "Images/UI/ButtonRound", {140.f, -60.f}, {70.f, 70.f}, "?", 36.f);
+        rowParts.lock = lock.ref();
+        const build::LabelledButton buy =
+            build::button(row, "Button", {320.f, 10.f}, {230.f, 120.f}, "Images/UI/ButtonLong", "",
+                          {.size = palette::text::kValue, .color = palette::kWhite});
+        rowParts.button = &buy.button;
+        rowParts.price = &buy.label;
+        rowParts.infoButton = &build::button(row, "InfoButton", {140.f, -60.f}, {70.f, 70.f}, "Images/UI/ButtonRound", "?",
+                                          {.size = palette::text::kSmall, .color = palette::kWhite})
+                                .button;
         // The explanation folds out as a bubble over the lower half of the row; folded at start.
-        SceneObject& explanation = imageNode(row, "Explanation", "Images/UI/Popup", {120.f, -150.f}, {560.f, 100.f});
+        SceneObject& explanation = build::image(row, "Explanation", {120.f, -150.f}, {560.f, 100.f}, "Images/UI/Popup",
+                                                build::Presses::PassThrough)
+                                       .object();
         explanation.setDrawingOrder(kMenuPanels + 2);
-        textNode(explanation, "ExplanationText", "", 32.f, {0.f, 0.f}, {520.f, 80.f});
+        rowParts.explanationText = &build::text(explanation, "ExplanationText", {0.f, 0.f}, {520.f, 80.f}, "",
+                                             {.size = palette::text::kDetail});
         explanation.setActive(false);
+        rowParts.explanation = explanation.ref();
+        sm.enhancementRows[static_cast<size_t>(i)] = &rowParts;
     }
 }
 
-void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& templates, SystemManager& sm) {
+void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& templates, SystemManager& sm,
+                     MenuParts& menuParts) {
     plat::World& world = ctx.world;
-    SceneObject& panel = panelNode(canvas, "StorePopup", sm);
+    SceneObject& panel = panelNode(canvas, "StorePopup", sm, menuParts);
     sm.StorePopup = panel.ref();
 
     // Three pages behind three tabs: treats, tablecloths, maps.
-    SceneObject& treats = node(panel, "TreatPage", {0.f, -60.f}, {900.f, 1150.f});
-    SceneObject& cloths = node(panel, "TableclothPage", {0.f, -60.f}, {900.f, 1150.f});
-    SceneObject& maps = node(panel, "MapPage", {0.f, -60.f}, {900.f, 1150.f});
+    SceneObject& treats = build::node(panel, "TreatPage", {0.f, -60.f}, {900.f, 1150.f});
+    SceneObject& cloths = build::node(panel, "TableclothPage", {0.f, -60.f}, {900.f, 1150.f});
+    SceneObject& maps = build::node(panel, "MapPage", {0.f, -60.f}, {900.f, 1150.f});
     cloths.setActive(false);
     maps.setActive(false);
-    const std::array<std::pair<const char*, SceneObject*>, 3> tabs{{{"간식", &treats}, {"식탁보", &cloths}, {"맵", &maps}}};
+    const std::array<std::pair<const char*, SceneObject*>, 3> tabs{
+        {{"간식", &treats}, {"식탁보", &cloths}, {"맵", &maps}}};
     const std::array<plat::ObjectRef, 3> pages{treats.ref(), cloths.ref(), maps.ref()};
     for (size_t i = 0; i < tabs.size(); ++i) {
-        SceneObject& tab = buttonNode(panel, std::string("Tab") + std::to_string(i), "Images/UI/ButtonLongBlue",
-                                      {-290.f + 290.f * static_cast<float>(i), 505.f}, {260.f, 96.f}, tabs[i].first, 38.f);
+        SceneObject& tab =
+            build::button(panel, std::string("Tab") + std::to_string(i),
+                          {-290.f + 290.f * static_cast<float>(i), 505.f}, {260.f, 96.f}, "Images/UI/ButtonLongBlue",
+                          tabs[i].first, {.size = palette::text::kLabel, .color = palette::kWhite});
         tab.getComponent<plat::Button>()->addSceneHandler([pages, i] {
             for (size_t k = 0; k < pages.size(); ++k)
                 if (SceneObject* p = pages[k].get()) p->setActive(k == i);
@@ -249,7 +260,7 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
     }
 
     // Treat rows 0-3 under StoreContent (its only children).
-    SceneObject& content = node(treats, "StoreContent", {0.f, 70.f}, {900.f, 960.f});
+    SceneObject& content = build::node(treats, "StoreContent", {0.f, 70.f}, {900.f, 960.f});
     sm.StoreContent = content.ref();
     struct Treat { const char* icon; const char* name; bool quantity; };
     const std::array<Treat, 4> rows{{{"Images/Item/catToy", "장난감", true},
@@ -257,37 +268,60 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
                                      {"Images/Item/GoldChuhr2", "냥츄르 묶음", true},
                                      {"Images/Item/GreatChuhr", "특급 냥츄르", false}}};
     for (size_t i = 0; i < rows.size(); ++i) {
-        SceneObject& row = node(content, "TreatRow" + std::to_string(i), {0.f, 360.f - 240.f * static_cast<float>(i)},
-                                {900.f, 220.f});
-        picture(row, "Images/UI/Row");
-        imageNode(row, "Icon", rows[i].icon, {-372.f, 0.f}, {140.f, 140.f});
-        textNode(row, "NameText", rows[i].name, 38.f, {-160.f, 50.f}, {260.f, 56.f}, kInk, plat::TextAlign::Left).bold = true;
-        textNode(row, "PosText", "", 34.f, {-160.f, -50.f}, {260.f, 50.f}, kInk, plat::TextAlign::Left);
+        SceneObject& row = build::node(content, "TreatRow" + std::to_string(i),
+                                       {0.f, 360.f - 240.f * static_cast<float>(i)}, {900.f, 220.f});
+        build::addImage(row, "Images/UI/Row", build::Presses::PassThrough);
+        auto& parts = row.addComponent<StoreRowParts>();
+        build::image(row, "Icon", {-372.f, 0.f}, {140.f, 140.f}, rows[i].icon, build::Presses::PassThrough);
+        build::text(row, "NameText", {-160.f, 50.f}, {260.f, 56.f}, rows[i].name,
+                    {.size = palette::text::kLabel, .align = plat::TextAlign::Left})
+            .bold = true;
+        parts.owned = &build::text(row, "PosText", {-160.f, -50.f}, {260.f, 50.f}, "",
+                                   {.size = palette::text::kValue, .align = plat::TextAlign::Left});
         if (rows[i].quantity) {
-            buttonNode(row, "DownButton", "Images/UI/ArrowDown", {0.f, -10.f}, {80.f, 80.f});
-            textNode(row, "numText", "1", 40.f, {75.f, -10.f}, {70.f, 60.f}).bold = true;
-            buttonNode(row, "UpButton", "Images/UI/ArrowUp", {150.f, -10.f}, {80.f, 80.f});
-            buttonNode(row, "Button", "Images/UI/ButtonLongOrange", {330.f, 0.f}, {210.f, 120.f}, "", 36.f);
+            parts.kind = StoreRowParts::Kind::Treat;
+            parts.down = &build::button(row, "DownButton", {0.f, -10.f}, {80.f, 80.f}, "Images/UI/ArrowDown", "",
+                                        {.size = palette::text::kHud, .color = palette::kWhite})
+                              .button;
+            parts.quantity =
+                &build::text(row, "numText", {75.f, -10.f}, {70.f, 60.f}, "1", {.size = palette::text::kHud});
+            parts.quantity->bold = true;
+            parts.up = &build::button(row, "UpButton", {150.f, -10.f}, {80.f, 80.f}, "Images/UI/ArrowUp", "",
+                                      {.size = palette::text::kHud, .color = palette::kWhite})
+                            .button;
+            const build::LabelledButton buy =
+                build::button(row, "Button", {330.f, 0.f}, {210.f, 120.f}, "Images/UI/ButtonLongOrange", "",
+                              {.size = palette::text::kSmall, .color = palette::kWhite});
+            parts.buy = &buy.button;
+            parts.price = &buy.label;
         } else {
-            SceneObject& buy = buttonNode(row, "Button", "Images/UI/ButtonLongBlue", {330.f, 0.f}, {210.f, 120.f}, "", 40.f);
-            imageNode(buy, "Diamond", "Images/Item/Diamond", {-60.f, 0.f}, {60.f, 60.f});
-            buy.child("Text")->setLocalPosition({25.f, 0.f});
+            parts.kind = StoreRowParts::Kind::GreatTreat;
+            const build::LabelledButton buy =
+                build::button(row, "Button", {330.f, 0.f}, {210.f, 120.f}, "Images/UI/ButtonLongBlue", "",
+                              {.size = palette::text::kHud, .color = palette::kWhite});
+            build::image(buy, "Diamond", {-60.f, 0.f}, {60.f, 60.f}, "Images/Item/Diamond",
+                         build::Presses::PassThrough);
+            buy.label.object().setLocalPosition({25.f, 0.f});
+            parts.buy = &buy.button;
+            parts.price = &buy.label;
         }
+        sm.treatRows[i] = &parts;
     }
 
     // The diamond exchange: one diamond for 2000 gold.
     SceneObject& iap = world.createObject("IAPManager");
     auto& iapManager = iap.addComponent<IAPManager>();
-    SceneObject& exchange = buttonNode(treats, "DiaExchangeButton", "Images/UI/ButtonLongBlue", {0.f, -480.f},
-                                       {600.f, 120.f}, "다이아 1개 → 2000냥", 38.f);
+    SceneObject& exchange =
+        build::button(treats, "DiaExchangeButton", {0.f, -480.f}, {600.f, 120.f}, "Images/UI/ButtonLongBlue",
+                      "다이아 1개 → 2000냥", {.size = palette::text::kLabel, .color = palette::kWhite});
     const plat::ComponentRef<IAPManager> iapRef(&iapManager);
     exchange.getComponent<plat::Button>()->addSceneHandler([iapRef] {
         if (IAPManager* m = iapRef.get()) m->OnBtnDiaPurchaseClicked(0);
     });
 
     // Catalogue rows: made from the template under the two containers when the store is built.
-    SceneObject& clothContent = node(cloths, "tableContent", {0.f, 0.f}, {900.f, 1150.f});
-    SceneObject& mapContent = node(maps, "mapContent", {0.f, 0.f}, {900.f, 1150.f});
+    SceneObject& clothContent = build::node(cloths, "tableContent", {0.f, 0.f}, {900.f, 1150.f});
+    SceneObject& mapContent = build::node(maps, "mapContent", {0.f, 0.f}, {900.f, 1150.f});
     clothContent.addComponent<ScrollList>().content = clothContent.ref();
     auto& mapScroll = mapContent.addComponent<ScrollList>();
     mapScroll.content = mapContent.ref();
@@ -296,34 +330,54 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
     sm.tableContent = clothContent.ref();
     sm.mapContent = mapContent.ref();
 
-    SceneObject& item = node(templates, "StoreItemRow", {0.f, 0.f}, {900.f, 180.f});
-    picture(item, "Images/UI/Row");
-    SceneObject& box = node(item, "ItemBox", {-360.f, 0.f}, {136.f, 136.f});
-    imageNode(box, "Picture", "", {0.f, 0.f}, {128.f, 128.f});
-    textNode(item, "ItemNameText", "", 40.f, {-100.f, 35.f}, {360.f, 56.f}, kInk, plat::TextAlign::Left).bold = true;
-    SceneObject& infoImage = node(item, "InfoImage", {-100.f, -35.f}, {360.f, 50.f});
-    textNode(infoImage, "Text", "", 32.f, {0.f, 0.f}, {360.f, 50.f}, kInk, plat::TextAlign::Left);
-    buttonNode(item, "Button", "Images/UI/ButtonLongOrange", {320.f, 0.f}, {220.f, 110.f}, "", 36.f);
-    textNode(item, "PosText", "", 30.f, {120.f, -60.f}, {100.f, 40.f});
-    textNode(item, "numText", "", 30.f, {120.f, 60.f}, {100.f, 40.f});
-    buttonNode(item, "DownButton", "Images/UI/ArrowDown", {80.f, 0.f}, {60.f, 60.f});
-    buttonNode(item, "UpButton", "Images/UI/ArrowUp", {160.f, 0.f}, {60.f, 60.f});
+    SceneObject& item = build::node(templates, "StoreItemRow", {0.f, 0.f}, {900.f, 180.f});
+    build::addImage(item, "Images/UI/Row", build::Presses::PassThrough);
+    auto& parts = item.addComponent<StoreRowParts>();
+    parts.kind = StoreRowParts::Kind::Catalogue;
+    SceneObject& box = build::node(item, "ItemBox", {-360.f, 0.f}, {136.f, 136.f});
+    parts.picture = build::image(box, "Picture", {0.f, 0.f}, {128.f, 128.f}, "", build::Presses::PassThrough)
+                        .object()
+                        .getComponent<plat::Image>();
+    parts.name = &build::text(item, "ItemNameText", {-100.f, 35.f}, {360.f, 56.f}, "",
+                              {.size = palette::text::kHud, .align = plat::TextAlign::Left});
+    parts.name->bold = true;
+    SceneObject& infoImage = build::node(item, "InfoImage", {-100.f, -35.f}, {360.f, 50.f});
+    parts.info = &build::text(infoImage, "Text", {0.f, 0.f}, {360.f, 50.f}, "",
+                              {.size = palette::text::kDetail, .align = plat::TextAlign::Left});
+    const build::LabelledButton buy =
+        build::button(item, "Button", {320.f, 0.f}, {220.f, 110.f}, "Images/UI/ButtonLongOrange", "",
+                      {.size = palette::text::kSmall, .color = palette::kWhite});
+    parts.buy = &buy.button;
+    parts.price = &buy.label;
+    parts.owned = &build::text(item, "PosText", {120.f, -60.f}, {100.f, 40.f}, "", {.size = palette::text::kStamp});
+    parts.quantity = &build::text(item, "numText", {120.f, 60.f}, {100.f, 40.f}, "", {.size = palette::text::kStamp});
+    parts.down = &build::button(item, "DownButton", {80.f, 0.f}, {60.f, 60.f}, "Images/UI/ArrowDown", "",
+                                {.size = palette::text::kHud, .color = palette::kWhite})
+                      .button;
+    parts.up = &build::button(item, "UpButton", {160.f, 0.f}, {60.f, 60.f}, "Images/UI/ArrowUp", "",
+                              {.size = palette::text::kHud, .color = palette::kWhite})
+                    .button;
     sm.StoreItemPref = item.ref();
 
     // The play screen's treat buttons (built with the guests) are kept in step by the store.
-    sm.itemButton = world.findRef("ItemButton");
-    sm.itemButton2 = world.findRef("ItemButton2");
-    sm.itemButton3 = world.findRef("ItemButton3");
-    sm.GreatChuhrButton = world.findRef("ItemButtonDiaCh");
+    if (GuestCatControl* guests = sm.guestControl.get()) {
+        const auto objectOf = [](const plat::ComponentRef<plat::Button>& b) {
+            return b ? b->object().ref() : plat::ObjectRef();
+        };
+        sm.itemButton = objectOf(guests->treatButtons[0]);
+        sm.itemButton2 = objectOf(guests->treatButtons[1]);
+        sm.itemButton3 = objectOf(guests->treatButtons[2]);
+        sm.GreatChuhrButton = objectOf(guests->treatButtons[3]);
+    }
 }
 
-void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm) {
-    SceneObject& panel = panelNode(canvas, "IllustbookPopup", sm);
+void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm, MenuParts& parts) {
+    SceneObject& panel = panelNode(canvas, "IllustbookPopup", sm, parts);
     sm.IllustbookPopup = panel.ref();
     panel.setActive(false);   // the scene holds the cat book hidden at start
 
     // Summary page: three bars with their percentages, and the way to the list.
-    SceneObject& summary = node(panel, "IllustbookContent", {0.f, -60.f}, {900.f, 1200.f});
+    SceneObject& summary = build::node(panel, "IllustbookContent", {0.f, -60.f}, {900.f, 1200.f});
     sm.IllustbookContent = summary.ref();
     struct Summary {
         const char* title;
@@ -335,30 +389,34 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
                                        {"인지도", &SystemManager::awaSlider, &SystemManager::awaText}}};
     for (size_t i = 0; i < bars.size(); ++i) {
         const float y = 400.f - 260.f * static_cast<float>(i);
-        textNode(summary, std::string("Title") + std::to_string(i), bars[i].title, 44.f, {-250.f, y + 55.f},
-                 {360.f, 60.f}, kInk, plat::TextAlign::Left).bold = true;
-        sm.*(bars[i].bar) = &barNode(summary, std::string("Bar") + std::to_string(i), {-60.f, y - 20.f}, {620.f, 56.f});
-        sm.*(bars[i].label) = &textNode(summary, std::string("Percent") + std::to_string(i), "0%", 44.f,
-                                        {330.f, y - 20.f}, {140.f, 60.f});
+        build::text(summary, std::string("Title") + std::to_string(i), {-250.f, y + 55.f}, {360.f, 60.f}, bars[i].title,
+                    {.size = palette::text::kBody, .align = plat::TextAlign::Left})
+            .bold = true;
+        sm.*(bars[i].bar) = &build::bar(summary, std::string("Bar") + std::to_string(i), {-60.f, y - 20.f},
+                                        {620.f, 56.f}, palette::kBarFill, palette::kBarBack);
+        sm.*(bars[i].label) = &build::text(summary, std::string("Percent") + std::to_string(i), {330.f, y - 20.f},
+                                           {140.f, 60.f}, "0%", {.size = palette::text::kBody});
     }
-    SceneObject& toList = buttonNode(summary, "CatListButton", "Images/UI/ButtonLong", {0.f, -420.f}, {440.f, 140.f},
-                                     "친구 목록", 44.f);
+    SceneObject& toList = build::button(summary, "CatListButton", {0.f, -420.f}, {440.f, 140.f}, "Images/UI/ButtonLong",
+                                        "친구 목록", {.size = palette::text::kBody, .color = palette::kWhite});
 
     // The list page: the count line and a grid of entries, four to a line.
-    SceneObject& list = node(panel, "CatScroll", {0.f, -60.f}, {900.f, 1200.f});
+    SceneObject& list = build::node(panel, "CatScroll", {0.f, -60.f}, {900.f, 1200.f});
     sm.CatScroll = list.ref();
     list.setActive(false);
-    sm.TotalCatNumText = &textNode(list, "TotalCatNumText", "", 40.f, {110.f, 540.f}, {600.f, 60.f});
-    SceneObject& view = node(list, "CatView", {0.f, -40.f}, {900.f, 1000.f});
+    sm.TotalCatNumText =
+        &build::text(list, "TotalCatNumText", {110.f, 540.f}, {600.f, 60.f}, "", {.size = palette::text::kHud});
+    SceneObject& view = build::node(list, "CatView", {0.f, -40.f}, {900.f, 1000.f});
     auto& scroll = view.addComponent<ScrollList>();
-    SceneObject& content = node(view, "CatContent", {0.f, 0.f}, {900.f, 1000.f});
+    SceneObject& content = build::node(view, "CatContent", {0.f, 0.f}, {900.f, 1000.f});
     scroll.content = content.ref();
     scroll.spacing = 250.f;
     scroll.columns = 4;
     scroll.columnSpacing = 220.f;
     sm.CatContent = content.ref();
-    SceneObject& toSummary = buttonNode(list, "SummaryButton", "Images/UI/ButtonLongBlue", {-300.f, 540.f},
-                                        {220.f, 90.f}, "요약", 36.f);
+    SceneObject& toSummary =
+        build::button(list, "SummaryButton", {-300.f, 540.f}, {220.f, 90.f}, "Images/UI/ButtonLongBlue", "요약",
+                      {.size = palette::text::kSmall, .color = palette::kWhite});
 
     const plat::ObjectRef summaryRef = summary.ref(), listRef = list.ref();
     toList.getComponent<plat::Button>()->addSceneHandler([summaryRef, listRef] {
@@ -370,39 +428,55 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
         if (SceneObject* s = summaryRef.get()) s->setActive(true);
     });
 
-    SceneObject& entry = node(templates, "CatbookEntry", {0.f, 0.f}, {210.f, 240.f});
-    picture(entry, "Images/UI/Dialog", true);
-    entry.addComponent<plat::Button>();
-    barNode(entry, "Slider", {0.f, -92.f}, {164.f, 18.f});
-    imageNode(entry, "Image", "", {0.f, 36.f}, {146.f, 146.f});
-    textNode(entry, "NameText", "", 26.f, {0.f, -58.f}, {196.f, 36.f}).bold = true;
+    SceneObject& entry = build::node(templates, "CatbookEntry", {0.f, 0.f}, {210.f, 240.f});
+    build::addImage(entry, "Images/UI/Dialog", build::Presses::Block);
+    auto& entryButton = entry.addComponent<plat::Button>();
+    auto& entryParts = entry.addComponent<CatbookEntryParts>();
+    entryParts.button = &entryButton;
+    entryParts.friendship =
+        &build::bar(entry, "Slider", {0.f, -92.f}, {164.f, 18.f}, palette::kBarFill, palette::kBarBack);
+    entryParts.portrait = build::image(entry, "Image", {0.f, 36.f}, {146.f, 146.f}, "", build::Presses::PassThrough)
+                              .object()
+                              .getComponent<plat::Image>();
+    entryParts.name = &build::text(entry, "NameText", {0.f, -58.f}, {196.f, 36.f}, "", {.size = palette::text::kTiny});
+    entryParts.name->bold = true;
     sm.CatbookPref = entry.ref();
 
     // The detail pop-up over the list: figure, name plate, line of dialogue, friendship bar.
-    SceneObject& detail = node(panel, "CatIllustbookPopup", {0.f, -40.f}, {860.f, 1200.f});
+    SceneObject& detail = build::node(panel, "CatIllustbookPopup", {0.f, -40.f}, {860.f, 1200.f});
     detail.setDrawingOrder(kMenuDetail);
-    picture(detail, "Images/UI/Dialog", true);
+    build::addImage(detail, "Images/UI/Dialog", build::Presses::Block);
     detail.setActive(false);
     sm.CatIllustbookPopup = detail.ref();
-    SceneObject& plate = imageNode(detail, "NamePlate", "Images/UI/NamePlate", {0.f, 470.f}, {540.f, 120.f});
-    auto& name = textNode(plate, "catNameText", "", 44.f, {0.f, 0.f}, {400.f, 60.f}, kWhite);
+    SceneObject& plate = build::image(detail, "NamePlate", {0.f, 470.f}, {540.f, 120.f}, "Images/UI/NamePlate",
+                                      build::Presses::PassThrough)
+                             .object();
+    auto& name = build::text(plate, "catNameText", {0.f, 0.f}, {400.f, 60.f}, "",
+                             {.size = palette::text::kBody, .color = palette::kWhite});
     name.bold = true;
     sm.catNameText = &name;
-    imageNode(*plate.child("catNameText"), "Paw", "Images/Item/Gold", {0.f, 0.f}, {56.f, 56.f});
-    SceneObject& figure = node(detail, "catObj", {0.f, 110.f}, {480.f, 520.f});
-    picture(figure, "", true).color = {1.f, 1.f, 1.f, 0.f};
+    sm.catNameDecoration =
+        build::image(name.object(), "Paw", {0.f, 0.f}, {56.f, 56.f}, "Images/Item/Gold", build::Presses::PassThrough)
+            .object()
+            .ref();
+    SceneObject& figure = build::node(detail, "catObj", {0.f, 110.f}, {480.f, 520.f});
+    build::addImage(figure, "", build::Presses::Block).color = {1.f, 1.f, 1.f, 0.f};
     figure.addComponent<plat::Button>();
     sm.catObj = figure.ref();
-    SceneObject& bubble = imageNode(detail, "ChatBubble", "Images/UI/Popup", {0.f, -270.f}, {780.f, 240.f});
-    sm.chatText = &textNode(bubble, "chatText", "", 36.f, {0.f, 0.f}, {720.f, 200.f});
-    SceneObject& chat = buttonNode(detail, "chatButton", "Images/UI/ButtonLong", {-180.f, -490.f}, {320.f, 120.f},
-                                   "다른 이야기", 38.f);
+    SceneObject& bubble = build::image(detail, "ChatBubble", {0.f, -270.f}, {780.f, 240.f}, "Images/UI/Popup",
+                                       build::Presses::PassThrough)
+                              .object();
+    sm.chatText = &build::text(bubble, "chatText", {0.f, 0.f}, {720.f, 200.f}, "", {.size = palette::text::kSmall});
+    SceneObject& chat = build::button(detail, "chatButton", {-180.f, -490.f}, {320.f, 120.f}, "Images/UI/ButtonLong",
+                                      "다른 이야기", {.size = palette::text::kLabel, .color = palette::kWhite});
     sm.chatButton = chat.getComponent<plat::Button>();
-    sm.catSlider = &barNode(detail, "catSlider", {0.f, -140.f}, {600.f, 40.f});
-    SceneObject& close = buttonNode(detail, "CloseDetailButton", "Images/UI/ButtonLongOrange", {180.f, -490.f},
-                                    {320.f, 120.f}, "닫기", 38.f);
+    sm.catSlider = &build::bar(detail, "catSlider", {0.f, -140.f}, {600.f, 40.f}, palette::kBarFill, palette::kBarBack);
+    const build::LabelledButton close =
+        build::button(detail, "CloseDetailButton", {180.f, -490.f}, {320.f, 120.f}, "Images/UI/ButtonLongOrange",
+                      "닫기", {.size = palette::text::kLabel, .color = palette::kWhite});
+    parts.detailClose = &close.button;
     const plat::ObjectRef detailRef = detail.ref();
-    close.getComponent<plat::Button>()->addSceneHandler([detailRef] {
+    close.button.addSceneHandler([detailRef] {
         if (SceneObject* d = detailRef.get()) d->setActive(false);
     });
 }
@@ -416,30 +490,30 @@ void addPanelTitles(SystemManager& sm) {
                                                                                {&sm.StorePopup, "상점"}}};
     for (const auto& [panel, title] : titles)
         if (SceneObject* p = panel->get())
-            textNode(*p, "Title", title, 64.f, {0.f, 625.f}, {600.f, 110.f}, kWhite).bold = true;
+            build::text(*p, "Title", {0.f, 625.f}, {600.f, 110.f}, title,
+                        {.size = palette::text::kTitle, .color = palette::kWhite})
+                .bold = true;
 }
 
 // The panels hold play while one is open; the back key closes the cat's pop-up of the cat book
 // first, then the panel, as the panel's own close button does.
-void holdPlayWhilePanelsShow(GameSceneContext& ctx, SystemManager& sm) {
-    auto closeOf = [](const plat::ObjectRef& holder, const char* name) -> plat::Button* {
-        SceneObject* h = holder.get();
-        SceneObject* b = h ? h->child(name) : nullptr;
-        return b ? b->getComponent<plat::Button>() : nullptr;
+void holdPlayWhilePanelsShow(GameSceneContext& ctx, SystemManager& sm, const MenuParts& parts) {
+    auto closeOf = [&parts](const plat::ObjectRef& panel) -> plat::Button* {
+        for (const auto& [p, close] : parts.panelCloses)
+            if (p == panel) return close.get();
+        return nullptr;
     };
     for (const plat::ObjectRef* panel : {&sm.QuestPopup, &sm.IntemsionPopup, &sm.StorePopup})
-        if (SceneObject* p = panel->get()) holdPlayWhileShown(ctx, *p, {closeOf(*panel, "PanelCloseButton")});
+        if (SceneObject* p = panel->get()) holdPlayWhileShown(ctx, *p, {closeOf(*panel)});
     if (SceneObject* book = sm.IllustbookPopup.get())
-        holdPlayWhileShown(ctx, *book,
-                           {closeOf(sm.CatIllustbookPopup, "CloseDetailButton"),
-                            closeOf(sm.IllustbookPopup, "PanelCloseButton")});
+        holdPlayWhileShown(ctx, *book, {parts.detailClose.get(), closeOf(sm.IllustbookPopup)});
 }
 
 void buildPopMessage(SceneObject& canvas, SystemManager& sm) {
-    SceneObject& box = node(canvas, "popPopup", {0.f, 200.f}, {820.f, 400.f});
+    SceneObject& box = build::node(canvas, "popPopup", {0.f, 200.f}, {820.f, 400.f});
     box.setDrawingOrder(kMenuPopMessage);
-    picture(box, "Images/UI/Popup");
-    textNode(box, "Text", "", 44.f, {0.f, 0.f}, {740.f, 300.f});
+    build::addImage(box, "Images/UI/Popup", build::Presses::PassThrough);
+    sm.popPopupText = &build::text(box, "Text", {0.f, 0.f}, {740.f, 300.f}, "", {.size = palette::text::kBody});
     sm.popPopup = box.ref();
 }
 
@@ -462,6 +536,7 @@ void buildBackground(GameSceneContext& ctx) {
     if (SceneObject* gm = ctx.gameManager.get()) {
         auto& maps = gm->addComponent<MapManager>();
         maps.background = bg.ref();
+        if (auto* manager = gm->getComponent<MainGameManager>()) manager->mapManager = &maps;
     }
 }
 
@@ -483,12 +558,9 @@ SceneObject& buildTablecloth(GameSceneContext& ctx) {
 // every can level: the enhancement rows are rendered again after the play area's own handlers of
 // the same press, so they never show a price that a press would not charge.
 void renderRowsAfterGameOver(GameSceneContext& ctx, SystemManager& sm) {
-    SceneObject* over = ctx.gameOverPopup.get();
-    if (!over) return;
     const plat::ComponentRef<SystemManager> self(&sm);
-    for (const char* path : {"Back/AdButton", "Back/Dialog/Yes"}) {
-        SceneObject* control = over->child(path);
-        auto* button = control ? control->getComponent<plat::Button>() : nullptr;
+    for (const plat::ComponentRef<plat::Button>* control : {&ctx.gameOverContinue, &ctx.gameOverRestart}) {
+        plat::Button* button = control->get();
         if (!button) continue;
         button->addSceneHandler([self] {
             if (SystemManager* s = self.get()) s->setIntemsionItemText();
@@ -520,33 +592,38 @@ constexpr std::array<const char*, MainGameManager::kTutorialPages> kTutorialCapt
     "준비 끝! 배고픈 고양이들이 기다려요. 시작해 볼까요?",
 };
 
-void buildTutorialPages(GameSceneContext& ctx) {
+void buildTutorialPages(GameSceneContext& ctx, const MenuParts& parts) {
     SceneObject* overlay = ctx.tutorial.get();
     SceneObject* gm = ctx.gameManager.get();
     MainGameManager* manager = gm ? gm->getComponent<MainGameManager>() : nullptr;
     if (!overlay || !manager) return;
 
     for (int i = 0; i < MainGameManager::kTutorialPages; ++i) {
-        SceneObject* page = overlay->child(static_cast<size_t>(i));
+        SceneObject* page = manager->tutorialPages[static_cast<size_t>(i)].get();
         if (!page) break;
         page->setLocalPosition({0.f, 80.f});
         page->setSize(1000.f, 1300.f);
-        picture(*page, "Images/UI/TutorialFrame", true);
+        build::addImage(*page, "Images/UI/TutorialFrame", build::Presses::Block);
         char path[40];
         std::snprintf(path, sizeof path, "Images/Tutorial/page%02d", i);
-        imageNode(*page, "Picture", path, {0.f, 150.f}, {960.f, 960.f});
-        textNode(*page, "Caption", kTutorialCaptions[static_cast<size_t>(i)], 44.f, {0.f, -460.f}, {900.f, 300.f});
+        build::image(*page, "Picture", {0.f, 150.f}, {960.f, 960.f}, path, build::Presses::PassThrough);
+        build::text(*page, "Caption", {0.f, -460.f}, {900.f, 300.f}, kTutorialCaptions[static_cast<size_t>(i)],
+                    {.size = palette::text::kBody});
     }
 
     const plat::ComponentRef<MainGameManager> mgr(manager);
-    if (SceneObject* skip = overlay->child("SkipPopup")) {
-        SceneObject& no = buttonNode(*skip, "SkipButton", "Images/UI/ButtonLongGrey", {-200.f, -180.f}, {340.f, 130.f},
-                                     "건너뛰기", 42.f);
-        no.getComponent<plat::Button>()->addSceneHandler([mgr] {
+    plat::Button* skipButton = nullptr;
+    if (SceneObject* skip = manager->skipPopup.get()) {
+        const build::LabelledButton no =
+            build::button(*skip, "SkipButton", {-200.f, -180.f}, {340.f, 130.f}, "Images/UI/ButtonLongGrey", "건너뛰기",
+                          {.size = palette::text::kMedium, .color = palette::kWhite});
+        skipButton = &no.button;
+        no.button.addSceneHandler([mgr] {
             if (MainGameManager* m = mgr.get()) m->skipTuto();
         });
-        SceneObject& yes = buttonNode(*skip, "SeeTutorialButton", "Images/UI/ButtonLong", {200.f, -180.f},
-                                      {340.f, 130.f}, "배워 볼게요", 42.f);
+        SceneObject& yes =
+            build::button(*skip, "SeeTutorialButton", {200.f, -180.f}, {340.f, 130.f}, "Images/UI/ButtonLong",
+                          "배워 볼게요", {.size = palette::text::kMedium, .color = palette::kWhite});
         const plat::ObjectRef skipRef = skip->ref();
         yes.getComponent<plat::Button>()->addSceneHandler([mgr, skipRef] {
             if (MainGameManager* m = mgr.get()) m->setTutorial();
@@ -554,12 +631,13 @@ void buildTutorialPages(GameSceneContext& ctx) {
         });
     }
 
-    SceneObject& next = buttonNode(*overlay, "NextButton", "Images/UI/ButtonLong", {220.f, -820.f}, {380.f, 140.f},
-                                   "다음", 48.f);
+    SceneObject& next = build::button(*overlay, "NextButton", {220.f, -820.f}, {380.f, 140.f}, "Images/UI/ButtonLong",
+                                      "다음", {.size = palette::text::kButton, .color = palette::kWhite});
     next.setActive(false);
     manager->ttbutton = next.getComponent<plat::Button>();
-    SceneObject& start = buttonNode(*overlay, "StartButton", "Images/UI/ButtonLongOrange", {-220.f, -820.f},
-                                    {380.f, 140.f}, "시작하기", 48.f);
+    SceneObject& start =
+        build::button(*overlay, "StartButton", {-220.f, -820.f}, {380.f, 140.f}, "Images/UI/ButtonLongOrange",
+                      "시작하기", {.size = palette::text::kButton, .color = palette::kWhite});
     start.setActive(false);
     // Play is held while the overlay shows, and the start handler leaves it up: the press hides it.
     const plat::ObjectRef overlayRef = overlay->ref();
@@ -568,20 +646,16 @@ void buildTutorialPages(GameSceneContext& ctx) {
     });
     manager->startButton = start.getComponent<plat::Button>();
     // Back on the tutorial presses its start button, or on the first question the skip choice.
-    SceneObject* skip = overlay->child("SkipPopup");
-    SceneObject* skipButton = skip ? skip->child("SkipButton") : nullptr;
-    holdPlayWhileShown(ctx, *overlay,
-                       {start.getComponent<plat::Button>(),
-                        skipButton ? skipButton->getComponent<plat::Button>() : nullptr});
+    holdPlayWhileShown(ctx, *overlay, {start.getComponent<plat::Button>(), skipButton});
 
     // The tutorial again during play: the help button beside the menu label shows the overlay on
     // its first page (without the question) and its start button then resumes the play.
-    if (SceneObject* help = ctx.world.find("MenuBar/TutorialButton")) {
-        help->getComponent<plat::Button>()->addSceneHandler([mgr, overlayRef] {
+    if (plat::Button* help = parts.help.get()) {
+        help->addSceneHandler([mgr, overlayRef, skipRef = manager->skipPopup] {
             SceneObject* o = overlayRef.get();
             if (!o) return;
             o->setActive(true);
-            if (SceneObject* popup = o->child("SkipPopup")) popup->setActive(false);
+            plat::setShown(skipRef, false);
             if (MainGameManager* m = mgr.get()) m->setTutorial();
         });
     }
@@ -596,21 +670,27 @@ void buildMenus(GameSceneContext& ctx) {
 
     SceneObject& smObject = world.createObject("SystemManager");
     auto& sm = smObject.addComponent<SystemManager>();
+    ctx.systemManager = &sm;
+    if (SceneObject* gm = ctx.gameManager.get()) {
+        sm.gameControl = gm->getComponentRef<MainGameControl>();
+        sm.guestControl = gm->getComponentRef<GuestCatControl>();
+    }
     smObject.addComponent<MenusDumpSections>();
     sm.tablebo = cloth.ref();
 
     SceneObject* canvas = ctx.mainCanvas.get();
     if (!canvas) return;
     SceneObject& templates = templatesNode(*canvas);
+    MenuParts parts;
     buildPauseCover(*canvas, sm);
-    buildQuestPanel(*canvas, templates, sm);
-    buildEnhancementPanel(*canvas, sm);
-    buildCatBook(*canvas, templates, sm);
-    buildStorePanel(ctx, *canvas, templates, sm);
-    buildMenuBar(*canvas, sm);
+    buildQuestPanel(*canvas, templates, sm, parts);
+    buildEnhancementPanel(*canvas, sm, parts);
+    buildCatBook(*canvas, templates, sm, parts);
+    buildStorePanel(ctx, *canvas, templates, sm, parts);
+    buildMenuBar(*canvas, sm, parts);
     buildPopMessage(*canvas, sm);
     addPanelTitles(sm);
-    holdPlayWhilePanelsShow(ctx, sm);
+    holdPlayWhilePanelsShow(ctx, sm, parts);
     renderRowsAfterGameOver(ctx, sm);
 
     // The quest store lives across scenes; this scene's quest content is the one it sizes.
@@ -618,5 +698,5 @@ void buildMenus(GameSceneContext& ctx) {
         if (auto* quests = o.getComponent<QuestManager>()) quests->questContent = sm.QuestContent;
     });
 
-    buildTutorialPages(ctx);
+    buildTutorialPages(ctx, parts);
 }

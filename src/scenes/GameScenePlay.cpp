@@ -7,6 +7,7 @@
 // can's centre; the numbers follow the can art (assets/ART.md).
 #include "GameSceneContext.h"
 #include "PlayDump.h"
+#include "SceneBuild.h"
 
 #include "guests/GuestCatControl.h"
 #include "play/CameraShake.h"
@@ -22,8 +23,10 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 
+#include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,65 +41,8 @@ constexpr int kTutorialOrder = 200;
 
 constexpr float kCanWorldY = -490.f / plat::kPixelsPerUnit;   // the can's centre on the counter
 
-const plat::Color kInk{0.27f, 0.16f, 0.09f, 1.f};
-const plat::Color kWhite{1.f, 1.f, 1.f, 1.f};
-
-plat::SceneObject& worldPicture(plat::SceneObject& parent, const std::string& name, const std::string& path,
-                                float w, float h, float x = 0.f, float y = 0.f) {
-    auto& o = parent.createChild(name);
-    o.setLocalPosition({x, y});
-    auto& s = o.addComponent<plat::Sprite>();
-    s.setPicture(path);
-    s.size = {w, h};
-    return o;
-}
-
-plat::SceneObject& boxCollider(plat::SceneObject& parent, const std::string& name, const std::string& tag,
-                               float w, float h, float x, float y) {
-    auto& o = parent.createChild(name);
-    o.setTag(tag);
-    o.setLocalPosition({x, y});
-    o.addComponent<plat::BoxCollider>(plat::Vec2{w, h});
-    return o;
-}
-
-plat::SceneObject& uiImage(plat::SceneObject& parent, const std::string& name, const std::string& path,
-                           float w, float h, float x = 0.f, float y = 0.f) {
-    auto& o = parent.createChild(name);
-    o.setLocalPosition({x, y});
-    o.setSize(w, h);
-    auto& img = o.addComponent<plat::Image>();
-    if (!path.empty()) img.setPicture(path);
-    return o;
-}
-
-// A full-screen dim layer that also keeps presses from reaching what lies beneath.
-plat::SceneObject& dimLayer(plat::SceneObject& parent, const std::string& name, float alpha) {
-    auto& o = uiImage(parent, name, "", plat::kReferenceWidth, plat::kReferenceHeight);
-    o.getComponent<plat::Image>()->color = {0.f, 0.f, 0.f, alpha};
-    return o;
-}
-
-plat::Text& uiText(plat::SceneObject& parent, const std::string& name, const std::string& text, float size,
-                   float x, float y, float w, float h, plat::Color color = kInk) {
-    auto& o = parent.createChild(name);
-    o.setLocalPosition({x, y});
-    o.setSize(w, h);
-    auto& t = o.addComponent<plat::Text>(text, size);
-    t.color = color;
-    return t;
-}
-
-plat::SceneObject& uiButton(plat::SceneObject& parent, const std::string& name, const std::string& face,
-                            float w, float h, float x, float y, const std::string& label, float labelSize = 46.f) {
-    auto& o = uiImage(parent, name, face, w, h, x, y);
-    o.addComponent<plat::Button>();
-    if (!label.empty()) {
-        auto& t = uiText(o, "Text", label, labelSize, 0.f, 0.f, w - 20.f, h - 10.f, kWhite);
-        t.bold = true;
-    }
-    return o;
-}
+// A button label sits inside the face's rim.
+constexpr plat::Vec2 kLabelInset{20.f, 10.f};
 
 plat::AnimKey key(float t, float scale, float alpha) {
     plat::AnimKey k;
@@ -127,18 +73,21 @@ void addCanStates(plat::Animator& anim) {
 
 // One can display: the closed can, its opened state "OpenCan" and its gesture guide "TouchUI".
 plat::SceneObject& canDisplay(plat::SceneObject& parent, const std::string& name, const std::string& art,
-                              float w, float h, float y = 0.f) {
-    auto& can = worldPicture(parent, name, "Images/Can/" + art, w, h, 0.f, y);
+                              float w, float h, plat::ObjectRef& openCan, float y = 0.f) {
+    auto& can = build::sprite(parent, name, {0.f, y}, {w, h}, "Images/Can/" + art).object();
     // The opened can covers what the gesture left on the lid (path, marks, the ring).
-    auto& open = worldPicture(can, "OpenCan", "Images/Can/" + art + "Open", w, h);
+    auto& open = build::sprite(can, "OpenCan", {0.f, 0.f}, {w, h}, "Images/Can/" + art + "Open").object();
     open.setDrawingOrder(kCanOrder + 1);
     open.setActive(false);
     can.setActive(false);
+    openCan = open.ref();
     return can;
 }
 
-void addGuide(plat::SceneObject& can, const std::string& art, float w, float h) {
-    worldPicture(can, "TouchUI", "Images/Can/" + art, w, h).setActive(false);
+plat::ObjectRef addGuide(plat::SceneObject& can, const std::string& art, float w, float h) {
+    auto& guide = build::sprite(can, "TouchUI", {0.f, 0.f}, {w, h}, "Images/Can/" + art).object();
+    guide.setActive(false);
+    return guide.ref();
 }
 
 // The ten drag points, clockwise from the left of the lid (reference px, y up, from the can's centre).
@@ -147,6 +96,11 @@ constexpr plat::Vec2 kDragPoints[10] = {{-172, 20}, {-144, 77}, {-68, 115}, {30,
 
 struct Cans {
     plat::SceneObject* holder;
+    std::array<plat::ObjectRef, 5> open;     // each display's "OpenCan", in type order
+    std::array<plat::ObjectRef, 5> guides;   // each display's "TouchUI"
+    std::vector<plat::ObjectRef> cracks;
+    plat::ObjectRef sliceStart, sliceCut, sliceEnd;
+    std::array<plat::ObjectRef, 10> dragMarkList;
     plat::SceneObject* touch;
     plat::SceneObject* slice;
     plat::SceneObject* sliceRing;
@@ -170,52 +124,62 @@ Cans buildCans(plat::World& world) {
     art.setLocalScale(1.f / plat::kPixelsPerUnit);
 
     // Touch: tap the ring at the front of the lid.
-    c.touch = &canDisplay(art, "TouchCan", "TouchCan", 480, 500);
-    boxCollider(*c.touch, "Ring", "CanRing", 110, 120, 0, -64);
-    addGuide(*c.touch, "TouchGuide", 480, 500);
+    c.touch = &canDisplay(art, "TouchCan", "TouchCan", 480, 500, c.open[0]);
+    build::collider(*c.touch, "Ring", {0, -64}, {110, 120}, "CanRing");
+    c.guides[0] = addGuide(*c.touch, "TouchGuide", 480, 500);
 
     // Slice: from the ring on the left of the lid to the star on the right.
-    c.slice = &canDisplay(art, "SliceCan", "SliceCan", 480, 500);
-    boxCollider(*c.slice, "SliceEndPoint", "SliceEndPoint", 110, 110, 150, 14);
-    addGuide(*c.slice, "SliceGuide", 480, 500);
-    c.sliceRing = &worldPicture(art, "SliceCanRing", "Images/Can/SliceRing", 480, 500);
-    boxCollider(*c.sliceRing, "Ring", "CanRing", 120, 100, -170, 14);
+    c.slice = &canDisplay(art, "SliceCan", "SliceCan", 480, 500, c.open[1]);
+    build::collider(*c.slice, "SliceEndPoint", {150, 14}, {110, 110}, "SliceEndPoint");
+    c.guides[1] = addGuide(*c.slice, "SliceGuide", 480, 500);
+    c.sliceRing = &build::sprite(art, "SliceCanRing", {0.f, 0.f}, {480, 500}, "Images/Can/SliceRing").object();
+    build::collider(*c.sliceRing, "Ring", {-170, 14}, {120, 100}, "CanRing");
     c.sliceRing->setActive(false);
     c.sliceMarks = &art.createChild("SliceMarks");
-    worldPicture(*c.sliceMarks, "StartMark", "Images/Can/SliceStartMark", 120, 120, -150, 14).setActive(false);
-    worldPicture(*c.sliceMarks, "Cut", "Images/Can/SliceCut", 480, 500).setActive(false);
-    worldPicture(*c.sliceMarks, "EndMark", "Images/Can/SliceEndMark", 150, 150, 150, 14).setActive(false);
+    c.sliceStart =
+        build::sprite(*c.sliceMarks, "StartMark", {-150, 14}, {120, 120}, "Images/Can/SliceStartMark").object().ref();
+    c.sliceCut = build::sprite(*c.sliceMarks, "Cut", {0.f, 0.f}, {480, 500}, "Images/Can/SliceCut").object().ref();
+    c.sliceEnd =
+        build::sprite(*c.sliceMarks, "EndMark", {150, 14}, {150, 150}, "Images/Can/SliceEndMark").object().ref();
+    for (const plat::ObjectRef& mark : {c.sliceStart, c.sliceCut, c.sliceEnd}) mark->setActive(false);
 
     // Drag: a curve of ten points around the lid. The lid itself also answers the pointer, so the
     // drag sound runs while the finger travels between points.
-    c.drag = &canDisplay(art, "DragCan", "DragCan", 480, 500);
-    worldPicture(*c.drag, "Path", "Images/Can/DragPath", 480, 500);
-    boxCollider(*c.drag, "Lid", "DragCanLid", 440, 300, 0, 20);
+    c.drag = &canDisplay(art, "DragCan", "DragCan", 480, 500, c.open[2]);
+    build::sprite(*c.drag, "Path", {0.f, 0.f}, {480, 500}, "Images/Can/DragPath");
+    build::collider(*c.drag, "Lid", {0, 20}, {440, 300}, "DragCanLid");
     for (int k = 0; k < 10; ++k)
-        boxCollider(*c.drag, "DragPoint" + std::to_string(k + 1), "DragPoint" + std::to_string(k + 1), 76, 76,
-                    kDragPoints[k].x, kDragPoints[k].y);
-    addGuide(*c.drag, "DragGuide", 480, 500);
+        build::collider(*c.drag, "DragPoint" + std::to_string(k + 1), {kDragPoints[k].x, kDragPoints[k].y}, {76, 76},
+                        "DragPoint" + std::to_string(k + 1))
+            .object();
+    c.guides[2] = addGuide(*c.drag, "DragGuide", 480, 500);
     c.dragMarks = &art.createChild("DragMarks");
-    for (int k = 0; k < 10; ++k)
-        worldPicture(*c.dragMarks, "Mark" + std::to_string(k + 1), "Images/Can/DragMark", 80, 80, kDragPoints[k].x,
-                     kDragPoints[k].y)
-            .setActive(false);
+    for (int k = 0; k < 10; ++k) {
+        auto& mark = build::sprite(*c.dragMarks, "Mark" + std::to_string(k + 1), {kDragPoints[k].x, kDragPoints[k].y},
+                                   {80, 80}, "Images/Can/DragMark")
+                         .object();
+        mark.setActive(false);
+        c.dragMarkList[static_cast<size_t>(k)] = mark.ref();
+    }
 
     // Gauge: tap the body ten times; one crack piece shows per tap.
-    c.gauge = &canDisplay(art, "GaugeCan", "GaugeCan", 480, 500);
-    boxCollider(*c.gauge, "Body", "CanBody", 400, 330, 0, 0);
-    addGuide(*c.gauge, "GaugeGuide", 480, 500);
+    c.gauge = &canDisplay(art, "GaugeCan", "GaugeCan", 480, 500, c.open[3]);
+    build::collider(*c.gauge, "Body", {0, 0}, {400, 330}, "CanBody");
+    c.guides[3] = addGuide(*c.gauge, "GaugeGuide", 480, 500);
     c.gaugeCracks = &art.createChild("GaugeCracks");
     for (int i = 0; i < 12; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "GaugeCrack%02d", i);
-        worldPicture(*c.gaugeCracks, name, std::string("Images/Can/") + name, 480, 500).setActive(false);
+        auto& piece =
+            build::sprite(*c.gaugeCracks, name, {0.f, 0.f}, {480, 500}, std::string("Images/Can/") + name).object();
+        piece.setActive(false);
+        c.cracks.push_back(piece.ref());
     }
 
     // Pinata: big, a little higher than the cans, so fast taps land on it easily.
-    c.pinata = &canDisplay(art, "PinataCan", "PinataCan", 560, 620, 60);
-    boxCollider(*c.pinata, "Bound", "PinataBound", 440, 500, 0, 0);
-    addGuide(*c.pinata, "PinataGuide", 560, 620);
+    c.pinata = &canDisplay(art, "PinataCan", "PinataCan", 560, 620, c.open[4], 60);
+    build::collider(*c.pinata, "Bound", {0, 0}, {440, 500}, "PinataBound");
+    c.guides[4] = addGuide(*c.pinata, "PinataGuide", 560, 620);
     return c;
 }
 
@@ -232,17 +196,13 @@ void buildCounter(GameSceneContext& ctx) {
 
 plat::Text& hudPill(plat::SceneObject& hud, const std::string& name, const std::string& icon, float x,
                     const std::string& textName) {
-    auto& pill = uiImage(hud, name, "Images/UI/HudPill", 260, 110, x, 870);
+    auto& pill = build::image(hud, name, {x, 870}, {260, 110}, "Images/UI/HudPill").object();
     // The hearts text carries its own heart, so that pill has no icon.
-    if (!icon.empty()) uiImage(pill, "Icon", icon, 70, 70, -88, 0);
-    auto& t = uiText(pill, textName, "", 40, icon.empty() ? 0.f : 40.f, 0, icon.empty() ? 230.f : 164.f, 90);
+    if (!icon.empty()) build::image(pill, "Icon", {-88, 0}, {70, 70}, icon).object();
+    auto& t = build::text(pill, textName, {icon.empty() ? 0.f : 40.f, 0}, {icon.empty() ? 230.f : 164.f, 90}, "",
+                          {.size = palette::text::kHud});
     t.bold = true;
     return t;
-}
-
-GuestCatControl* guestsOf(plat::World& w) {
-    plat::SceneObject* gm = w.find("GameManager");
-    return gm ? gm->getComponent<GuestCatControl>() : nullptr;
 }
 
 }  // namespace
@@ -254,8 +214,12 @@ void buildPlayArea(GameSceneContext& ctx) {
     plat::SceneObject& gm = *ctx.gameManager;
     auto& manager = gm.addComponent<MainGameManager>();
     auto& control = gm.addComponent<MainGameControl>();
-    ctx.mainCamera->addComponent<CameraShake>().MainCanvas = ctx.mainCanvas;
+    auto& shake = ctx.mainCamera->addComponent<CameraShake>();
+    shake.MainCanvas = ctx.mainCanvas;
+    control.cameraShake = &shake;
     control.mainCamera = ctx.mainCamera->getComponentRef<plat::Camera>();
+    control.gameManager = &manager;
+    manager.gameControl = &control;
 
     buildCounter(ctx);
     const Cans cans = buildCans(world);
@@ -270,6 +234,13 @@ void buildPlayArea(GameSceneContext& ctx) {
     control.canGauge = cans.gauge->ref();
     control.gaugeCanOpenImg = cans.gaugeCracks->ref();
     control.CanPinata = cans.pinata->ref();
+    control.openCans = cans.open;
+    control.touchGuides = cans.guides;
+    control.gaugeCracks = cans.cracks;
+    control.sliceStartMark = cans.sliceStart;
+    control.sliceCut = cans.sliceCut;
+    control.sliceEndMark = cans.sliceEnd;
+    control.dragMarks = cans.dragMarkList;
     control.pinataTime = 7.f;
 
     plat::SceneObject& canvas = *ctx.mainCanvas;
@@ -281,13 +252,14 @@ void buildPlayArea(GameSceneContext& ctx) {
     control.DiaText = &hudPill(play, "DiaPill", "Images/Item/Diamond", 160, "DiaText");
 
     // The stage banner and the progress within the stage.
-    auto& ribbon = uiImage(play, "StageRibbon", "Images/UI/StageRibbon", 560, 162, 0, 720);
-    auto& stageText = uiText(ribbon, "stageText", "", 60, 0, 10, 520, 90, kWhite);
+    auto& ribbon = build::image(play, "StageRibbon", {0, 720}, {560, 162}, "Images/UI/StageRibbon").object();
+    auto& stageText = build::text(ribbon, "stageText", {0, 10}, {520, 90}, "",
+                                  {.size = palette::text::kStage, .color = palette::kWhite});
     stageText.bold = true;
     manager.stageText = &stageText;
     // The count of cats served sits on a pill of its own so it reads over any map.
-    uiImage(play, "catNumPill", "Images/UI/HudPill", 210, 76, 0, 612);
-    auto& catNum = uiText(play, "catNumText", "", 42, 0, 612, 200, 70);
+    build::image(play, "catNumPill", {0, 612}, {210, 76}, "Images/UI/HudPill");
+    auto& catNum = build::text(play, "catNumText", {0, 612}, {200, 70}, "", {.size = palette::text::kMedium});
     catNum.bold = true;
     manager.catNumText = &catNum;
 
@@ -299,39 +271,46 @@ void buildPlayArea(GameSceneContext& ctx) {
     slider.setSize(560, 34);
     auto& bar = slider.addComponent<plat::Bar>();
     bar.setMaxValue(10.f);
-    bar.backColor = {0.36f, 0.23f, 0.18f, 1.f};
-    bar.fillColor = {1.f, 0.79f, 0.24f, 1.f};
-    uiImage(slider, "Back", "Images/UI/ProgressBack", 600, 64).setDrawingOrder(-1);
+    bar.backColor = palette::kGaugeBack;
+    bar.fillColor = palette::kGaugeFill;
+    build::image(slider, "Back", {0, 0}, {600, 64}, "Images/UI/ProgressBack").object().setDrawingOrder(-1);
     slider.setActive(false);
     control.slider = slider.ref();
-    auto& timeText = uiText(play, "timeText", "", 110, 0, -60, 300, 130, {0.85f, 0.2f, 0.15f, 1.f});
+    auto& timeText = build::text(play, "timeText", {0, -60}, {300, 130}, "",
+                                 {.size = palette::text::kCountdown, .color = palette::kAlarm});
     timeText.bold = true;
     timeText.object().setActive(false);
     control.timeText = &timeText;
 
     // Outcome stamps over the can, and the flash where the paw is hit.
-    control.succImg = uiImage(play, "succImg", "Images/UI/Success", 420, 420, 0, -490).ref();
+    control.succImg = build::image(play, "succImg", {0, -490}, {420, 420}, "Images/UI/Success").object().ref();
     control.succImg->setActive(false);
-    control.failImg = uiImage(play, "failImg", "Images/UI/Failure", 420, 420, 0, -490).ref();
+    control.failImg = build::image(play, "failImg", {0, -490}, {420, 420}, "Images/UI/Failure").object().ref();
     control.failImg->setActive(false);
-    control.attack = uiImage(play, "attack", "Images/Effect/Attack", 400, 400, 50, 100).ref();
+    control.attack = build::image(play, "attack", {50, 100}, {400, 400}, "Images/Effect/Attack").object().ref();
     control.attack->setActive(false);
 
     // A pause button: the pop-up holds play while it shows; its close button resumes.
     auto& rePopup = canvas.createChild("rePopup");
     rePopup.setDrawingOrder(kPausePopupOrder);
-    dimLayer(rePopup, "Dim", 0.55f);
+    build::dim(rePopup, "Dim", palette::kDim);
     // The resume button sits inside the box, under its two lines.
-    auto& box = uiImage(rePopup, "Box", "Images/UI/Popup", 820, 500, 0, 60);
-    uiText(box, "Text", "잠깐 쉬어 갈까요?\n고양이들이 기다리고 있어요", 50, 0, 75, 760, 220);
-    auto& close = uiButton(rePopup, "CloseButton", "Images/UI/ButtonLong", 440, 140, 0, -75, "계속하기");
+    auto& box = build::image(rePopup, "Box", {0, 60}, {820, 500}, "Images/UI/Popup").object();
+    build::text(box, "Text", {0, 75}, {760, 220}, "잠깐 쉬어 갈까요?\n고양이들이 기다리고 있어요",
+                {.size = palette::text::kStory});
+    auto& close = build::button(rePopup, "CloseButton", {0, -75}, {440, 140}, "Images/UI/ButtonLong", "계속하기",
+                                {.size = palette::text::kSubtitle, .color = palette::kWhite}, kLabelInset)
+                      .object();
     rePopup.setActive(false);
     manager.rePopup = rePopup.ref();
+    manager.rePopupClose = close.getComponent<plat::Button>();
     close.getComponent<plat::Button>()->addSceneHandler([popup = rePopup.ref()] {
         if (plat::SceneObject* p = popup.get()) p->setActive(false);
     });
     holdPlayWhileShown(ctx, rePopup, {close.getComponent<plat::Button>()});
-    auto& pause = uiButton(play, "PauseButton", "Images/UI/ButtonRound", 110, 110, -470, 740, "II", 44);
+    auto& pause = build::button(play, "PauseButton", {-470, 740}, {110, 110}, "Images/UI/ButtonRound", "II",
+                                {.size = palette::text::kBody, .color = palette::kWhite}, kLabelInset)
+                      .object();
     pause.getComponent<plat::Button>()->addSceneHandler([popup = rePopup.ref()] {
         if (plat::SceneObject* p = popup.get()) p->setActive(true);
     });
@@ -339,31 +318,48 @@ void buildPlayArea(GameSceneContext& ctx) {
     // The game-over dialog.
     auto& over = canvas.createChild("GameOverPopup");
     over.setDrawingOrder(kGameOverOrder);
-    dimLayer(over, "Dim", 0.6f);
-    auto& back = uiImage(over, "Back", "Images/UI/GameOverFrame", 900, 1150, 0, 40);
-    auto& title = uiText(back, "Title", "GAME OVER", 80, 0, 480, 800, 110, kWhite);
+    build::dim(over, "Dim", palette::kDimDeep);
+    auto& back = build::image(over, "Back", {0, 40}, {900, 1150}, "Images/UI/GameOverFrame").object();
+    auto& title = build::text(back, "Title", {0, 480}, {800, 110}, "GAME OVER",
+                              {.size = palette::text::kBanner, .color = palette::kWhite});
     title.bold = true;
-    uiText(back, "StageLabel", "STAGE", 48, 0, 330, 400, 70);
-    auto& stageNum = uiText(back, "StageNumText", "", 110, 0, 230, 400, 130);
+    build::text(back, "StageLabel", {0, 330}, {400, 70}, "STAGE", {.size = palette::text::kButton});
+    auto& stageNum = build::text(back, "StageNumText", {0, 230}, {400, 130}, "", {.size = palette::text::kCountdown});
     stageNum.bold = true;
     manager.StageNumText = &stageNum;
-    auto& record = uiImage(back, "New", "Images/UI/ClearStamp", 190, 190, 300, 260);
-    uiText(record, "Text", "NEW", 46, 0, -5, 160, 70, {0.8f, 0.1f, 0.1f, 1.f}).bold = true;
-    control.totalText = &uiText(back, "totalText", "", 52, 0, 60, 780, 160);
-    auto& cont = uiButton(back, "AdButton", "Images/UI/ButtonLongOrange", 460, 170, 0, -150, "이어서하기\n500냥", 38);
-    control.AdButton = cont.ref();
-    cont.getComponent<plat::Button>()->addSceneHandler([&world] {
-        plat::SceneObject* g = world.find("GameManager");
-        if (auto* m = g ? g->getComponent<MainGameManager>() : nullptr) m->restartGame();
+    control.stageNumText = &stageNum;
+    auto& record = build::image(back, "New", {300, 260}, {190, 190}, "Images/UI/ClearStamp").object();
+    control.newRecord = record.ref();
+    build::text(record, "Text", {0, -5}, {160, 70}, "NEW",
+                {.size = palette::text::kSubtitle, .color = palette::kRecord})
+        .bold = true;
+    control.totalText = &build::text(back, "totalText", {0, 60}, {780, 160}, "", {.size = palette::text::kLead});
+    const build::LabelledButton cont =
+        build::button(back, "AdButton", {0, -150}, {460, 170}, "Images/UI/ButtonLongOrange", "이어서하기\n500냥",
+                      {.size = palette::text::kLabel, .color = palette::kWhite}, kLabelInset);
+    control.AdButton = cont.object().ref();
+    control.adButtonLabel = &cont.label;
+    const plat::ComponentRef<MainGameManager> managerRef(&manager);
+    const plat::ComponentRef<MainGameControl> controlRef(&control);
+    cont.button.addSceneHandler([managerRef] {
+        if (MainGameManager* m = managerRef.get()) m->restartGame();
     });
-    auto& restart = uiButton(back, "RestartButton", "Images/UI/ButtonLongBlue", 460, 140, 0, -340, "처음부터", 46);
+    auto& restart = build::button(back, "RestartButton", {0, -340}, {460, 140}, "Images/UI/ButtonLongBlue", "처음부터",
+                                  {.size = palette::text::kSubtitle, .color = palette::kWhite}, kLabelInset)
+                        .object();
 
     // Restarting from scratch resets the can levels and the gold, so it asks first.
-    auto& confirm = uiImage(back, "Dialog", "Images/UI/Dialog", 820, 600, 0, -40);
-    uiText(confirm, "Text", "처음부터 다시 시작할까요?\n캔 강화 레벨과 골드가 처음으로 돌아가요", 40, 0, 90, 720, 260);
-    auto& yes = uiButton(confirm, "Yes", "Images/UI/ButtonLongOrange", 330, 130, -180, -170, "다시 시작");
-    auto& no = uiButton(confirm, "No", "Images/UI/ButtonLongGrey", 330, 130, 180, -170, "취소");
+    auto& confirm = build::image(back, "Dialog", {0, -40}, {820, 600}, "Images/UI/Dialog").object();
+    build::text(confirm, "Text", {0, 90}, {720, 260},
+                "처음부터 다시 시작할까요?\n캔 강화 레벨과 골드가 처음으로 돌아가요", {.size = palette::text::kHud});
+    auto& yes = build::button(confirm, "Yes", {-180, -170}, {330, 130}, "Images/UI/ButtonLongOrange", "다시 시작",
+                              {.size = palette::text::kSubtitle, .color = palette::kWhite}, kLabelInset)
+                    .object();
+    auto& no = build::button(confirm, "No", {180, -170}, {330, 130}, "Images/UI/ButtonLongGrey", "취소",
+                             {.size = palette::text::kSubtitle, .color = palette::kWhite}, kLabelInset)
+                   .object();
     confirm.setActive(false);
+    control.gameOverConfirm = confirm.ref();
     restart.getComponent<plat::Button>()->addSceneHandler([d = confirm.ref()] {
         if (plat::SceneObject* o = d.get()) o->setActive(true);
     });
@@ -372,13 +368,13 @@ void buildPlayArea(GameSceneContext& ctx) {
     });
     // The two resetGame operations neither hide the dialog nor empty the queue; the control does
     // both, so the new run starts with an empty line.
-    yes.getComponent<plat::Button>()->addSceneHandler([&world, popup = over.ref()] {
+    yes.getComponent<plat::Button>()->addSceneHandler([managerRef, controlRef, popup = over.ref()] {
         if (plat::SceneObject* p = popup.get()) p->setActive(false);
-        plat::SceneObject* g = world.find("GameManager");
-        if (!g) return;
-        if (GuestCatControl* guests = guestsOf(world)) guests->resetGame();
-        if (auto* c = g->getComponent<MainGameControl>()) c->resetGame();
-        if (auto* m = g->getComponent<MainGameManager>()) m->resetGame();
+        MainGameControl* c = controlRef.get();
+        if (!c) return;
+        if (GuestCatControl* guests = c->guestControl.get()) guests->resetGame();
+        c->resetGame();
+        if (MainGameManager* m = managerRef.get()) m->resetGame();
     });
     // The back key over the dialog cancels the confirmation; over the dialog itself it asks
     // whether to quit.
@@ -387,23 +383,28 @@ void buildPlayArea(GameSceneContext& ctx) {
     manager.GameOverPopup = over.ref();
     control.GameOverPopup = over.ref();
     ctx.gameOverPopup = over.ref();
+    ctx.gameOverContinue = &cont.button;
+    ctx.gameOverRestart = yes.getComponent<plat::Button>();
 
     // The tutorial overlay: children 0-18 are the pages (filled by the menus builder), then the
     // question whether to skip it.
     auto& tutorial = canvas.createChild("Tutorial");
     tutorial.setDrawingOrder(kTutorialOrder);
     tutorial.setSize(plat::kReferenceWidth, plat::kReferenceHeight);
-    tutorial.addComponent<plat::Image>().color = {0.f, 0.f, 0.f, 0.75f};
+    tutorial.addComponent<plat::Image>().color = palette::kDimTutorial;
     for (int i = 0; i < MainGameManager::kTutorialPages; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "Page%02d", i);
         auto& page = tutorial.createChild(name);
         page.setSize(1000, 1300);
         page.setActive(false);
+        manager.tutorialPages[static_cast<size_t>(i)] = page.ref();
     }
-    auto& skip = uiImage(tutorial, "SkipPopup", "Images/UI/Dialog", 820, 600, 0, 0);
-    uiText(skip, "Text", "처음 오셨네요!\n가게 일을 배워 볼까요?", 50, 0, 90, 760, 240);
+    auto& skip = build::image(tutorial, "SkipPopup", {0, 0}, {820, 600}, "Images/UI/Dialog").object();
+    build::text(skip, "Text", {0, 90}, {760, 240}, "처음 오셨네요!\n가게 일을 배워 볼까요?",
+                {.size = palette::text::kStory});
     skip.setActive(false);
+    manager.skipPopup = skip.ref();
     tutorial.setActive(false);
     manager.tutorial = tutorial.ref();
     ctx.tutorial = tutorial.ref();

@@ -3,8 +3,9 @@
 // reward pop-up, the banner on the game-over dialog, the leaderboard and the achievements.
 #include "GameSceneContext.h"
 #include "ShellDump.h"
-#include "ShellWidgets.h"
+#include "SceneBuild.h"
 
+#include "menus/SystemManager.h"
 #include "play/MainGameControl.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -38,53 +39,47 @@ constexpr int kOptionsOrder = 300;
 constexpr int kQuitOrder = 350;
 
 constexpr Vec2 kFullScreen{1080, 1920};
-const plat::Color kDim{0.f, 0.f, 0.f, 0.55f};
-
-SceneObject& dim(SceneObject& parent) {
-    auto& d = shellui::picture(parent, "Dim", "", {0, 0}, kFullScreen);
-    d.getComponent<plat::Image>()->color = kDim;   // also takes the presses meant for what is under it
-    return d;
-}
-
-MainGameControl* playControl(plat::World& w) {
-    SceneObject* gm = w.find("GameManager");
-    return gm ? gm->getComponent<MainGameControl>() : nullptr;
-}
 
 // The handler of a pop-up's close control: the pop-up goes and play resumes (unless something
 // else still holds it).
-std::function<void()> closeAndResume(plat::World& world, ObjectRef popup) {
-    return [&world, popup] {
+std::function<void()> closeAndResume(const GameSceneContext& ctx, ObjectRef popup) {
+    const ComponentRef<MainGameControl> control =
+        ctx.gameManager ? ctx.gameManager->getComponentRef<MainGameControl>() : ComponentRef<MainGameControl>();
+    return [control, popup] {
         plat::setShown(popup, false);
-        if (MainGameControl* c = playControl(world)) c->ContinueGame();
+        if (MainGameControl* c = control.get()) c->ContinueGame();
     };
 }
 
 // One switch of a pair: a toggle picture, and the "Image" child whose visibility tells how the
 // setting stood when the scene started (a soft glow behind the toggle).
-ObjectRef switchObject(SceneObject& parent, const char* name, const char* picture, Vec2 pos) {
-    auto& b = shellui::button(parent, name, picture, "", pos, {170, 94});
-    auto& glow = shellui::picture(b.object(), "Image", "", {0, 0}, {200, 120});
+struct Switch {
+    ObjectRef button;
+    ObjectRef glow;
+};
+Switch switchObject(SceneObject& parent, const char* name, const char* picture, Vec2 pos) {
+    auto& b = build::iconButton(parent, name, pos, {170, 94}, picture);
+    auto& glow = build::image(b.object(), "Image", {0, 0}, {200, 120}, "").object();
     auto* img = glow.getComponent<plat::Image>();
     img->color = {1.f, 0.95f, 0.7f, 0.35f};
     img->raycastTarget = false;
-    return b.object().ref();
+    return {b.object().ref(), glow.ref()};
 }
 
 void buildOptions(GameSceneContext& ctx, GameManager& gm) {
-    plat::World& world = ctx.world;
     SceneObject& canvas = *ctx.mainCanvas;
 
     auto& popup = canvas.createChild("OptionPopup");
     popup.setDrawingOrder(kOptionsOrder);
-    dim(popup);
-    auto& panel = shellui::picture(popup, "Panel", "Images/UI/Panel", {0, 0}, {960, 1440});
-    shellui::label(panel, "Title", "설정", {0, 625}, {600, 110}, 64.f, shellui::kWhite).bold = true;
+    build::dim(popup, "Dim", palette::kDim);
+    auto& panel = build::image(popup, "Panel", {0, 0}, {960, 1440}, "Images/UI/Panel").object();
+    build::text(panel, "Title", {0, 625}, {600, 110}, "설정", {.size = palette::text::kTitle, .color = palette::kWhite})
+        .bold = true;
     gm.optionPopup = popup.ref();
 
     // Closing the panel lets play go on.
-    auto& optionClose = shellui::button(panel, "OptionCloseButton", "Images/UI/Close", "", {420, 660}, {110, 110},
-                                        closeAndResume(world, popup.ref()));
+    auto& optionClose = build::iconButton(panel, "OptionCloseButton", {420, 660}, {110, 110}, "Images/UI/Close",
+                                          closeAndResume(ctx, popup.ref()));
 
     // The sound manager's three volume bars.
     struct Row {
@@ -94,7 +89,8 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
     };
     for (const Row& r : {Row{"배경음악", ctx.bgmSlider, 440}, Row{"효과음", ctx.uiSlider, 320},
                          Row{"고양이 소리", ctx.seSlider, 200}}) {
-        shellui::label(panel, std::string("Label") + r.label, r.label, {-290, r.y}, {300, 80}, 44.f);
+        build::text(panel, std::string("Label") + r.label, {-290, r.y}, {300, 80}, r.label,
+                    {.size = palette::text::kBody});
         if (SceneObject* bar = r.bar.get()) {
             bar->setParent(&panel);
             bar->setActive(true);
@@ -104,18 +100,26 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
     }
 
     // Vibration: the object vibOn stands for "on" and its press switches vibration off.
-    shellui::label(panel, "VibrationLabel", "진동", {-290, 60}, {300, 80}, 44.f);
-    gm.vibOn = switchObject(panel, "vibOn", "Images/UI/ToggleOn", {140, 60});
-    gm.vibOff = switchObject(panel, "vibOff", "Images/UI/ToggleOff", {140, 60});
+    build::text(panel, "VibrationLabel", {-290, 60}, {300, 80}, "진동", {.size = palette::text::kBody});
+    const Switch vibOn = switchObject(panel, "vibOn", "Images/UI/ToggleOn", {140, 60});
+    const Switch vibOff = switchObject(panel, "vibOff", "Images/UI/ToggleOff", {140, 60});
+    gm.vibOn = vibOn.button;
+    gm.vibOnGlow = vibOn.glow;
+    gm.vibOff = vibOff.button;
+    gm.vibOffGlow = vibOff.glow;
     auto& vibLook = popup.addComponent<SwitchLook>();
     vibLook.setting = SwitchLook::Setting::Vibration;
     vibLook.shownWhenOn = gm.vibOn;
     vibLook.shownWhenOff = gm.vibOff;
 
     // The touch guide: uiGuideOn's press switches the guide on, so it stands for "off".
-    shellui::label(panel, "GuideLabel", "터치 가이드", {-290, -80}, {300, 80}, 44.f);
-    gm.uiGuideOff = switchObject(panel, "uiGuideOff", "Images/UI/ToggleOn", {140, -80});
-    gm.uiGuideOn = switchObject(panel, "uiGuideOn", "Images/UI/ToggleOff", {140, -80});
+    build::text(panel, "GuideLabel", {-290, -80}, {300, 80}, "터치 가이드", {.size = palette::text::kBody});
+    const Switch guideOff = switchObject(panel, "uiGuideOff", "Images/UI/ToggleOn", {140, -80});
+    const Switch guideOn = switchObject(panel, "uiGuideOn", "Images/UI/ToggleOff", {140, -80});
+    gm.uiGuideOff = guideOff.button;
+    gm.uiGuideOffGlow = guideOff.glow;
+    gm.uiGuideOn = guideOn.button;
+    gm.uiGuideOnGlow = guideOn.glow;
     auto& guideLook = popup.addComponent<SwitchLook>();
     guideLook.setting = SwitchLook::Setting::Guide;
     guideLook.shownWhenOn = gm.uiGuideOff;
@@ -123,28 +127,34 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
 
     // The coupon box, over the panel.
     auto& box = popup.createChild("CouponBox");
-    dim(box);
-    auto& dialog = shellui::picture(box, "Dialog", "Images/UI/Dialog", {0, -60}, {820, 600});
-    shellui::label(dialog, "Title", "쿠폰 번호를 입력해 주세요", {0, 180}, {760, 90}, 46.f).bold = true;
-    auto& field = shellui::picture(dialog, "CouponInput", "Images/UI/InputBox", {0, 40}, {720, 120});
+    build::dim(box, "Dim", palette::kDim);
+    auto& dialog = build::image(box, "Dialog", {0, -60}, {820, 600}, "Images/UI/Dialog").object();
+    build::text(dialog, "Title", {0, 180}, {760, 90}, "쿠폰 번호를 입력해 주세요", {.size = palette::text::kSubtitle})
+        .bold = true;
+    auto& field = build::image(dialog, "CouponInput", {0, 40}, {720, 120}, "Images/UI/InputBox").object();
     auto& input = field.addComponent<plat::InputField>();
     input.placeholder = "쿠폰 번호 20자리";
     input.characterLimit = 40;
     gm.couponInput = ComponentRef<plat::InputField>(&input);
     gm.couponConfirmButton = ComponentRef<plat::Button>(
-        &shellui::button(dialog, "CouponConfirmButton", "Images/UI/ButtonLongOrange", "확인", {-180, -170}, {330, 130}));
-    gm.couponCloseButton = ComponentRef<plat::Button>(&shellui::button(
-        dialog, "CouponCloseButton", "Images/UI/ButtonLongGrey", "닫기", {180, -170}, {330, 130},
-        [b = box.ref()] { plat::setShown(b, false); }));
+        &build::button(dialog, "CouponConfirmButton", {-180, -170}, {330, 130}, "Images/UI/ButtonLongOrange", "확인",
+                       {.size = palette::text::kButton, .color = palette::kWhite})
+             .button);
+    gm.couponCloseButton = ComponentRef<plat::Button>(
+        &build::button(dialog, "CouponCloseButton", {180, -170}, {330, 130}, "Images/UI/ButtonLongGrey", "닫기",
+                       {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
+                       [b = box.ref()] { plat::setShown(b, false); })
+             .button);
     box.setActive(false);
-    shellui::button(panel, "CouponButton", "Images/UI/ButtonLongBlue", "쿠폰 입력", {0, -280}, {440, 140},
-                    [b = box.ref()] { plat::setShown(b, true); });
+    build::button(panel, "CouponButton", {0, -280}, {440, 140}, "Images/UI/ButtonLongBlue", "쿠폰 입력",
+                  {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
+                  [b = box.ref()] { plat::setShown(b, true); });
 
     popup.setActive(false);
     holdPlayWhileShown(ctx, popup, {gm.couponCloseButton.get(), &optionClose});
 
-    auto& open = shellui::button(canvas, "OptionButton", "Images/UI/Gear", "", {445, 870}, {120, 120},
-                                 [p = popup.ref()] { plat::setShown(p, true); });
+    auto& open = build::iconButton(canvas, "OptionButton", {445, 870}, {120, 120}, "Images/UI/Gear",
+                                   [p = popup.ref()] { plat::setShown(p, true); });
     open.object().setDrawingOrder(kHudOrder);
     gm.OptionButton = open.object().ref();
 }
@@ -153,14 +163,21 @@ void buildQuitPopup(GameSceneContext& ctx, GameManager& gm) {
     SceneObject& canvas = *ctx.mainCanvas;
     auto& popup = canvas.createChild("QuitPopup");
     popup.setDrawingOrder(kQuitOrder);
-    dim(popup);
-    auto& dialog = shellui::picture(popup, "Dialog", "Images/UI/Dialog", {0, 0}, {820, 600});
-    shellui::label(dialog, "Text", "게임을 종료할까요?\n고양이들이 기다릴 거예요.", {0, 90}, {760, 240}, 48.f);
+    build::dim(popup, "Dim", palette::kDim);
+    auto& dialog = build::image(popup, "Dialog", {0, 0}, {820, 600}, "Images/UI/Dialog").object();
+    build::text(dialog, "Text", {0, 90}, {760, 240}, "게임을 종료할까요?\n고양이들이 기다릴 거예요.",
+                {.size = palette::text::kButton});
     auto self = ComponentRef<GameManager>(&gm);
-    shellui::button(dialog, "QuitConfirmButton", "Images/UI/ButtonLongOrange", "종료", {-180, -170}, {330, 130},
-                    [self] { if (auto* g = self.get()) g->QuitButton(); });
-    auto& cancel = shellui::button(dialog, "QuitCancelButton", "Images/UI/ButtonLongGrey", "취소", {180, -170},
-                                   {330, 130}, closeAndResume(ctx.world, popup.ref()));
+    build::button(dialog, "QuitConfirmButton", {-180, -170}, {330, 130}, "Images/UI/ButtonLongOrange", "종료",
+                  {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
+                  [self] {
+                      if (auto* g = self.get()) g->QuitButton();
+                  })
+        .button;
+    auto& cancel = build::button(dialog, "QuitCancelButton", {180, -170}, {330, 130}, "Images/UI/ButtonLongGrey",
+                                 "취소", {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
+                                 closeAndResume(ctx, popup.ref()))
+                       .button;
     popup.setActive(false);
     gm.QuitPopup = popup.ref();
     holdPlayWhileShown(ctx, popup, {&cancel});
@@ -184,21 +201,22 @@ void buildRewardedVideo(GameSceneContext& ctx, const GameSettings& settings) {
     plat::World& world = ctx.world;
     SceneObject& canvas = *ctx.mainCanvas;
 
-    auto& tv = shellui::picture(canvas, "RewardAdTV", RewardAds::kTvOn, {420, 560}, {200, 185});
+    auto& tv = build::image(canvas, "RewardAdTV", {420, 560}, {200, 185}, RewardAds::kTvOn).object();
     tv.setTag(RewardAds::kTvTag);
     tv.setDrawingOrder(kHudOrder);
     auto& ads = tv.addComponent<RewardAds>();
     ads.applicationId = settings.adsApplicationId;
     ads.rewardedAdUnitId = settings.rewardedAdUnitId;
 
-    auto& button = shellui::button(tv, "RewardAdButton", "", "", {0, 0}, {200, 185});
+    auto& button = build::iconButton(tv, "RewardAdButton", {0, 0}, {200, 185}, "");
     button.object().getComponent<plat::Image>()->color = {1.f, 1.f, 1.f, 0.f};   // the TV itself is the face
-    auto& filter = shellui::picture(button.object(), "AdButFilter", "Images/UI/CoolDown", {0, 0}, {190, 190});
+    auto& filter = build::image(button.object(), "AdButFilter", {0, 0}, {190, 190}, "Images/UI/CoolDown").object();
     auto* fill = filter.getComponent<plat::Image>();
     fill->filled = true;
     fill->fillMethod = plat::FillMethod::Radial;
     fill->setFillAmount(0.f);
-    auto& counter = shellui::label(button.object(), "CoolTimeCounter", "", {0, 0}, {190, 100}, 60.f, shellui::kWhite);
+    auto& counter = build::text(button.object(), "CoolTimeCounter", {0, 0}, {190, 100}, "",
+                                {.size = palette::text::kStage, .color = palette::kWhite});
     counter.bold = true;
     counter.object().setActive(false);
 
@@ -231,12 +249,14 @@ void buildRewardedVideo(GameSceneContext& ctx, const GameSettings& settings) {
     // The reward pop-up.
     auto& popup = canvas.createChild("RewardPopup");
     popup.setDrawingOrder(kRewardPopupOrder);
-    dim(popup);
-    auto& box = shellui::picture(popup, "Box", "Images/UI/Popup", {0, 100}, {820, 400});
-    auto& text = shellui::label(box, "RewardText", "", {0, 40}, {760, 200}, 56.f);
+    build::dim(popup, "Dim", palette::kDim);
+    auto& box = build::image(popup, "Box", {0, 100}, {820, 400}, "Images/UI/Popup").object();
+    auto& text = build::text(box, "RewardText", {0, 40}, {760, 200}, "", {.size = palette::text::kHeading});
     text.bold = true;
-    auto& thanks = shellui::button(popup, "RewardCloseButton", "Images/UI/ButtonLong", "고마워!", {0, -200},
-                                   {440, 140}, closeAndResume(world, popup.ref()));
+    auto& thanks = build::button(popup, "RewardCloseButton", {0, -200}, {440, 140}, "Images/UI/ButtonLong", "고마워!",
+                                 {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
+                                 closeAndResume(ctx, popup.ref()))
+                       .button;
     popup.setActive(false);
     holdPlayWhileShown(ctx, popup, {&thanks});
     ads.checkPopup = popup.ref();
@@ -256,27 +276,35 @@ void buildBanner(GameSceneContext& ctx, const GameSettings& settings) {
 void buildGameServicesControls(GameSceneContext& ctx) {
     SceneObject& canvas = *ctx.mainCanvas;
 
-    auto& board = shellui::button(canvas, "LeaderboardButton", "Images/UI/Leaderboard", "", {-470, 610}, {110, 110});
+    auto& board = build::iconButton(canvas, "LeaderboardButton", {-470, 610}, {110, 110}, "Images/UI/Leaderboard");
     board.object().setDrawingOrder(kHudOrder);
     auto& ranking = board.object().addComponent<RankingBoard>();
     board.addSceneHandler([r = ComponentRef<RankingBoard>(&ranking)] { if (auto* b = r.get()) b->RankingButClick(); });
 
     auto& popup = canvas.createChild("AchievementPopup");
     popup.setDrawingOrder(kAchievementOrder);
-    dim(popup);
-    auto& dialog = shellui::picture(popup, "Dialog", "Images/UI/Dialog", {0, 0}, {820, 600});
-    shellui::label(dialog, "Title", "업적", {0, 210}, {600, 90}, 56.f).bold = true;
-    shellui::button(dialog, "WelcomeAchievementButton", "Images/UI/ButtonLong", "고양이 세상에 어서 와!", {0, 70},
-                    {640, 130}, [] { if (auto* g = GameServices::gameServices.get()) g->WelecomeToCatWorldBut(); }, 42.f);
-    shellui::button(dialog, "LostTinlarkAchievementButton", "Images/UI/ButtonLongBlue", "길 잃은 틴라크", {0, -80},
-                    {640, 130}, [] { if (auto* g = GameServices::gameServices.get()) g->LostTinlarkBut(); }, 42.f);
-    auto& close = shellui::button(dialog, "AchievementCloseButton", "Images/UI/Close", "", {370, 260}, {110, 110},
-                                  closeAndResume(ctx.world, popup.ref()));
+    build::dim(popup, "Dim", palette::kDim);
+    auto& dialog = build::image(popup, "Dialog", {0, 0}, {820, 600}, "Images/UI/Dialog").object();
+    build::text(dialog, "Title", {0, 210}, {600, 90}, "업적", {.size = palette::text::kHeading}).bold = true;
+    build::button(dialog, "WelcomeAchievementButton", {0, 70}, {640, 130}, "Images/UI/ButtonLong",
+                  "고양이 세상에 어서 와!", {.size = palette::text::kMedium, .color = palette::kWhite}, {0.f, 0.f},
+                  [] {
+                      if (auto* g = GameServices::gameServices.get()) g->WelecomeToCatWorldBut();
+                  })
+        .button;
+    build::button(dialog, "LostTinlarkAchievementButton", {0, -80}, {640, 130}, "Images/UI/ButtonLongBlue",
+                  "길 잃은 틴라크", {.size = palette::text::kMedium, .color = palette::kWhite}, {0.f, 0.f},
+                  [] {
+                      if (auto* g = GameServices::gameServices.get()) g->LostTinlarkBut();
+                  })
+        .button;
+    auto& close = build::iconButton(dialog, "AchievementCloseButton", {370, 260}, {110, 110}, "Images/UI/Close",
+                                    closeAndResume(ctx, popup.ref()));
     popup.setActive(false);
     holdPlayWhileShown(ctx, popup, {&close});
 
-    auto& open = shellui::button(canvas, "AchievementButton", "Images/UI/Achievement", "", {-470, 480}, {110, 110},
-                                 [p = popup.ref()] { plat::setShown(p, true); });
+    auto& open = build::iconButton(canvas, "AchievementButton", {-470, 480}, {110, 110}, "Images/UI/Achievement",
+                                   [p = popup.ref()] { plat::setShown(p, true); });
     open.object().setDrawingOrder(kHudOrder);
 }
 
@@ -289,6 +317,7 @@ void buildShellUi(GameSceneContext& ctx) {
     auto& gm = ctx.gameManager->addComponent<GameManager>();
     gm.couponSalt = settings.couponSalt;
     gm.couponHash = settings.couponHash;
+    gm.systemManager = ctx.systemManager;
 
     buildOptions(ctx, gm);
     buildQuitPopup(ctx, gm);

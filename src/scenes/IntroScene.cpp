@@ -4,7 +4,7 @@
 
 #include "LongLived.h"
 #include "ShellDump.h"
-#include "ShellWidgets.h"
+#include "SceneBuild.h"
 
 #include "platform/Button.h"
 #include "platform/Camera.h"
@@ -29,24 +29,24 @@ constexpr float kBubbleLower = kNarrationUpper;
 constexpr Vec2 kBubbleBox{860, 230};
 
 plat::ObjectRef frame(SceneObject& parent, const char* name, const char* picture) {
-    return shellui::picture(parent, name, picture, {0, 0}, kFullScreen).ref();
+    return build::image(parent, name, {0, 0}, kFullScreen, picture).object().ref();
 }
 
 plat::ObjectRef narration(SceneObject& parent, const char* name, const char* text, float y) {
-    auto& t = shellui::textBox(parent, name, text, {0, y}, kNarrationBox, 44.f);
+    auto& t = build::textBox(parent, name, {0, y}, kNarrationBox, text, palette::text::kBody);
     return t.object().parent()->ref();
 }
 
 plat::ObjectRef bubble(SceneObject& parent, const char* name, const char* text, float y) {
-    auto& t = shellui::textBox(parent, name, text, {0, y}, kBubbleBox, 48.f);
+    auto& t = build::textBox(parent, name, {0, y}, kBubbleBox, text, palette::text::kButton);
     t.bold = true;
     return t.object().parent()->ref();
 }
 
 // A full-screen picture with its own caption, shown and hidden together.
 plat::ObjectRef captionedFrame(SceneObject& parent, const char* name, const char* picture, const char* caption) {
-    auto& f = shellui::picture(parent, name, picture, {0, 0}, kFullScreen);
-    shellui::textBox(f, "Caption", caption, {0, kNarrationUpper}, kNarrationBox, 44.f);
+    auto& f = build::image(parent, name, {0, 0}, kFullScreen, picture).object();
+    build::textBox(f, "Caption", {0, kNarrationUpper}, kNarrationBox, caption, palette::text::kBody);
     return f.ref();
 }
 
@@ -64,7 +64,8 @@ void buildIntroScene(plat::World& world) {
     auto& canvas = world.createObject("Canvas");
     canvas.addComponent<plat::Canvas>();
     // Behind every frame: the night the story starts in.
-    shellui::picture(canvas, "Night", "", {0, 0}, kFullScreen).getComponent<plat::Image>()->color = {0.10f, 0.10f, 0.22f, 1.f};
+    build::image(canvas, "Night", {0, 0}, kFullScreen, "").object().getComponent<plat::Image>()->color = {0.10f, 0.10f,
+                                                                                                          0.22f, 1.f};
 
     // The pictures, in the order the story shows them (later ones draw on top).
     intro.SleepHuman = frame(canvas, "SleepHuman", "Images/Intro/Intro00");
@@ -86,41 +87,61 @@ void buildIntroScene(plat::World& world) {
     intro.Cat002_01 = bubble(canvas, "Cat002_01", "집사야, 일어나라옹!\n밥 달라옹!", kBubbleLower);
     intro.Text002 = narration(canvas, "Text002", "하지만 집사는 꿈쩍도 하지 않아요.\n고양이가 당신을 빤히 바라봅니다.",
                               kNarrationLower);
-    intro.Frame003_05 = narration(canvas, "Frame003_05", "바로 고양이 캔!\n하지만 말랑한 발로는 딸 수가 없어요.",
-                                  kNarrationUpper);
+    intro.Frame003_05 =
+        narration(canvas, "Frame003_05", "바로 고양이 캔!\n하지만 말랑한 발로는 딸 수가 없어요.", kNarrationUpper);
     intro.Cat004_04 = bubble(canvas, "Cat004_04", "냠냠! 세상에서 제일 맛있다옹!\n고맙다옹!", kBubbleUpper);
     intro.Frame005_07 = bubble(canvas, "Frame005_07", "우리 캔도 따 달라옹!", kBubbleUpper);
-    intro.TextLine006 = narration(canvas, "TextLine006", "오늘부터 당신은 고양이들의 캔 따개!\n냥이들을 배불리 먹여 주세요.",
-                                  kNarrationLower);
+    intro.TextLine006 = narration(canvas, "TextLine006",
+                                  "오늘부터 당신은 고양이들의 캔 따개!\n냥이들을 배불리 먹여 주세요.", kNarrationLower);
 
-    intro.NextButton = shellui::button(canvas, "NextButton", "Images/UI/ButtonLong", "다음", {330, -870}, {320, 120},
-                                       [self] { if (auto* s = self.get()) s->ButtonDown(); })
-                           .object()
+    intro.NextButton = build::button(canvas, "NextButton", {330, -870}, {320, 120}, "Images/UI/ButtonLong", "다음",
+                                     {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
+                                     [self] {
+                                         if (auto* s = self.get()) s->ButtonDown();
+                                     })
+                           .button.object()
                            .ref();
 
     // The question: the cat asks, the player answers.
-    auto& question = shellui::picture(canvas, "Question", "Images/Intro/Intro04", {0, 0}, kFullScreen);
-    shellui::textBox(question, "QuestionText", "집사 대신 네가\n캔을 따 줄 거냥?", {0, kNarrationUpper}, kNarrationBox, 52.f)
+    auto& question = build::image(canvas, "Question", {0, 0}, kFullScreen, "Images/Intro/Intro04").object();
+    build::textBox(question, "QuestionText", {0, kNarrationUpper}, kNarrationBox, "집사 대신 네가\n캔을 따 줄 거냥?",
+                   palette::text::kLead)
         .bold = true;
-    shellui::button(question, "YesButton", "Images/UI/ButtonLong", "응, 따 줄게!", {-250, -770}, {440, 140},
-                    [self] { if (auto* s = self.get()) s->YesBtnDown(); });
-    shellui::button(question, "NoButton", "Images/UI/ButtonLongGrey", "싫어, 나도 잘래", {250, -770}, {440, 140},
-                    [self] { if (auto* s = self.get()) s->NoBtnDown(); });
+    build::button(question, "YesButton", {-250, -770}, {440, 140}, "Images/UI/ButtonLong", "응, 따 줄게!",
+                  {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
+                  [self] {
+                      if (auto* s = self.get()) s->YesBtnDown();
+                  })
+        .button;
+    build::button(question, "NoButton", {250, -770}, {440, 140}, "Images/UI/ButtonLongGrey", "싫어, 나도 잘래",
+                  {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
+                  [self] {
+                      if (auto* s = self.get()) s->NoBtnDown();
+                  })
+        .button;
     intro.Question = question.ref();
 
     // The ending of the answer no.
-    auto& away = shellui::picture(canvas, "GoAwayHuman", "Images/Intro/Intro00", {0, 0}, kFullScreen);
+    auto& away = build::image(canvas, "GoAwayHuman", {0, 0}, kFullScreen, "Images/Intro/Intro00").object();
     away.getComponent<plat::Image>()->color = {0.55f, 0.55f, 0.7f, 1.f};
-    intro.GetoutHear = plat::ComponentRef<plat::Text>(&shellui::textBox(
-        away, "GetoutHear", "당신은 이불을 뒤집어쓰고 다시 잠들었어요.\n고양이는 쫄쫄 굶은 채 문 앞을 떠났답니다...",
-        {0, kNarrationUpper}, {1000, 240}, 42.f));
+    intro.GetoutHear = plat::ComponentRef<plat::Text>(
+        &build::textBox(away, "GetoutHear", {0, kNarrationUpper}, {1000, 240},
+                        "당신은 이불을 뒤집어쓰고 다시 잠들었어요.\n고양이는 쫄쫄 굶은 채 문 앞을 떠났답니다...",
+                        palette::text::kMedium));
     intro.GoAwayHuman = away.ref();
-    intro.DeathBtn = shellui::button(canvas, "DeathBtn", "Images/UI/ButtonLongGrey", "그래도 잘래", {0, -770}, {440, 140},
-                                     [self] { if (auto* s = self.get()) s->DeathBtnDawn(); })
-                         .object()
+    intro.DeathBtn = build::button(canvas, "DeathBtn", {0, -770}, {440, 140}, "Images/UI/ButtonLongGrey", "그래도 잘래",
+                                   {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
+                                   [self] {
+                                       if (auto* s = self.get()) s->DeathBtnDawn();
+                                   })
+                         .button.object()
                          .ref();
-    intro.QuitButton = shellui::button(canvas, "QuitButton", "Images/UI/ButtonLongOrange", "게임 끄기", {0, -770},
-                                       {440, 140}, [self] { if (auto* s = self.get()) s->QuiteButton(); })
-                           .object()
-                           .ref();
+    intro.QuitButton =
+        build::button(canvas, "QuitButton", {0, -770}, {440, 140}, "Images/UI/ButtonLongOrange", "게임 끄기",
+                      {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
+                      [self] {
+                          if (auto* s = self.get()) s->QuiteButton();
+                      })
+            .button.object()
+            .ref();
 }

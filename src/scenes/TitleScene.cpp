@@ -4,7 +4,7 @@
 
 #include "LongLived.h"
 #include "ShellDump.h"
-#include "ShellWidgets.h"
+#include "SceneBuild.h"
 
 #include "platform/Button.h"
 #include "platform/Camera.h"
@@ -28,15 +28,22 @@ void buildTitleScene(plat::World& world) {
 
     auto& canvas = world.createObject("Canvas");
     canvas.addComponent<plat::Canvas>();
-    shellui::picture(canvas, "TitlePicture", "Images/Title/Title", {0, 0}, {1080, 1920});
-    auto& name = shellui::label(canvas, "TitleText", "고양이 캔 카운터", {0, 560}, {1000, 180}, 120.f);
+    build::image(canvas, "TitlePicture", {0, 0}, {1080, 1920}, "Images/Title/Title");
+    auto& name =
+        build::text(canvas, "TitleText", {0, 560}, {1000, 180}, "고양이 캔 카운터", {.size = palette::text::kLogo});
     name.bold = true;
-    shellui::label(canvas, "Subtitle", "배고픈 냥이들에게 캔을 따 주세요!", {0, 400}, {1000, 90}, 52.f);
+    build::text(canvas, "Subtitle", {0, 400}, {1000, 90}, "배고픈 냥이들에게 캔을 따 주세요!",
+                {.size = palette::text::kLead});
 
     auto ref = plat::ComponentRef<LoadScenes>(&loader);
-    shellui::button(canvas, "StartButton", "Images/UI/ButtonLongOrange", "시작하기", {0, -700}, {440, 140},
-                    [ref] { if (auto* l = ref.get()) l->LoadScene(); }, 60.f);
+    build::button(canvas, "StartButton", {0, -700}, {440, 140}, "Images/UI/ButtonLongOrange", "시작하기",
+                  {.size = palette::text::kStage, .color = palette::kWhite}, {0.f, 0.f},
+                  [ref] {
+                      if (auto* l = ref.get()) l->LoadScene();
+                  })
+        .button;
 
-    auto& versionLabel = shellui::label(canvas, "VersionText", "", {0, -915}, {800, 60}, 34.f, {1.f, 0.95f, 0.85f, 1.f});
+    auto& versionLabel = build::text(canvas, "VersionText", {0, -915}, {800, 60}, "",
+                                     {.size = palette::text::kValue, .color = {1.f, 0.95f, 0.85f, 1.f}});
     version.versionText = plat::ComponentRef<plat::Text>(&versionLabel);
 }

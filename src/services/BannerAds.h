@@ -5,6 +5,7 @@
 #include "platform/AdsSdk.h"
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
+#include "platform/Wiring.h"
 
 #include <string>
 
@@ -26,6 +27,7 @@ public:
     void update() override;
     void onEnable() override;
     void onDisable() override;
+    void listHandles(plat::Wiring& w) const override { w("GameOverPopup", GameOverPopup); }
 
     void RequestBanner();
 

@@ -15,6 +15,8 @@ void RewardAds::start() {
     if (auto* tv = world().findWithTag(kTvTag)) {
         watchAD = tv->ref();
         tvImg = tv->getComponentRef<plat::Image>();
+    } else {
+        plat::logOnce(plat::LogLevel::Warning, "wiring:RewardAds:tv", "RewardAds: handle watchAD is missing (no TV tagged)");
     }
     check1 = true;
     check2 = false;

@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
+#include "platform/Wiring.h"
 
 #include <string>
 
@@ -38,6 +39,10 @@ public:
     static constexpr double kLongestRetrySeconds = 60.0;
 
     void start() override;
+    void listHandles(plat::Wiring& w) const override {
+        // The TV (watchAD, tvImg) is found by its tag when this starts.
+        w("checkPopup", checkPopup)("rewardText", rewardText);
+    }
 
     void RequestRewardBasedVideo();
     void ShowRewardAD_Click();

@@ -3,6 +3,7 @@
 // while a counter counts the seconds down; a press during the cool-down is refused.
 #include "platform/Component.h"
 #include "platform/Sequence.h"
+#include "platform/Wiring.h"
 
 #include <string>
 
@@ -26,6 +27,9 @@ public:
     // Clears the overlay. A control may call it; it also runs when the component starts, which
     // leaves a ready button uncovered.
     void start() override;
+    void listHandles(plat::Wiring& w) const override {
+        w("adButFilter", adButFilter)("coolTimeCounter", coolTimeCounter);
+    }
 
     plat::Sequence Cooltime();
     plat::Sequence CoolTimeCounter();

@@ -5,6 +5,7 @@
 #include "platform/Button.h"
 #include "platform/InputField.h"
 #include "platform/Sha256.h"
+#include "platform/Wiring.h"
 #include "platform/World.h"
 #include "state/Counter.h"
 #include "state/ItemData.h"
@@ -27,12 +28,15 @@ void bindProgram(plat::Button* button, std::function<void()> handler) {
 
 plat::Button* buttonOf(const plat::ObjectRef& obj) { return obj ? obj->getComponent<plat::Button>() : nullptr; }
 
-void showImageChild(const plat::ObjectRef& obj, bool shown) {
-    if (auto* o = obj.get())
-        if (auto* img = o->child("Image")) img->setActive(shown);
-}
-
 }  // namespace
+
+void GameManager::listHandles(plat::Wiring& w) const {
+    w("optionPopup", optionPopup)("OptionButton", OptionButton)("couponInput", couponInput);
+    w("couponConfirmButton", couponConfirmButton)("couponCloseButton", couponCloseButton);
+    w("vibOn", vibOn)("vibOff", vibOff)("uiGuideOn", uiGuideOn)("uiGuideOff", uiGuideOff)("QuitPopup", QuitPopup);
+    w("vibOnGlow", vibOnGlow)("vibOffGlow", vibOffGlow)("uiGuideOnGlow", uiGuideOnGlow)("uiGuideOffGlow", uiGuideOffGlow);
+    w("systemManager", systemManager);
+}
 
 void GameManager::awake() {
     if (!gameManager) {
@@ -63,10 +67,10 @@ void GameManager::start() {
     bindProgram(buttonOf(uiGuideOn), [self] { if (auto* g = self.get()) g->UIGOnOff(true); });
     bindProgram(buttonOf(uiGuideOff), [self] { if (auto* g = self.get()) g->UIGOnOff(false); });
 
-    showImageChild(vibOn, !o.vib);
-    showImageChild(vibOff, !o.vib);
-    showImageChild(uiGuideOn, !o.uiGuide);
-    showImageChild(uiGuideOff, !o.uiGuide);
+    plat::setShown(vibOnGlow, !o.vib);
+    plat::setShown(vibOffGlow, !o.vib);
+    plat::setShown(uiGuideOnGlow, !o.uiGuide);
+    plat::setShown(uiGuideOffGlow, !o.uiGuide);
 }
 
 void GameManager::update() {
@@ -90,8 +94,7 @@ void GameManager::ConfirmCoupon() {
     Player& player = PlayerData::getPlayer();
     if (player.coupon.empty()) player.coupon.add(false);
     if (player.coupon[0]) {
-        if (auto* sm = world().find("SystemManager"))
-            if (auto* menus = sm->getComponent<SystemManager>()) startSequence(menus->appearPopPopup(kCouponUsed));
+        if (SystemManager* menus = systemManager.get()) startSequence(menus->appearPopPopup(kCouponUsed));
         return;
     }
     counter::addSaturated(player.Gold, kCouponGold);
@@ -99,8 +102,7 @@ void GameManager::ConfirmCoupon() {
     for (Items& item : ItemData::getInventoryItem())
         if (item.name == "GoldChuhr" || item.name == "GoldChuhr2" || item.name == "GreatChuhr") counter::addSaturated(item.possession, 1);
     player.coupon.set(0, true);
-    if (auto* sm = world().find("SystemManager"))
-        if (auto* menus = sm->getComponent<SystemManager>()) menus->setStoreItem();
+    if (SystemManager* menus = systemManager.get()) menus->setStoreItem();
 }
 
 void GameManager::setCouponCloseButton() {

@@ -13,6 +13,8 @@ class InputField;
 }
 class Option;
 
+class SystemManager;
+
 class GameManager : public plat::Component {
     PLAT_COMPONENT(GameManager)
 public:
@@ -31,6 +33,14 @@ public:
     plat::ObjectRef uiGuideOn;
     plat::ObjectRef uiGuideOff;
     plat::ObjectRef QuitPopup;
+    // The glow behind each switch of the two pairs, in the order vibOn, vibOff, uiGuideOn,
+    // uiGuideOff: it tells how the setting stood when the scene started.
+    plat::ObjectRef vibOnGlow;
+    plat::ObjectRef vibOffGlow;
+    plat::ObjectRef uiGuideOnGlow;
+    plat::ObjectRef uiGuideOffGlow;
+    // The menus, for the coupon's pop-up message and the store's treat rows.
+    plat::ComponentRef<SystemManager> systemManager;
 
     // The configured coupon, set in the scene: the SHA-256 of the salt followed by the code (the
     // code itself is never shipped). Never logged or shown.
@@ -44,6 +54,7 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void listHandles(plat::Wiring& w) const override;
 
     void setOptionPanel();
     void ConfirmCoupon();

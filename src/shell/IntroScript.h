@@ -4,6 +4,7 @@
 // Yes goes on to the play scene; no ends the story with a way out of the application.
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
+#include "platform/Wiring.h"
 
 namespace plat { class Text; }
 
@@ -30,6 +31,14 @@ public:
 
     void start() override;
     void update() override;
+    void listHandles(plat::Wiring& w) const override {
+        w("NextButton", NextButton)("Question", Question)("GoAwayHuman", GoAwayHuman)("GetoutHear", GetoutHear);
+        w("DeathBtn", DeathBtn)("QuitButton", QuitButton)("SleepHuman", SleepHuman)("CatBulloon001", CatBulloon001);
+        w("Text001_00", Text001_00)("Text001_01", Text001_01)("Frame002", Frame002)("Cat002_00", Cat002_00);
+        w("Cat002_01", Cat002_01)("Text002", Text002)("Can_003", Can_003)("Frame003", Frame003);
+        w("Frame003_05", Frame003_05)("Frame004", Frame004)("Cat004_04", Cat004_04)("Cat005_05", Cat005_05);
+        w("Frame005_07", Frame005_07)("Human006", Human006)("TextLine006", TextLine006);
+    }
 
     void ButtonDown();
     void YesBtnDown();

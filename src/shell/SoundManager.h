@@ -7,6 +7,7 @@
 // and slice loops, which leave a channel that is still playing alone so that calling them on
 // every held frame does not restart the loop.
 #include "platform/Component.h"
+#include "platform/Wiring.h"
 
 #include <cstddef>
 #include <string>
@@ -44,6 +45,11 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void listHandles(plat::Wiring& w) const override {
+        // BGM is this object's own music channel, taken when this starts.
+        w("bgmSlider", bgmSlider)("uiSound", uiSound)("uiSound2", uiSound2)("UISlider", UISlider);
+        w("seSound", seSound)("seSlider", seSlider);
+    }
 
     // --- interface channel (uiSound)
     void UIbut_click();

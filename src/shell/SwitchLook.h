@@ -4,6 +4,7 @@
 // `GameManager`'s flags every frame while the options panel shows.
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
+#include "platform/Wiring.h"
 
 class SwitchLook : public plat::Component {
     PLAT_COMPONENT(SwitchLook)
@@ -15,4 +16,5 @@ public:
     plat::ObjectRef shownWhenOff;   // its press switches the setting on
 
     void update() override;
+    void listHandles(plat::Wiring& w) const override { w("shownWhenOn", shownWhenOn)("shownWhenOff", shownWhenOff); }
 };

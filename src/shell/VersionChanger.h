@@ -1,6 +1,7 @@
 #pragma once
 // Writes the application's version into its label when the scene starts.
 #include "platform/Component.h"
+#include "platform/Wiring.h"
 
 namespace plat { class Text; }
 
@@ -10,4 +11,5 @@ public:
     plat::ComponentRef<plat::Text> versionText;
 
     void start() override;
+    void listHandles(plat::Wiring& w) const override { w("versionText", versionText); }
 };
