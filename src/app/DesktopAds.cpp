@@ -1,6 +1,6 @@
-#include "DesktopAds.h"
+#include "app/DesktopAds.h"
 
-#include "RewardedVideoOverlay.h"
+#include "app/RewardedVideoOverlay.h"
 
 #include "platform/Canvas.h"
 #include "platform/Image.h"

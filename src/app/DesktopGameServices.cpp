@@ -1,4 +1,4 @@
-#include "DesktopGameServices.h"
+#include "app/DesktopGameServices.h"
 
 #include "platform/Button.h"
 #include "platform/Canvas.h"

@@ -1,4 +1,4 @@
-#include "DesktopPermissions.h"
+#include "app/DesktopPermissions.h"
 
 #include "platform/EventQueue.h"
 

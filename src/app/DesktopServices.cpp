@@ -1,9 +1,9 @@
-#include "DesktopServices.h"
+#include "app/DesktopServices.h"
 
-#include "DesktopAds.h"
-#include "DesktopGameServices.h"
-#include "DesktopPermissions.h"
-#include "Settings.h"
+#include "app/DesktopAds.h"
+#include "app/DesktopGameServices.h"
+#include "app/DesktopPermissions.h"
+#include "app/Settings.h"
 
 #include "platform/World.h"
 

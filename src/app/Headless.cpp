@@ -1,6 +1,6 @@
-#include "Headless.h"
+#include "app/Headless.h"
 
-#include "DesktopServices.h"
+#include "app/DesktopServices.h"
 
 #include "platform/World.h"
 #include "platform/headless/Driver.h"

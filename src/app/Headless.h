@@ -1,6 +1,6 @@
 #pragma once
 // Runs the game headless under the automation driver (the --headless path of main()).
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 #include "platform/headless/HeadlessBackend.h"
 
 #include <iosfwd>

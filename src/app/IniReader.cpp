@@ -1,4 +1,4 @@
-#include "IniReader.h"
+#include "app/IniReader.h"
 
 #include <ini.h>
 

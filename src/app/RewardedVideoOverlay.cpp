@@ -1,4 +1,4 @@
-#include "RewardedVideoOverlay.h"
+#include "app/RewardedVideoOverlay.h"
 
 #include "platform/Button.h"
 #include "platform/Canvas.h"

@@ -1,10 +1,10 @@
-#include "Settings.h"
+#include "app/Settings.h"
 
 #include "platform/Log.h"
 #include "platform/Portability.h"
 
 #if PLAT_HAVE_SETTINGS_FILES
-#include "IniReader.h"
+#include "app/IniReader.h"
 #endif
 
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "CatBook.h"
+#include "menus/CatBook.h"
 
 #include "guests/GuestCatControl.h"
 #include "guests/GuestCatParts.h"

@@ -1,4 +1,4 @@
-#include "EnhancementRows.h"
+#include "menus/EnhancementRows.h"
 
 #include "menus/MenuRows.h"
 #include "menus/MenuSound.h"

@@ -1,4 +1,4 @@
-#include "IAPManager.h"
+#include "menus/IAPManager.h"
 
 #include "state/Counter.h"
 #include "state/PlayerData.h"

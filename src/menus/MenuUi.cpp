@@ -1,4 +1,4 @@
-#include "MenuUi.h"
+#include "menus/MenuUi.h"
 
 #include "platform/Image.h"
 #include "platform/Sprite.h"

@@ -1,4 +1,4 @@
-#include "ScrollList.h"
+#include "menus/ScrollList.h"
 
 #include "platform/Button.h"
 #include "platform/World.h"

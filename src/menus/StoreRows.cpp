@@ -1,4 +1,4 @@
-#include "StoreRows.h"
+#include "menus/StoreRows.h"
 
 #include "guests/GuestCatControl.h"
 #include "menus/MenuRows.h"

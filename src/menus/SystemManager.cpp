@@ -1,4 +1,4 @@
-#include "SystemManager.h"
+#include "menus/SystemManager.h"
 
 #include "guests/GuestCatControl.h"
 #include "menus/MenuRows.h"

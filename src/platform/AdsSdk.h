@@ -1,7 +1,7 @@
 #pragma once
 // The mobile advertising SDK: one rewarded-video object and banners. Every event handler
 // runs on the main thread between frames (implementations post them to the EventQueue).
-#include "Math.h"
+#include "platform/Math.h"
 
 #include <functional>
 #include <string>

@@ -1,8 +1,8 @@
-#include "Animator.h"
+#include "platform/Animator.h"
 
-#include "Log.h"
-#include "SceneObject.h"
-#include "World.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // Plays named states, each a small clip of keyframes on its own object: local position,
 // scale, alpha (the object's group alpha) and active flag. Values between keys are
 // interpolated linearly; the active flag steps. The first added state plays on enable.
-#include "Component.h"
-#include "Math.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
-#include "App.h"
+#include "platform/App.h"
 
-#include "Device.h"
-#include "Log.h"
+#include "platform/Device.h"
+#include "platform/Log.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "Audio.h"
+#include "platform/Audio.h"
 
-#include "World.h"
+#include "platform/World.h"
 
 namespace plat {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Pause and resume every audio source at once (the rewarded video does this).
-#include "Device.h"
+#include "platform/Device.h"
 
 #include <cstdint>
 #include <set>

@@ -1,7 +1,7 @@
-#include "AudioSource.h"
+#include "platform/AudioSource.h"
 
-#include "SceneObject.h"
-#include "World.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
 
 #include <algorithm>
 

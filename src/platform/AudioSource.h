@@ -1,7 +1,7 @@
 #pragma once
 // A sound player on a scene object. isPlaying() follows the clip's length on every
 // backend (a non-looping clip stops being played when its time has run out).
-#include "Component.h"
+#include "platform/Component.h"
 
 #include <string>
 

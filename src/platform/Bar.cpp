@@ -1,4 +1,4 @@
-#include "Bar.h"
+#include "platform/Bar.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 // A bar with a minimum, a maximum and a value always held between them. When interactable,
 // the player drags it (the value follows the pointer along the box's width).
-#include "Component.h"
-#include "Math.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
 
 #include <functional>
 #include <vector>

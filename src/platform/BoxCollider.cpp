@@ -1,5 +1,5 @@
-#include "BoxCollider.h"
-#include "SceneObject.h"
+#include "platform/BoxCollider.h"
+#include "platform/SceneObject.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 #pragma once
-#include "Collider.h"
+#include "platform/Collider.h"
 
 namespace plat {
 

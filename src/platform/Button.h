@@ -1,7 +1,7 @@
 #pragma once
 // A clickable widget. Its hit box is its object's box size (centred, scaled). A click is a
 // press and a release over the same interactable button that is topmost under the pointer.
-#include "Component.h"
+#include "platform/Component.h"
 
 #include <functional>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "Camera.h"
+#include "platform/Camera.h"
 
-#include "SceneObject.h"
+#include "platform/SceneObject.h"
 
 namespace plat {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Orthographic camera: its object's world position is the centre of the view;
 // halfHeight world units from the centre to the top edge (20 units of height at 10).
-#include "Component.h"
-#include "Math.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
 
 namespace plat {
 

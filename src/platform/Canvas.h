@@ -1,7 +1,7 @@
 #pragma once
 // Marks the root of a user-interface tree. Objects under it are in reference pixels, origin
 // at the screen centre, y up, drawn over the world (canvases with a higher sortingOrder on top).
-#include "Component.h"
+#include "platform/Component.h"
 
 namespace plat {
 

@@ -1,5 +1,5 @@
-#include "CircleCollider.h"
-#include "SceneObject.h"
+#include "platform/CircleCollider.h"
+#include "platform/SceneObject.h"
 
 #include <algorithm>
 #include <cmath>

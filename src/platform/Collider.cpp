@@ -1,5 +1,5 @@
-#include "Collider.h"
-#include "SceneObject.h"
+#include "platform/Collider.h"
+#include "platform/SceneObject.h"
 
 #include <algorithm>
 #include <cmath>

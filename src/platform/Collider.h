@@ -1,7 +1,7 @@
 #pragma once
 // Base of the world-space colliders. The hit tag is the object's tag.
-#include "Component.h"
-#include "Math.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
 
 namespace plat {
 

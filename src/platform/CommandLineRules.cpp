@@ -1,4 +1,4 @@
-#include "CommandLineRules.h"
+#include "platform/CommandLineRules.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,10 +1,10 @@
-#include "Component.h"
+#include "platform/Component.h"
 
-#include "Log.h"
-#include "Scheduler.h"
-#include "SceneObject.h"
-#include "Wiring.h"
-#include "World.h"
+#include "platform/Log.h"
+#include "platform/Scheduler.h"
+#include "platform/SceneObject.h"
+#include "platform/Wiring.h"
+#include "platform/World.h"
 
 namespace plat {
 

@@ -10,7 +10,7 @@
 //   start()     once, before the first update(), at the start-of-frame phase;
 //   update()    every frame while enabled and active in the hierarchy;
 //   onDisable() each time it stops being so; onDestroy() when its object is removed.
-#include "Sequence.h"
+#include "platform/Sequence.h"
 
 #include <map>
 #include <memory>

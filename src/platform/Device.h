@@ -1,8 +1,8 @@
 #pragma once
 // What a backend provides. The headless backend (src/platform/headless) implements all of
 // them for tests and automation; the SDL backend for the desktop game.
-#include "Input.h"
-#include "Log.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
 
 #include <string>
 

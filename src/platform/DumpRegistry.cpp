@@ -1,4 +1,4 @@
-#include "DumpRegistry.h"
+#include "platform/DumpRegistry.h"
 
 #include <exception>
 #include <utility>

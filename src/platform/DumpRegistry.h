@@ -3,7 +3,7 @@
 // value; the dump is one object {"section": value, ...} in registration order.
 // Register once (e.g. from your component's awake or from registerScenes); re-adding a
 // name replaces it.
-#include "Json.h"
+#include "platform/Json.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "EventQueue.h"
+#include "platform/EventQueue.h"
 
-#include "Log.h"
+#include "platform/Log.h"
 
 #include <exception>
 

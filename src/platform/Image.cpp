@@ -1,5 +1,5 @@
-#include "Image.h"
-#include "World.h"
+#include "platform/Image.h"
+#include "platform/World.h"
 
 #include <algorithm>
 

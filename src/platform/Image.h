@@ -1,8 +1,8 @@
 #pragma once
 // A picture drawn in its object's box, optionally filled only in part.
-#include "Component.h"
-#include "Math.h"
-#include "Resources.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Resources.h"
 
 namespace plat {
 

@@ -2,7 +2,7 @@
 // Primary pointer and back key as seen in the current frame.
 // Screen coordinates are reference pixels: origin at the top-left of the 1080 x 1920
 // reference screen, x to the right, y DOWN. Use the camera to convert to world units.
-#include "Math.h"
+#include "platform/Math.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "InputField.h"
+#include "platform/InputField.h"
 
 namespace plat {
 

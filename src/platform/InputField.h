@@ -1,7 +1,7 @@
 #pragma once
 // A one-line text entry. A press on it focuses it; typed text goes to the focused field.
-#include "Component.h"
-#include "Math.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
 
 #include <functional>
 #include <string>

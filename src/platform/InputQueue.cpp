@@ -1,4 +1,4 @@
-#include "InputQueue.h"
+#include "platform/InputQueue.h"
 
 namespace plat {
 

@@ -4,7 +4,7 @@
 // press and one release, so even a very quick click is a press in one frame and a release in
 // a later one, as on the headless backend; an erase after typed text waits a frame (the field
 // erases before it types). The SDL and the browser backends both feed one of these.
-#include "Input.h"
+#include "platform/Input.h"
 
 #include <deque>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Json.h"
+#include "platform/Json.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,5 +1,5 @@
-#include "PolygonCollider.h"
-#include "SceneObject.h"
+#include "platform/PolygonCollider.h"
+#include "platform/SceneObject.h"
 
 #include <algorithm>
 #include <cmath>

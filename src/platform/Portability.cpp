@@ -1,4 +1,4 @@
-#include "Portability.h"
+#include "platform/Portability.h"
 
 #include <cerrno>
 #include <cmath>

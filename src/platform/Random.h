@@ -1,7 +1,7 @@
 #pragma once
 // The game's one seedable random source. The same seed gives the same draws on every
 // machine (our own distributions, not the standard library's).
-#include "Math.h"
+#include "platform/Math.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "Resources.h"
+#include "platform/Resources.h"
 
-#include "Log.h"
-#include "Skeleton.h"
+#include "platform/Log.h"
+#include "platform/Skeleton.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // Pictures and skeletons by resource path. "Images/Table/Tablecloth0" is
 // <assets>/Images/Table/Tablecloth0.svg; "Skeletons/cat" is <assets>/Skeletons/cat.skel.
 // A missing resource logs one line and gives an empty handle; nothing crashes.
-#include "Math.h"
+#include "platform/Math.h"
 
 #include <map>
 #include <memory>

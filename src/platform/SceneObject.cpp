@@ -1,8 +1,8 @@
-#include "SceneObject.h"
+#include "platform/SceneObject.h"
 
-#include "Canvas.h"
-#include "Log.h"
-#include "World.h"
+#include "platform/Canvas.h"
+#include "platform/Log.h"
+#include "platform/World.h"
 
 #include <algorithm>
 #include <cmath>

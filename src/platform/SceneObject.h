@@ -2,7 +2,7 @@
 // Scene objects: a named node of a scene tree owned by the World. Keep an ObjectRef,
 // never a raw pointer across frames: the ref reads as gone once the object has been
 // destroyed (destruction takes effect at the end of the frame).
-#include "Math.h"
+#include "platform/Math.h"
 
 #include <memory>
 #include <string>
@@ -148,7 +148,7 @@ private:
 
 }  // namespace plat
 
-#include "Component.h"
+#include "platform/Component.h"
 
 namespace plat {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Internal: the running timed sequences of a World. Game code uses Component::startSequence.
-#include "Sequence.h"
+#include "platform/Sequence.h"
 
 #include <cstdint>
 #include <functional>

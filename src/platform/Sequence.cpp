@@ -1,7 +1,7 @@
-#include "Component.h"
-#include "Log.h"
-#include "Scheduler.h"
-#include "Time.h"
+#include "platform/Component.h"
+#include "platform/Log.h"
+#include "platform/Scheduler.h"
+#include "platform/Time.h"
 
 #include <exception>
 

@@ -14,7 +14,7 @@
 // (same owner, same name) and the outer continues when it ends.
 // Coroutine parameters are copied into the frame; do not pass references to locals that
 // die before the sequence ends, and do not make lambdas with captures into coroutines.
-#include "Portability.h"
+#include "platform/Portability.h"
 
 #include <cstdint>
 #include <functional>

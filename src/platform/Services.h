@@ -1,9 +1,9 @@
 #pragma once
 // Where the app (or a test) installs the service implementations. Game code asks here.
 // A missing service is replaced by a do-nothing one, so no caller needs a null check.
-#include "AdsSdk.h"
-#include "GameServicesClient.h"
-#include "Permissions.h"
+#include "platform/AdsSdk.h"
+#include "platform/GameServicesClient.h"
+#include "platform/Permissions.h"
 
 #include <memory>
 

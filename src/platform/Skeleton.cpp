@@ -1,4 +1,4 @@
-#include "Skeleton.h"
+#include "platform/Skeleton.h"
 
 #include <algorithm>
 #include <cmath>

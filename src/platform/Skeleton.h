@@ -9,7 +9,7 @@
 // Bones come parent before child; x y are relative to the parent; keys belong to the
 // preceding animation; dx, dy, dRot add to the setup pose, scale multiplies it, alpha 0..1
 // (default 1); values between keys are linear; a bone without keys rests at its setup pose.
-#include "Math.h"
+#include "platform/Math.h"
 
 #include <map>
 #include <optional>

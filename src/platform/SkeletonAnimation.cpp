@@ -1,8 +1,8 @@
-#include "SkeletonAnimation.h"
+#include "platform/SkeletonAnimation.h"
 
-#include "Log.h"
-#include "SceneObject.h"
-#include "World.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Plays a skeleton's animations on tracks. Tests read currentAnimation(track).
-#include "Component.h"
-#include "Skeleton.h"
+#include "platform/Component.h"
+#include "platform/Skeleton.h"
 
 #include <deque>
 #include <memory>

@@ -1,13 +1,13 @@
-#include "SoundBank.h"
+#include "platform/SoundBank.h"
 
 #include <future>
 #include <map>
 #include <mutex>
 
-#include "Log.h"
+#include "platform/Log.h"
 
-#include "audio/Synth.h"
-#include "audio/SynthRender.h"
+#include "platform/audio/Synth.h"
+#include "platform/audio/SynthRender.h"
 
 namespace plat {
 

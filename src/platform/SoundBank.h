@@ -1,7 +1,7 @@
 #pragma once
 // Clips by name. PCM comes from the synthesiser (src/platform/audio/Synth.h) when it is
 // built in; otherwise every clip name is accepted with a default length and no samples.
-#include "Portability.h"
+#include "platform/Portability.h"
 
 #include <atomic>
 #include <cstdint>

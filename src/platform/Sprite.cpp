@@ -1,5 +1,5 @@
-#include "Sprite.h"
-#include "World.h"
+#include "platform/Sprite.h"
+#include "platform/World.h"
 
 namespace plat {
 

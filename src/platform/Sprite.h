@@ -1,8 +1,8 @@
 #pragma once
 // A picture in world space (world units), drawn centred on its object.
-#include "Component.h"
-#include "Math.h"
-#include "Resources.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Resources.h"
 
 namespace plat {
 

@@ -1,5 +1,5 @@
-#include "Text.h"
-#include "World.h"
+#include "platform/Text.h"
+#include "platform/World.h"
 
 namespace plat {
 

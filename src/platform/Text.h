@@ -1,7 +1,7 @@
 #pragma once
 // A text label (UTF-8) drawn in its object's box.
-#include "Component.h"
-#include "Math.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
 
 #include <string>
 

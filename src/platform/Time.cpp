@@ -1,4 +1,4 @@
-#include "Time.h"
+#include "platform/Time.h"
 
 namespace plat {
 

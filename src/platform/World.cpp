@@ -1,14 +1,14 @@
-#include "World.h"
+#include "platform/World.h"
 
-#include "Bar.h"
-#include "Button.h"
-#include "Camera.h"
-#include "Canvas.h"
-#include "Collider.h"
-#include "Image.h"
-#include "InputField.h"
-#include "Log.h"
-#include "Scheduler.h"
+#include "platform/Bar.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Collider.h"
+#include "platform/Image.h"
+#include "platform/InputField.h"
+#include "platform/Log.h"
+#include "platform/Scheduler.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,17 +10,17 @@
 //   5. objects destroyed during the frame are removed with their sequences; a requested
 //      scene load happens;
 //   6. the renderer draws.
-#include "App.h"
-#include "Audio.h"
-#include "Device.h"
-#include "EventQueue.h"
-#include "Input.h"
-#include "Random.h"
-#include "Resources.h"
-#include "SceneObject.h"
-#include "Services.h"
-#include "SoundBank.h"
-#include "Time.h"
+#include "platform/App.h"
+#include "platform/Audio.h"
+#include "platform/Device.h"
+#include "platform/EventQueue.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/SceneObject.h"
+#include "platform/Services.h"
+#include "platform/SoundBank.h"
+#include "platform/Time.h"
 
 #include <functional>
 #include <map>

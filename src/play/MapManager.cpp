@@ -1,4 +1,4 @@
-#include "MapManager.h"
+#include "play/MapManager.h"
 
 #include "platform/Image.h"
 #include "platform/Sprite.h"

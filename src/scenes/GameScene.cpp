@@ -1,8 +1,8 @@
 // Builds "GameScene": the shared roots first, then each area of the game in turn. Components
 // wake only after the whole scene is built, so a later area may still fill in fields of an
 // earlier area's components.
-#include "GameSceneContext.h"
-#include "LongLived.h"
+#include "scenes/GameSceneContext.h"
+#include "scenes/LongLived.h"
 
 #include "platform/Camera.h"
 #include "platform/Canvas.h"

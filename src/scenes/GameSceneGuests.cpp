@@ -6,9 +6,9 @@
 // with their feet hidden by it, the paw reaches down over the can (7). The queue container is
 // scaled 1/96 so the queue's places are written in reference pixels; each cat's rig is scaled
 // back up so that one rig unit is about one world unit.
-#include "GameSceneContext.h"
-#include "GuestDump.h"
-#include "SceneBuild.h"
+#include "scenes/GameSceneContext.h"
+#include "scenes/GuestDump.h"
+#include "scenes/SceneBuild.h"
 
 #include "guests/GuestCatControl.h"
 #include "guests/GuestCatParts.h"

@@ -2,9 +2,9 @@
 // cover, the pop-up message, the background pictures behind the counter, the tablecloth on it,
 // and the tutorial's pages and controls. Laid out for the 1080 x 1920 portrait screen: the menu
 // bar along the bottom edge, the panels in the middle above it.
-#include "GameSceneContext.h"
-#include "MenusDump.h"
-#include "SceneBuild.h"
+#include "scenes/GameSceneContext.h"
+#include "scenes/MenusDump.h"
+#include "scenes/SceneBuild.h"
 
 #include "guests/GuestCatControl.h"
 #include "menus/IAPManager.h"

@@ -5,9 +5,9 @@
 // World objects (counter, cans) are drawn behind the canvas. The cans sit in a container scaled
 // 1/96, so their pictures, colliders and marks are placed in reference pixels (y up) around the
 // can's centre; the numbers follow the can art (assets/ART.md).
-#include "GameSceneContext.h"
-#include "PlayDump.h"
-#include "SceneBuild.h"
+#include "scenes/GameSceneContext.h"
+#include "scenes/PlayDump.h"
+#include "scenes/SceneBuild.h"
 
 #include "guests/GuestCatControl.h"
 #include "play/CameraShake.h"

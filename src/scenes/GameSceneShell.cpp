@@ -1,9 +1,9 @@
 // The shell's part of "GameScene": the options panel (volumes, vibration and guide switches, the
 // coupon box), the options button, the quit pop-up, the rewarded-video TV with its cool-down and
 // reward pop-up, the banner on the game-over dialog, the leaderboard and the achievements.
-#include "GameSceneContext.h"
-#include "ShellDump.h"
-#include "SceneBuild.h"
+#include "scenes/GameSceneContext.h"
+#include "scenes/ShellDump.h"
+#include "scenes/SceneBuild.h"
 
 #include "menus/SystemManager.h"
 #include "play/MainGameControl.h"

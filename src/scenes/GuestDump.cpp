@@ -1,4 +1,4 @@
-#include "GuestDump.h"
+#include "scenes/GuestDump.h"
 
 #include "platform/DumpRegistry.h"
 #include "platform/Json.h"

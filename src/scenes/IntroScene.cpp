@@ -1,10 +1,10 @@
 // "TinlarkNIntro": the first-run story. A human sleeps, a hungry cat cannot open its can, and asks
 // the player to open it instead; a yes leads to the counter full of cats, a no ends the story.
-#include "TitleScene.h"
+#include "scenes/TitleScene.h"
 
-#include "LongLived.h"
-#include "ShellDump.h"
-#include "SceneBuild.h"
+#include "scenes/LongLived.h"
+#include "scenes/ShellDump.h"
+#include "scenes/SceneBuild.h"
 
 #include "platform/Button.h"
 #include "platform/Camera.h"

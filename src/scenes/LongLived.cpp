@@ -1,4 +1,4 @@
-#include "LongLived.h"
+#include "scenes/LongLived.h"
 
 #include "platform/World.h"
 #include "quests/QuestManager.h"

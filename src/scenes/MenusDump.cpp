@@ -1,4 +1,4 @@
-#include "MenusDump.h"
+#include "scenes/MenusDump.h"
 
 #include "menus/MenuUi.h"
 #include "menus/StoreRows.h"

@@ -1,4 +1,4 @@
-#include "PlayDump.h"
+#include "scenes/PlayDump.h"
 
 #include "guests/GuestCatControl.h"
 #include "play/MainGameControl.h"

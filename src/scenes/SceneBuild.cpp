@@ -1,4 +1,4 @@
-#include "SceneBuild.h"
+#include "scenes/SceneBuild.h"
 
 #include "platform/Bar.h"
 #include "platform/BoxCollider.h"

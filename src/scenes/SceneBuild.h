@@ -4,7 +4,7 @@
 // parent's units (reference pixels on a canvas, y up from the centre) and hands back a typed
 // handle to what it made: the Image, Text, Button, Bar, Sprite or collider, whose object() is
 // the new scene object. Colours and text sizes come from palette (scenes/Palette.h).
-#include "Palette.h"
+#include "scenes/Palette.h"
 
 #include "platform/Bar.h"
 #include "platform/BoxCollider.h"

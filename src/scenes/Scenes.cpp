@@ -1,8 +1,8 @@
 // Every scene of the game; the title is registered first, so the game starts there.
-#include "Scenes.h"
+#include "scenes/Scenes.h"
 
-#include "GameSceneContext.h"
-#include "TitleScene.h"
+#include "scenes/GameSceneContext.h"
+#include "scenes/TitleScene.h"
 
 #include "platform/World.h"
 

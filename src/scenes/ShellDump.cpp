@@ -1,4 +1,4 @@
-#include "ShellDump.h"
+#include "scenes/ShellDump.h"
 
 #include "platform/DumpRegistry.h"
 #include "platform/Image.h"

@@ -1,10 +1,10 @@
 // The title: the title picture and name, the start button, the version label, and the start-up
 // permission request. The long-lived stores start here, before the start button reads the profile.
-#include "TitleScene.h"
+#include "scenes/TitleScene.h"
 
-#include "LongLived.h"
-#include "ShellDump.h"
-#include "SceneBuild.h"
+#include "scenes/LongLived.h"
+#include "scenes/ShellDump.h"
+#include "scenes/SceneBuild.h"
 
 #include "platform/Button.h"
 #include "platform/Camera.h"

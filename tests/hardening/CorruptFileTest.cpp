@@ -17,10 +17,10 @@
 #include <random>
 #include <string>
 
-#include "Counts.h"
-#include "Invariants.h"
-#include "SaveDir.h"
-#include "SubjectScenes.h"
+#include "hardening/Counts.h"
+#include "hardening/Invariants.h"
+#include "hardening/SaveDir.h"
+#include "hardening/SubjectScenes.h"
 #include "platform/DumpRegistry.h"
 #include "platform/World.h"
 #include "platform/headless/Driver.h"

@@ -16,9 +16,9 @@
 #include <string>
 #include <thread>
 
-#include "Counts.h"
-#include "Process.h"
-#include "SaveDir.h"
+#include "hardening/Counts.h"
+#include "hardening/Process.h"
+#include "hardening/SaveDir.h"
 
 namespace hardening {
 namespace {

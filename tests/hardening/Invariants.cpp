@@ -1,4 +1,4 @@
-#include "Invariants.h"
+#include "hardening/Invariants.h"
 
 #include <sstream>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "Mounts.h"
+#include "hardening/Mounts.h"
 
 #include <fcntl.h>
 #include <sched.h>

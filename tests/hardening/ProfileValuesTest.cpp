@@ -10,10 +10,10 @@
 #include <sstream>
 #include <string>
 
-#include "Counts.h"
-#include "Invariants.h"
-#include "SaveDir.h"
-#include "SubjectScenes.h"
+#include "hardening/Counts.h"
+#include "hardening/Invariants.h"
+#include "hardening/SaveDir.h"
+#include "hardening/SubjectScenes.h"
 #include "platform/World.h"
 #include "platform/headless/Driver.h"
 #include "platform/headless/HeadlessBackend.h"

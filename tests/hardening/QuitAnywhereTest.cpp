@@ -14,8 +14,8 @@
 #include <string>
 #include <tuple>
 
-#include "Counts.h"
-#include "SaveDir.h"
+#include "hardening/Counts.h"
+#include "hardening/SaveDir.h"
 #include "app/DesktopServices.h"
 #include "app/Settings.h"
 #include "scenarios/PlayScene.h"

@@ -1,4 +1,4 @@
-#include "SaveChurn.h"
+#include "hardening/SaveChurn.h"
 
 #include <string>
 

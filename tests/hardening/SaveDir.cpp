@@ -1,4 +1,4 @@
-#include "SaveDir.h"
+#include "hardening/SaveDir.h"
 
 #include <gtest/gtest.h>
 

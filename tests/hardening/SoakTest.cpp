@@ -17,10 +17,10 @@
 #include <sstream>
 #include <string>
 
-#include "Counts.h"
-#include "Invariants.h"
-#include "SaveDir.h"
-#include "SubjectScenes.h"
+#include "hardening/Counts.h"
+#include "hardening/Invariants.h"
+#include "hardening/SaveDir.h"
+#include "hardening/SubjectScenes.h"
 #include "app/CommandLine.h"
 #include "app/Headless.h"
 #include "platform/Button.h"

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "SubjectScenes.h"
+#include "hardening/SubjectScenes.h"
 #include "platform/World.h"
 #include "platform/headless/Driver.h"
 #include "platform/headless/HeadlessBackend.h"

@@ -1,6 +1,6 @@
-#include "SubjectScenes.h"
+#include "hardening/SubjectScenes.h"
 
-#include "SaveChurn.h"
+#include "hardening/SaveChurn.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "quests/QuestManager.h"

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "Mounts.h"
-#include "SaveDir.h"
-#include "SubjectScenes.h"
+#include "hardening/Mounts.h"
+#include "hardening/SaveDir.h"
+#include "hardening/SubjectScenes.h"
 #include "platform/DumpRegistry.h"
 #include "platform/World.h"
 #include "platform/headless/Driver.h"

@@ -1,5 +1,5 @@
 // The skeletal runtime (file format, tracks, queueing, pose) and the animator.
-#include "EngineFixture.h"
+#include "platform/EngineFixture.h"
 
 #include "platform/Animator.h"
 #include "platform/Skeleton.h"

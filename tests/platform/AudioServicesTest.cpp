@@ -1,5 +1,5 @@
 // Audio sources as the headless backend records them, and service fakes on the event queue.
-#include "EngineFixture.h"
+#include "platform/EngineFixture.h"
 
 #include "platform/AudioSource.h"
 #include "platform/fakes/FakeAdsSdk.h"

@@ -1,5 +1,5 @@
 // The automation driver: commands, dumps, script errors with line numbers and exit codes.
-#include "EngineFixture.h"
+#include "platform/EngineFixture.h"
 
 #include "app/CommandLine.h"
 #include "app/Headless.h"

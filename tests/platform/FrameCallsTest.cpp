@@ -1,6 +1,6 @@
 // Which components a frame calls and in which order, after the tree changed between frames or
 // during one: always those a walk of the tree finds as it was when the frame began.
-#include "EngineFixture.h"
+#include "platform/EngineFixture.h"
 
 #include <memory>
 

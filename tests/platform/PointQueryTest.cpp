@@ -1,5 +1,5 @@
 // Point query over box, circle and polygon colliders.
-#include "EngineFixture.h"
+#include "platform/EngineFixture.h"
 
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"

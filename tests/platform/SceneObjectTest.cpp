@@ -1,5 +1,5 @@
 // Scene objects: lifecycle order, active state, find, clone, destroy and scene loads.
-#include "EngineFixture.h"
+#include "platform/EngineFixture.h"
 
 #include "platform/Button.h"
 #include "platform/Canvas.h"

@@ -1,5 +1,5 @@
 // Timed sequences: when steps run, stopping, ownership, and stopping from inside.
-#include "EngineFixture.h"
+#include "platform/EngineFixture.h"
 
 #include "platform/Sequence.h"
 

@@ -1,6 +1,6 @@
 // A suspended world (the game behind a full-screen ad): game time stands still, sequences and
 // the game's components wait, and only what runs while suspended moves on.
-#include "EngineFixture.h"
+#include "platform/EngineFixture.h"
 
 namespace {
 

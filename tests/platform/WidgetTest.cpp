@@ -1,5 +1,5 @@
 // Widgets: click handlers, pointer clicks, bars, text sizes, input fields, images.
-#include "EngineFixture.h"
+#include "platform/EngineFixture.h"
 
 #include "platform/Bar.h"
 #include "platform/Button.h"

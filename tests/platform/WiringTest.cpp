@@ -1,6 +1,6 @@
 // A component's handles checked before its start: each one that is gone is logged once, naming
 // the component and the handle, and the component still starts.
-#include "EngineFixture.h"
+#include "platform/EngineFixture.h"
 
 #include "platform/Wiring.h"
 

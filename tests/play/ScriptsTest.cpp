@@ -8,8 +8,8 @@
 //   CATCOUNTER_WRITE_SCRIPTS=1 ./play_tests --gtest_filter='PlayScripts.*'
 // which plays the stages adaptively, rewrites the script and checks it at once (if some can
 // type no longer comes up in the eight deals, try another kSeed).
-#include "CanGestureCommands.h"
-#include "ReturningPlayer.h"
+#include "play/CanGestureCommands.h"
+#include "play/ReturningPlayer.h"
 #include "guests/GuestCatControl.h"
 #include "play/MainGameControl.h"
 #include "play/MainGameManager.h"

@@ -2,7 +2,7 @@
 // A real "GameScene" on the headless backend for the play scenarios: a fresh data directory and
 // fresh store records per test, a profile prepared before the scene starts, and helpers that
 // drive the pointer onto the tagged colliders as a player's finger would.
-#include "GameSceneFixture.h"
+#include "scenarios/GameSceneFixture.h"
 #include "guests/GuestCatControl.h"
 #include "play/MainGameControl.h"
 #include "play/MainGameManager.h"

@@ -2,7 +2,7 @@
 // The real scenes on the headless backend for the shell scenarios: a fresh data directory and
 // fresh store records per test, the permission, ads and game-services fakes installed, and
 // presses on buttons as a player's finger would make them.
-#include "GameSceneFixture.h"
+#include "scenarios/GameSceneFixture.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Text.h"

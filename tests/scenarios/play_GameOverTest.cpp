@@ -1,6 +1,6 @@
 // Game over and the ways on: the gold continue, the diamond continue, the restart from scratch,
 // and an application restart while the dialog is up.
-#include "PlayScene.h"
+#include "scenarios/PlayScene.h"
 
 using playtest::PlayScene;
 using playtest::contains;

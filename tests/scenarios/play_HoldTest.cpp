@@ -2,7 +2,7 @@
 // treat after the serving was settled, a pause while the paw wiggles, the back key over what is
 // open, the diamond continue across an application restart, and a payout at the top of the
 // gold counter.
-#include "PlayScene.h"
+#include "scenarios/PlayScene.h"
 
 #include <climits>
 

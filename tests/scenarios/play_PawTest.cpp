@@ -1,6 +1,6 @@
 // The paw: left alone it steals the can (with the last heart the run ends, no broken heart
 // counted); hit while it hovers it costs a heart but the can stays; a second hit is ignored.
-#include "PlayScene.h"
+#include "scenarios/PlayScene.h"
 
 #include "shell/GameManager.h"
 

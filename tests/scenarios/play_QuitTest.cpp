@@ -1,6 +1,6 @@
 // A quit at an awkward moment, then a start on the same data directory: the second run resumes
 // the run the first one was playing, never one that mixes two moments.
-#include "PlayScene.h"
+#include "scenarios/PlayScene.h"
 
 using playtest::PlayScene;
 

@@ -1,5 +1,5 @@
 // One serving of each can type, from the deal to the next cat, won and lost by gesture.
-#include "PlayScene.h"
+#include "scenarios/PlayScene.h"
 
 #include <cmath>
 #include <set>

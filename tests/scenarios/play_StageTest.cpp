@@ -1,6 +1,6 @@
 // Stages: a new run from stage 0 into stage 1, a stage from its first cat to its last and the
 // next stage's start, resuming a saved position, and the hold of play while the pause pop-up shows.
-#include "PlayScene.h"
+#include "scenarios/PlayScene.h"
 
 #include "platform/Animator.h"
 

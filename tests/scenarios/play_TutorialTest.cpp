@@ -1,7 +1,7 @@
 // The tutorial from the play side: the first visit holds everything until a choice is made; the
 // pages turn one by one; start begins play (first visit) or resumes it (later), and pays its
 // reward once per profile.
-#include "PlayScene.h"
+#include "scenarios/PlayScene.h"
 #include "menus/MenuUi.h"
 
 using playtest::PlayScene;

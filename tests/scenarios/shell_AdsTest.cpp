@@ -1,6 +1,6 @@
 // The rewarded video on the TV (load, show, the SDK's events, the payout, the TV picture), the ad
 // button's cool-down, and the banner that shows with the game-over dialog.
-#include "ShellScene.h"
+#include "scenarios/ShellScene.h"
 
 #include "play/MainGameControl.h"
 #include "platform/Random.h"

@@ -1,5 +1,5 @@
 // The driver's view of the shell: its dump sections, and every picture the scenes ask for exists.
-#include "ShellScene.h"
+#include "scenarios/ShellScene.h"
 
 #include "app/CommandLine.h"
 #include "app/Headless.h"

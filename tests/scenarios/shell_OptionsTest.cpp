@@ -1,6 +1,6 @@
 // The options panel of the play scene: the coupon box, the two switch pairs, holding play while
 // the panel is open, and the back key's quit pop-up.
-#include "ShellScene.h"
+#include "scenarios/ShellScene.h"
 
 #include "menus/SystemManager.h"
 #include "play/MainGameControl.h"

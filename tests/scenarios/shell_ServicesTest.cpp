@@ -1,6 +1,6 @@
 // The game-services account: one automatic sign-in per run, the two achievements and the
 // leaderboard button.
-#include "ShellScene.h"
+#include "scenarios/ShellScene.h"
 
 #include "services/GameServices.h"
 #include "services/RankingBoard.h"

@@ -1,6 +1,6 @@
 // From the title through the intro story: the start button's two roads, the nineteen steps with
 // the answer yes, the answer no and its way out, the version label and the permission requests.
-#include "ShellScene.h"
+#include "scenarios/ShellScene.h"
 
 #include "shell/IntroScript.h"
 #include "shell/RequestPermissionScript.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Test fake of the advertising SDK: records every call; the test fires the events, which
 // arrive at the next drain of the event queue like the real SDK's.
-#include "../AdsSdk.h"
-#include "../EventQueue.h"
+#include "platform/AdsSdk.h"
+#include "platform/EventQueue.h"
 
 #include <map>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 // Test fake of the game-services client: records calls; callbacks wait until the test
 // answers them, then arrive at the next drain of the event queue.
-#include "../EventQueue.h"
-#include "../GameServicesClient.h"
+#include "platform/EventQueue.h"
+#include "platform/GameServicesClient.h"
 
 #include <deque>
 #include <string>

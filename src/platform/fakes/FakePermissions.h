@@ -1,7 +1,7 @@
 #pragma once
 // Test fake: permissions granted or not per name; requests wait until the test answers.
-#include "../EventQueue.h"
-#include "../Permissions.h"
+#include "platform/EventQueue.h"
+#include "platform/Permissions.h"
 
 #include <map>
 #include <string>

@@ -1,12 +1,12 @@
-#include "Driver.h"
+#include "platform/headless/Driver.h"
 
-#include "../Button.h"
-#include "../Collider.h"
-#include "../DumpRegistry.h"
-#include "../SceneObject.h"
-#include "../World.h"
-#include "HeadlessBackend.h"
-#include "../Portability.h"
+#include "platform/Button.h"
+#include "platform/Collider.h"
+#include "platform/DumpRegistry.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/Portability.h"
 
 #include <algorithm>
 #include <charconv>

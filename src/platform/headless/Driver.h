@@ -8,7 +8,7 @@
 // "log": {"lines": [{"level", "message"}...], "dropped": N}, the warning and error lines written
 // since the previous dump (at most kDumpedLogLines; "dropped" counts those left out and any the
 // backend no longer kept). Log lines carry no secrets, so neither does this section.
-#include "../Json.h"
+#include "platform/Json.h"
 
 #include <cstdint>
 #include <iosfwd>

@@ -1,6 +1,6 @@
-#include "HeadlessBackend.h"
+#include "platform/headless/HeadlessBackend.h"
 
-#include "../World.h"
+#include "platform/World.h"
 
 #include <cmath>
 #include <iostream>

@@ -7,8 +7,8 @@
 //   registerScenes(world); world.loadSceneNow("GameScene");
 //   backend.tapWorld({0, -3});              // press this frame, release next frame
 //   backend.runFrames(10);
-#include "../Device.h"
-#include "../Math.h"
+#include "platform/Device.h"
+#include "platform/Math.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,6 +1,6 @@
-#include "Compositor.h"
+#include "platform/sdl/Compositor.h"
 
-#include "DirectPainter.h"
+#include "platform/sdl/DirectPainter.h"
 
 #include <algorithm>
 #include <cmath>

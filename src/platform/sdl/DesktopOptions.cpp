@@ -1,4 +1,4 @@
-#include "DesktopOptions.h"
+#include "platform/sdl/DesktopOptions.h"
 
 #include "platform/CommandLineRules.h"
 

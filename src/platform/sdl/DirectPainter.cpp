@@ -1,4 +1,4 @@
-#include "DirectPainter.h"
+#include "platform/sdl/DirectPainter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,8 +12,8 @@
 // A frame's operations are recorded and painted when the frame ends (or before SDL draws
 // anything), on a few threads at once: each paints every operation on its own share of the
 // rows, so no pixel is written by two threads and each pixel sees the operations in order.
-#include "Compositor.h"
-#include "SpanFiller.h"
+#include "platform/sdl/Compositor.h"
+#include "platform/sdl/SpanFiller.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "FrameStats.h"
+#include "platform/sdl/FrameStats.h"
 
 #include <sys/resource.h>
 

@@ -1,4 +1,4 @@
-#include "Geometry.h"
+#include "platform/sdl/Geometry.h"
 
 #include <algorithm>
 #include <cmath>

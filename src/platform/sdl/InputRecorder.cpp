@@ -1,4 +1,4 @@
-#include "InputRecorder.h"
+#include "platform/sdl/InputRecorder.h"
 
 #include "platform/Log.h"
 #include "platform/World.h"

@@ -1,7 +1,7 @@
-#include "PictureCache.h"
+#include "platform/sdl/PictureCache.h"
 
-#include "DirectPainter.h"
-#include "Geometry.h"
+#include "platform/sdl/DirectPainter.h"
+#include "platform/sdl/Geometry.h"
 #include "platform/Log.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
-#include "SceneRenderer.h"
+#include "platform/sdl/SceneRenderer.h"
 
-#include "PictureCache.h"
-#include "TextRenderer.h"
+#include "platform/sdl/PictureCache.h"
+#include "platform/sdl/TextRenderer.h"
 #include "platform/Bar.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"

@@ -3,8 +3,8 @@
 // drawing order, then tree order): world objects through the main camera, canvas objects in
 // reference pixels, all through the letterbox into the window. Images (with fill amounts and
 // colour alpha), world pictures, bars, texts, input fields and posed skeletons.
-#include "Compositor.h"
-#include "Geometry.h"
+#include "platform/sdl/Compositor.h"
+#include "platform/sdl/Geometry.h"
 #include "platform/Text.h"
 #include "platform/World.h"
 

@@ -1,11 +1,11 @@
-#include "SdlBackend.h"
+#include "platform/sdl/SdlBackend.h"
 
-#include "PictureCache.h"
-#include "DirectPainter.h"
-#include "SceneRenderer.h"
-#include "SdlAudio.h"
-#include "SdlInput.h"
-#include "TextRenderer.h"
+#include "platform/sdl/PictureCache.h"
+#include "platform/sdl/DirectPainter.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/TextRenderer.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 

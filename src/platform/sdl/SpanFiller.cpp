@@ -1,4 +1,4 @@
-#include "SpanFiller.h"
+#include "platform/sdl/SpanFiller.h"
 
 #include <algorithm>
 #include <cmath>

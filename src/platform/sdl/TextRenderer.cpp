@@ -1,6 +1,6 @@
-#include "TextRenderer.h"
+#include "platform/sdl/TextRenderer.h"
 
-#include "DirectPainter.h"
+#include "platform/sdl/DirectPainter.h"
 
 #include "platform/Log.h"
 

@@ -1,4 +1,4 @@
-#include "CanvasDrawList.h"
+#include "platform/web/CanvasDrawList.h"
 
 #include "platform/Bar.h"
 #include "platform/Camera.h"

@@ -1,4 +1,4 @@
-#include "WebBackend.h"
+#include "platform/web/WebBackend.h"
 
 #include "platform/World.h"
 

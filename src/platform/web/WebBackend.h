@@ -11,7 +11,7 @@
 //   - audio: the sound bank's PCM played through WebAudio, one gain per source (web/audio.js);
 //   - vibration: navigator.vibrate.
 // Font metrics stay the engine's estimate, so layouts are the headless backend's exactly.
-#include "CanvasDrawList.h"
+#include "platform/web/CanvasDrawList.h"
 #include "platform/Device.h"
 #include "platform/InputQueue.h"
 

@@ -8,7 +8,7 @@
 //     save reader before the page replaces anything;
 //   - cc_run_script (the test build only): the automation driver's script run on this world
 //     through the headless backend's clock and input, the page drawing what it does.
-#include "WebBackend.h"
+#include "platform/web/WebBackend.h"
 
 #include "app/CommandLine.h"
 #include "app/Headless.h"
