@@ -20,21 +20,6 @@
 namespace plat::sdl {
 
 namespace {
-constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
-
-Affine localAffine(const SceneObject& o) {
-    const float r = o.localRotation() * kDegToRad;
-    const float c = r == 0.f ? 1.f : std::cos(r), s = r == 0.f ? 0.f : std::sin(r);
-    const Vec2 sc = o.localScale();
-    Affine a;
-    a.a = c * sc.x;
-    a.b = -s * sc.y;
-    a.c = s * sc.x;
-    a.d = c * sc.y;
-    a.t = o.localPosition();
-    return a;
-}
-
 Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(std::lround(v * 255.f), 0L, 255L)); }
 
 SDL_Color sdlColor(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
@@ -46,38 +31,6 @@ std::vector<FillVertex> fullBox(Vec2 size) { return fillTriangles(size, FillMeth
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextRenderer& texts)
     : renderer_(renderer), pictures_(pictures), texts_(texts), compositor_(renderer) {}
-
-void SceneRenderer::walk(const SceneObject& o, const Affine& parentSpace, float parentAlpha, int layer, bool onCanvas,
-                         int64_t& index) {
-    if (!o.activeSelf()) return;
-    const int64_t myIndex = index++;
-    if (o.pendingDestroy()) return;
-    const float alpha = parentAlpha * o.alpha();
-    // A canvas starts a tree in reference pixels; the nearest one decides the layer.
-    const Affine space = parentSpace * localAffine(o);
-    for (const auto& c : o.components())
-        if (auto* cv = dynamic_cast<const Canvas*>(c.get()); cv) {
-            layer = 1000 + cv->sortingOrder;
-            onCanvas = true;
-        }
-    const Affine toWindow = (onCanvas ? canvasToWindow_ : worldToWindow_) * space;
-    const World::DrawKey key{layer, o.drawingOrder(), myIndex};
-    int sub = 0;
-    for (const auto& cp : o.components()) {
-        const Component* c = cp.get();
-        if (!c->enabled()) continue;
-        Kind kind;
-        if (dynamic_cast<const Image*>(c)) kind = Kind::Image;
-        else if (dynamic_cast<const Sprite*>(c)) kind = Kind::Sprite;
-        else if (dynamic_cast<const Bar*>(c)) kind = Kind::Bar;
-        else if (dynamic_cast<const Text*>(c)) kind = Kind::Text;
-        else if (dynamic_cast<const InputField*>(c)) kind = Kind::Field;
-        else if (dynamic_cast<const SkeletonAnimation*>(c)) kind = Kind::Skeleton;
-        else continue;
-        items_.push_back({key, sub++, kind, &o, c, toWindow, alpha, onCanvas});
-    }
-    for (size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), space, alpha, layer, onCanvas, index);
-}
 
 bool SceneRenderer::render(World& world, bool mayReuseWindow) {
     stats_ = {};
@@ -110,15 +63,9 @@ bool SceneRenderer::render(World& world, bool mayReuseWindow) {
                           static_cast<int>(std::ceil(box_.width())), static_cast<int>(std::ceil(box_.height()))};
     compositor_.begin(screen, sdlColor(cam ? cam->background : Color{0, 0, 0, 1}), ow, oh);
 
-    items_.clear();
-    int64_t index = 0;
-    for (SceneObject* r : world.roots()) walk(*r, Affine{}, 1.f, 0, false, index);
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.key != b.key) return a.key < b.key;
-        return a.sub < b.sub;
-    });
+    collectDrawItems(world, canvasToWindow_, worldToWindow_, items_);
     stats_.items = static_cast<int>(items_.size());
-    for (const Item& it : items_) drawItem(world, it);
+    for (const DrawItem& it : items_) drawItem(world, it);
 
     std::vector<SDL_Texture*> destroyed = pictures_.takeDestroyed();
     for (SDL_Texture* t : texts_.takeDestroyed()) destroyed.push_back(t);
@@ -131,15 +78,15 @@ bool SceneRenderer::render(World& world, bool mayReuseWindow) {
     return drawn;
 }
 
-void SceneRenderer::drawItem(World& world, const Item& it) {
+void SceneRenderer::drawItem(World& world, const DrawItem& it) {
     if (!(it.alpha > 0.f)) return;
     switch (it.kind) {
-        case Kind::Image: drawImage(it); break;
-        case Kind::Sprite: drawSprite(it); break;
-        case Kind::Bar: drawBar(it); break;
-        case Kind::Text: drawText(it); break;
-        case Kind::Field: drawField(it); break;
-        case Kind::Skeleton: drawSkeleton(world, it); break;
+        case DrawItem::Kind::Image: drawImage(it); break;
+        case DrawItem::Kind::Sprite: drawSprite(it); break;
+        case DrawItem::Kind::Bar: drawBar(it); break;
+        case DrawItem::Kind::Text: drawText(it); break;
+        case DrawItem::Kind::Field: drawField(it); break;
+        case DrawItem::Kind::Skeleton: drawSkeleton(world, it); break;
     }
 }
 
@@ -197,22 +144,22 @@ void SceneRenderer::drawBox(SDL_Texture* tex, Vec2 size, const Affine& m, Color 
     drawTriangles(tex, fullBox(size), m, color);
 }
 
-void SceneRenderer::drawImage(const Item& it) {
+void SceneRenderer::drawImage(const DrawItem& it) {
     const auto& img = static_cast<const Image&>(*it.component);
     const Vec2 size = it.object->size();
     SDL_Texture* tex = nullptr;
     if (!img.picture.path.empty()) {
-        tex = pictures_.texture(img.picture, {size.x * it.toWindow.scaleX(), size.y * it.toWindow.scaleY()});
+        tex = pictures_.texture(img.picture, {size.x * it.toTarget.scaleX(), size.y * it.toTarget.scaleY()});
         if (!tex) return;   // missing, or not rasterised yet
     }
     const Color color = times(img.color, it.alpha);
-    if (img.filled) drawTriangles(tex, fillTriangles(size, img.fillMethod, img.fillAmount()), it.toWindow, color);
-    else drawBox(tex, size, it.toWindow, color);
+    if (img.filled) drawTriangles(tex, fillTriangles(size, img.fillMethod, img.fillAmount()), it.toTarget, color);
+    else drawBox(tex, size, it.toTarget, color);
 }
 
-void SceneRenderer::drawSprite(const Item& it) {
+void SceneRenderer::drawSprite(const DrawItem& it) {
     const auto& sp = static_cast<const Sprite&>(*it.component);
-    Affine m = it.toWindow;
+    Affine m = it.toTarget;
     if (sp.flipX) {
         m.a = -m.a;
         m.c = -m.c;
@@ -222,17 +169,17 @@ void SceneRenderer::drawSprite(const Item& it) {
     drawBox(tex, sp.size, m, times(sp.color, it.alpha));
 }
 
-void SceneRenderer::drawBar(const Item& it) {
+void SceneRenderer::drawBar(const DrawItem& it) {
     const auto& bar = static_cast<const Bar&>(*it.component);
     const Vec2 size = it.object->size();
     // A picture on the same object is the bar's own background.
-    if (!it.object->getComponent<Image>()) drawBox(nullptr, size, it.toWindow, times(bar.backColor, it.alpha));
+    if (!it.object->getComponent<Image>()) drawBox(nullptr, size, it.toTarget, times(bar.backColor, it.alpha));
     const float t = bar.normalizedValue();
-    drawTriangles(nullptr, fillTriangles(size, FillMethod::Horizontal, t), it.toWindow, times(bar.fillColor, it.alpha));
+    drawTriangles(nullptr, fillTriangles(size, FillMethod::Horizontal, t), it.toTarget, times(bar.fillColor, it.alpha));
     if (bar.interactable) {
         // A knob where the value is, so a slider reads as draggable.
-        Affine knob = it.toWindow;
-        knob.t = it.toWindow.apply({-size.x / 2 + size.x * t, 0.f});
+        Affine knob = it.toTarget;
+        knob.t = it.toTarget.apply({-size.x / 2 + size.x * t, 0.f});
         drawBox(nullptr, {size.y * 0.9f, size.y * 1.6f}, knob, times(Color{0.2f, 0.2f, 0.2f, 0.35f}, it.alpha));
         drawBox(nullptr, {size.y * 0.7f, size.y * 1.4f}, knob, times(Color{1, 1, 1, 1}, it.alpha));
     }
@@ -261,32 +208,32 @@ void SceneRenderer::drawLabel(const std::string& text, float fontSize, bool bold
     drawBox(r->texture, {lw, lh}, at, color);
 }
 
-void SceneRenderer::drawText(const Item& it) {
+void SceneRenderer::drawText(const DrawItem& it) {
     const auto& t = static_cast<const Text&>(*it.component);
-    drawLabel(t.text, t.fontSize, t.bold, times(t.color, it.alpha), t.align, it.object->size(), it.toWindow, 0.f);
+    drawLabel(t.text, t.fontSize, t.bold, times(t.color, it.alpha), t.align, it.object->size(), it.toTarget, 0.f);
 }
 
-void SceneRenderer::drawField(const Item& it) {
+void SceneRenderer::drawField(const DrawItem& it) {
     const auto& f = static_cast<const InputField&>(*it.component);
     const Vec2 size = it.object->size();
     const float pad = std::min(size.x * 0.05f, f.fontSize * 0.5f);
     if (f.focused()) textWanted_ = true;
     if (!f.text.empty()) {
-        drawLabel(f.text, f.fontSize, false, times(f.color, it.alpha), TextAlign::Left, size, it.toWindow, pad);
+        drawLabel(f.text, f.fontSize, false, times(f.color, it.alpha), TextAlign::Left, size, it.toTarget, pad);
     } else if (!f.placeholder.empty()) {
         Color c = f.color;
         c.a *= 0.45f;
-        drawLabel(f.placeholder, f.fontSize, false, times(c, it.alpha), TextAlign::Left, size, it.toWindow, pad);
+        drawLabel(f.placeholder, f.fontSize, false, times(c, it.alpha), TextAlign::Left, size, it.toTarget, pad);
     }
     if (f.focused() && (SDL_GetTicks() / 530) % 2 == 0) {
         const float w = f.text.empty() ? 0.f : texts_.measure(f.text, f.fontSize).x;
-        Affine caret = it.toWindow;
-        caret.t = it.toWindow.apply({-size.x / 2 + pad + w + f.fontSize * 0.08f, 0.f});
+        Affine caret = it.toTarget;
+        caret.t = it.toTarget.apply({-size.x / 2 + pad + w + f.fontSize * 0.08f, 0.f});
         drawBox(nullptr, {std::max(2.f, f.fontSize * 0.07f), f.fontSize * 1.1f}, caret, times(f.color, it.alpha));
     }
 }
 
-void SceneRenderer::drawSkeleton(World& world, const Item& it) {
+void SceneRenderer::drawSkeleton(World& world, const DrawItem& it) {
     const auto& sk = static_cast<const SkeletonAnimation&>(*it.component);
     const SkeletonData* data = sk.skeleton();
     if (!data) return;

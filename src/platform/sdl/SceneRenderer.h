@@ -4,6 +4,7 @@
 // reference pixels, all through the letterbox into the window. Images (with fill amounts and
 // colour alpha), world pictures, bars, texts, input fields and posed skeletons.
 #include "platform/sdl/Compositor.h"
+#include "platform/sdl/DrawItems.h"
 #include "platform/sdl/Geometry.h"
 #include "platform/Text.h"
 #include "platform/World.h"
@@ -47,27 +48,13 @@ public:
     const Stats& stats() const { return stats_; }
 
 private:
-    enum class Kind { Image, Sprite, Bar, Text, Field, Skeleton };
-    struct Item {
-        World::DrawKey key;
-        int sub = 0;
-        Kind kind = Kind::Image;
-        const SceneObject* object = nullptr;
-        const Component* component = nullptr;
-        Affine toWindow;     // the object's local space to window pixels
-        float alpha = 1.f;   // group alpha of the object
-        bool onCanvas = false;
-    };
-
-    void walk(const SceneObject& o, const Affine& parentSpace, float parentAlpha, int layer, bool onCanvas,
-              int64_t& index);
-    void drawItem(World& world, const Item& item);
-    void drawImage(const Item& item);
-    void drawSprite(const Item& item);
-    void drawBar(const Item& item);
-    void drawText(const Item& item);
-    void drawField(const Item& item);
-    void drawSkeleton(World& world, const Item& item);
+    void drawItem(World& world, const DrawItem& item);
+    void drawImage(const DrawItem& item);
+    void drawSprite(const DrawItem& item);
+    void drawBar(const DrawItem& item);
+    void drawText(const DrawItem& item);
+    void drawField(const DrawItem& item);
+    void drawSkeleton(World& world, const DrawItem& item);
     void drawLabel(const std::string& text, float fontSize, bool bold, Color color, TextAlign align, Vec2 boxSize,
                    const Affine& toWindow, float padding);
 
@@ -82,7 +69,7 @@ private:
     Letterbox box_ = Letterbox::fit(1080, 1920);
     Affine worldToWindow_;
     Affine canvasToWindow_;
-    std::vector<Item> items_;
+    std::vector<DrawItem> items_;
     Compositor compositor_;
     bool textWanted_ = false;
     Stats stats_;

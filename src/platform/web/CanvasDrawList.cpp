@@ -19,22 +19,6 @@ namespace {
 
 using sdl::Affine;
 
-constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
-enum Kind { KImage, KSprite, KBar, KText, KField, KSkeleton };
-
-Affine localAffine(const SceneObject& o) {
-    const float r = o.localRotation() * kDegToRad;
-    const float c = r == 0.f ? 1.f : std::cos(r), s = r == 0.f ? 0.f : std::sin(r);
-    const Vec2 sc = o.localScale();
-    Affine a;
-    a.a = c * sc.x;
-    a.b = -s * sc.y;
-    a.c = s * sc.x;
-    a.d = c * sc.y;
-    a.t = o.localPosition();
-    return a;
-}
-
 Color times(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
 }  // namespace
@@ -58,40 +42,8 @@ void CanvasDrawList::push(Op op, const Affine& m, Vec2 size, Color c, float e0, 
     cmds_.insert(cmds_.end(), v, v + kStride);
 }
 
-void CanvasDrawList::walk(const SceneObject& o, const Affine& parentSpace, float parentAlpha, int layer, bool onCanvas,
-                          int64_t& index) {
-    if (!o.activeSelf()) return;
-    const int64_t myIndex = index++;
-    if (o.pendingDestroy()) return;
-    const float alpha = parentAlpha * o.alpha();
-    const Affine space = parentSpace * localAffine(o);
-    for (const auto& c : o.components())
-        if (auto* cv = dynamic_cast<const Canvas*>(c.get()); cv) {
-            layer = 1000 + cv->sortingOrder;
-            onCanvas = true;
-        }
-    const Affine toScreen = (onCanvas ? canvasToScreen_ : worldToScreen_) * space;
-    const World::DrawKey key{layer, o.drawingOrder(), myIndex};
-    int sub = 0;
-    for (const auto& cp : o.components()) {
-        const Component* c = cp.get();
-        if (!c->enabled()) continue;
-        int kind;
-        if (dynamic_cast<const Image*>(c)) kind = KImage;
-        else if (dynamic_cast<const Sprite*>(c)) kind = KSprite;
-        else if (dynamic_cast<const Bar*>(c)) kind = KBar;
-        else if (dynamic_cast<const Text*>(c)) kind = KText;
-        else if (dynamic_cast<const InputField*>(c)) kind = KField;
-        else if (dynamic_cast<const SkeletonAnimation*>(c)) kind = KSkeleton;
-        else continue;
-        items_.push_back({key, sub++, kind, &o, c, toScreen, alpha, onCanvas});
-    }
-    for (size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), space, alpha, layer, onCanvas, index);
-}
-
 void CanvasDrawList::build(World& world) {
     cmds_.clear();
-    items_.clear();
     // Canvas: origin at the screen centre, y up.
     canvasToScreen_ = Affine{};
     canvasToScreen_.d = -1.f;
@@ -101,37 +53,32 @@ void CanvasDrawList::build(World& world) {
     worldToScreen_ = Affine::fromPoints(w2s({0, 0}), w2s({1, 0}), w2s({0, 1}));
     background_ = cam ? cam->background : Color{0, 0, 0, 1};
 
-    int64_t index = 0;
-    for (SceneObject* r : world.roots()) walk(*r, Affine{}, 1.f, 0, false, index);
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.key != b.key) return a.key < b.key;
-        return a.sub < b.sub;
-    });
-    for (const Item& it : items_)
+    sdl::collectDrawItems(world, canvasToScreen_, worldToScreen_, items_);
+    for (const sdl::DrawItem& it : items_)
         if (it.alpha > 0.f) emit(world, it);
 }
 
-void CanvasDrawList::emit(World& world, const Item& it) {
+void CanvasDrawList::emit(World& world, const sdl::DrawItem& it) {
     const Vec2 size = it.object->size();
     switch (it.kind) {
-        case KImage: {
+        case sdl::DrawItem::Kind::Image: {
             const auto& img = static_cast<const Image&>(*it.component);
             const Color color = times(img.color, it.alpha);
             if (!(color.a > 0.f)) return;
             const float method = img.filled ? static_cast<float>(img.fillMethod) : -1.f;
             if (img.picture.path.empty()) {
-                if (!img.filled) push(Rect, it.toScreen, size, color);
-                else push(Picture, it.toScreen, size, color, 0.f, method, img.fillAmount());   // id 0: a plain colour
+                if (!img.filled) push(Rect, it.toTarget, size, color);
+                else push(Picture, it.toTarget, size, color, 0.f, method, img.fillAmount());   // id 0: a plain colour
                 return;
             }
             if (!img.picture.valid()) return;   // a missing picture draws nothing, as on the desktop
-            push(Picture, it.toScreen, size, color, static_cast<float>(idOf(img.picture.file)), method, img.fillAmount());
+            push(Picture, it.toTarget, size, color, static_cast<float>(idOf(img.picture.file)), method, img.fillAmount());
             return;
         }
-        case KSprite: {
+        case sdl::DrawItem::Kind::Sprite: {
             const auto& sp = static_cast<const Sprite&>(*it.component);
             if (!sp.picture.valid()) return;
-            Affine m = it.toScreen;
+            Affine m = it.toTarget;
             if (sp.flipX) {
                 m.a = -m.a;
                 m.c = -m.c;
@@ -139,35 +86,35 @@ void CanvasDrawList::emit(World& world, const Item& it) {
             push(Picture, m, sp.size, times(sp.color, it.alpha), static_cast<float>(idOf(sp.picture.file)), -1.f, 1.f);
             return;
         }
-        case KBar: {
+        case sdl::DrawItem::Kind::Bar: {
             const auto& bar = static_cast<const Bar&>(*it.component);
             // A picture on the same object is the bar's own background.
-            if (!it.object->getComponent<Image>()) push(Rect, it.toScreen, size, times(bar.backColor, it.alpha));
+            if (!it.object->getComponent<Image>()) push(Rect, it.toTarget, size, times(bar.backColor, it.alpha));
             const float t = bar.normalizedValue();
-            push(Picture, it.toScreen, size, times(bar.fillColor, it.alpha), 0.f, 0.f, t);
+            push(Picture, it.toTarget, size, times(bar.fillColor, it.alpha), 0.f, 0.f, t);
             if (bar.interactable) {
                 // A knob where the value is, so a slider reads as draggable.
-                Affine knob = it.toScreen;
-                knob.t = it.toScreen.apply({-size.x / 2 + size.x * t, 0.f});
+                Affine knob = it.toTarget;
+                knob.t = it.toTarget.apply({-size.x / 2 + size.x * t, 0.f});
                 push(Rect, knob, {size.y * 0.9f, size.y * 1.6f}, times(Color{0.2f, 0.2f, 0.2f, 0.35f}, it.alpha));
                 push(Rect, knob, {size.y * 0.7f, size.y * 1.4f}, times(Color{1, 1, 1, 1}, it.alpha));
             }
             return;
         }
-        case KText: {
+        case sdl::DrawItem::Kind::Text: {
             const auto& t = static_cast<const Text&>(*it.component);
             const Color c = times(t.color, it.alpha);
             if (t.text.empty() || !(c.a > 0.f) || !(t.fontSize > 0.f)) return;
-            push(Label, it.toScreen, size, c, static_cast<float>(idOf(t.text)), t.fontSize,
+            push(Label, it.toTarget, size, c, static_cast<float>(idOf(t.text)), t.fontSize,
                  static_cast<float>((t.bold ? 1 : 0) + 2 * static_cast<int>(t.align)), 0.f);
             return;
         }
-        case KField: {
+        case sdl::DrawItem::Kind::Field: {
             const auto& f = static_cast<const InputField&>(*it.component);
             const float pad = std::min(size.x * 0.05f, f.fontSize * 0.5f);
             if (f.focused()) {
                 // The page's own text input stands over the field and shows what is typed.
-                push(Field, it.toScreen, size, times(f.color, it.alpha), static_cast<float>(idOf(f.text)), f.fontSize);
+                push(Field, it.toTarget, size, times(f.color, it.alpha), static_cast<float>(idOf(f.text)), f.fontSize);
                 return;
             }
             Color c = f.color;
@@ -178,11 +125,11 @@ void CanvasDrawList::emit(World& world, const Item& it) {
             }
             c = times(c, it.alpha);
             if (shown->empty() || !(c.a > 0.f)) return;
-            push(Label, it.toScreen, size, c, static_cast<float>(idOf(*shown)), f.fontSize,
+            push(Label, it.toTarget, size, c, static_cast<float>(idOf(*shown)), f.fontSize,
                  static_cast<float>(2 * static_cast<int>(TextAlign::Left)), pad);
             return;
         }
-        case KSkeleton: {
+        case sdl::DrawItem::Kind::Skeleton: {
             const auto& sk = static_cast<const SkeletonAnimation&>(*it.component);
             const SkeletonData* data = sk.skeleton();
             if (!data) return;

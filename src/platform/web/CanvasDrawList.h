@@ -10,6 +10,7 @@
 // natively.
 #include "platform/Math.h"
 #include "platform/World.h"
+#include "platform/sdl/DrawItems.h"
 #include "platform/sdl/Geometry.h"
 
 #include <cstdint>
@@ -44,21 +45,10 @@ public:
     int idOf(const std::string& s);
 
 private:
-    struct Item {
-        World::DrawKey key;
-        int sub = 0;
-        int kind = 0;
-        const SceneObject* object = nullptr;
-        const Component* component = nullptr;
-        sdl::Affine toScreen;
-        float alpha = 1.f;
-        bool onCanvas = false;
-    };
-    void walk(const SceneObject& o, const sdl::Affine& parent, float parentAlpha, int layer, bool onCanvas, int64_t& index);
-    void emit(World& world, const Item& it);
+    void emit(World& world, const sdl::DrawItem& it);
     void push(Op op, const sdl::Affine& m, Vec2 size, Color c, float e0 = 0, float e1 = 0, float e2 = 0, float e3 = 0);
 
-    std::vector<Item> items_;
+    std::vector<sdl::DrawItem> items_;
     std::vector<float> cmds_;
     sdl::Affine worldToScreen_, canvasToScreen_;
     Color background_{0, 0, 0, 1};

@@ -1,0 +1,88 @@
+#include "platform/sdl/DrawItems.h"
+
+#include "platform/Bar.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/InputField.h"
+#include "platform/SceneObject.h"
+#include "platform/SkeletonAnimation.h"
+#include "platform/Sprite.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace plat::sdl {
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
+
+Affine localAffine(const SceneObject& o) {
+    const float r = o.localRotation() * kDegToRad;
+    const float c = r == 0.f ? 1.f : std::cos(r), s = r == 0.f ? 0.f : std::sin(r);
+    const Vec2 sc = o.localScale();
+    Affine a;
+    a.a = c * sc.x;
+    a.b = -s * sc.y;
+    a.c = s * sc.x;
+    a.d = c * sc.y;
+    a.t = o.localPosition();
+    return a;
+}
+
+std::optional<DrawItem::Kind> kindOf(const Component& c) {
+    if (dynamic_cast<const Image*>(&c)) return DrawItem::Kind::Image;
+    if (dynamic_cast<const Sprite*>(&c)) return DrawItem::Kind::Sprite;
+    if (dynamic_cast<const Bar*>(&c)) return DrawItem::Kind::Bar;
+    if (dynamic_cast<const Text*>(&c)) return DrawItem::Kind::Text;
+    if (dynamic_cast<const InputField*>(&c)) return DrawItem::Kind::Field;
+    if (dynamic_cast<const SkeletonAnimation*>(&c)) return DrawItem::Kind::Skeleton;
+    return std::nullopt;
+}
+
+struct Walk {
+    const Affine& canvasToTarget;
+    const Affine& worldToTarget;
+    std::vector<DrawItem>& out;
+    int64_t index = 0;
+
+    void visit(const SceneObject& o, const Affine& parentSpace, float parentAlpha, int layer, bool onCanvas) {
+        if (!o.activeSelf()) return;
+        const int64_t myIndex = index++;
+        if (o.pendingDestroy()) return;
+        const float alpha = parentAlpha * o.alpha();
+        // A canvas starts a tree in reference pixels; the nearest one decides the layer.
+        const Affine space = parentSpace * localAffine(o);
+        for (const auto& c : o.components())
+            if (auto* cv = dynamic_cast<const Canvas*>(c.get()); cv) {
+                layer = 1000 + cv->sortingOrder;
+                onCanvas = true;
+            }
+        const Affine toTarget = (onCanvas ? canvasToTarget : worldToTarget) * space;
+        const World::DrawKey key{layer, o.drawingOrder(), myIndex};
+        int sub = 0;
+        for (const auto& cp : o.components()) {
+            const Component* c = cp.get();
+            if (!c->enabled()) continue;
+            if (const auto kind = kindOf(*c)) out.push_back({key, sub++, *kind, &o, c, toTarget, alpha, onCanvas});
+        }
+        for (size_t i = 0; i < o.childCount(); ++i) visit(*o.child(i), space, alpha, layer, onCanvas);
+    }
+};
+
+}  // namespace
+
+void collectDrawItems(const World& world, const Affine& canvasToTarget, const Affine& worldToTarget,
+                      std::vector<DrawItem>& out) {
+    out.clear();
+    Walk walk{canvasToTarget, worldToTarget, out};
+    for (SceneObject* r : world.roots()) walk.visit(*r, Affine{}, 1.f, 0, false);
+    std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.key != b.key) return a.key < b.key;
+        return a.sub < b.sub;
+    });
+}
+
+}  // namespace plat::sdl
