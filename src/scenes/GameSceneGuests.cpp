@@ -157,6 +157,7 @@ void buildTreatButtons(plat::SceneObject& canvas, plat::ComponentRef<GuestCatCon
         auto& t = label.addComponent<plat::Text>("0", 38.f);
         t.color = kWhite;
         t.bold = true;
+        t.fit = true;   // a count badge: up to ten digits
     }
 }
 

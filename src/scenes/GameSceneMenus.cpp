@@ -87,6 +87,7 @@ SceneObject& buttonNode(SceneObject& parent, std::string name, const std::string
     o.addComponent<plat::Button>();
     auto& t = textNode(o, "Text", std::move(label), fontSize, {0.f, 0.f}, size, labelColor);
     t.bold = true;
+    t.fit = true;   // labels and prices shrink rather than spill past the button
     return o;
 }
 
@@ -141,13 +142,13 @@ void buildMenuBar(SceneObject& canvas, SystemManager& sm) {
         picture(b, "", true).color = {1.f, 1.f, 1.f, 0.f};
         sm.*(buttons[i].field) = &b.addComponent<plat::Button>();
         // The bar is light: the labels are dark ink, under the icon and inside the bar's frame.
-        textNode(b, "Text", buttons[i].label, 36.f, {0.f, -58.f}, {240.f, 46.f}, kInk).bold = true;
+        plat::fitted(textNode(b, "Text", buttons[i].label, 36.f, {0.f, -58.f}, {240.f, 46.f}, kInk)).bold = true;
         imageNode(b, "Icon", buttons[i].icon, {0.f, 30.f}, {112.f, 112.f});
     }
 
     // The menu label rides on a small tab on the bar's top edge, below the can on the counter.
     SceneObject& tab = imageNode(bar, "MenuInfo", "Images/UI/HudPill", {0.f, 100.f}, {220.f, 66.f});
-    auto& label = textNode(tab, "MenuInfoText", "OPEN", 32.f, {0.f, 0.f}, {200.f, 56.f}, kInk);
+    auto& label = plat::fitted(textNode(tab, "MenuInfoText", "OPEN", 32.f, {0.f, 0.f}, {200.f, 56.f}, kInk));
     label.bold = true;
     sm.MenuInfoText = &label;
 
@@ -179,13 +180,13 @@ void buildQuestPanel(SceneObject& canvas, SceneObject& templates, SystemManager&
 
     SceneObject& row = node(templates, "QuestRow", {0.f, 0.f}, {900.f, 220.f});
     picture(row, "Images/UI/Row");
-    textNode(row, "NameText", "", 40.f, {-50.f, 45.f}, {480.f, 60.f}, kInk, plat::TextAlign::Left).bold = true;
+    plat::fitted(textNode(row, "NameText", "", 40.f, {-50.f, 45.f}, {480.f, 60.f}, kInk, plat::TextAlign::Left)).bold = true;
     SceneObject& info = node(row, "Info", {-50.f, -35.f}, {480.f, 80.f});
     textNode(info, "Text", "", 32.f, {0.f, 0.f}, {480.f, 80.f}, kInk, plat::TextAlign::Left);
     buttonNode(row, "Button", "Images/UI/ButtonLongOrange", {320.f, 0.f}, {230.f, 150.f}, "", 28.f);
     // The stamp covers the spent button; its word goes on the stamp's band, below the star.
     SceneObject& clear = imageNode(row, "Clear", "Images/UI/ClearStamp", {320.f, 0.f}, {190.f, 190.f});
-    textNode(clear, "Text", "완료", 30.f, {4.f, -50.f}, {120.f, 44.f}, kWhite).bold = true;
+    plat::fitted(textNode(clear, "Text", "완료", 30.f, {4.f, -50.f}, {120.f, 44.f}, kWhite)).bold = true;
     clear.setDrawingOrder(kMenuPanels + 1);
     clear.setActive(false);
     imageNode(row, "Icon", "Images/UI/IconQuest", {-362.f, 0.f}, {120.f, 120.f});
@@ -206,14 +207,14 @@ void buildEnhancementPanel(SceneObject& canvas, SystemManager& sm) {
         picture(row, "Images/UI/Row");
         SceneObject& box = node(row, "ImageBox", {-150.f, 0.f}, {600.f, 220.f});
         imageNode(box, "CanImage", cans[i], {-228.f, 10.f}, {130.f, 135.f});
-        textNode(box, "NameText", "", 40.f, {-30.f, 60.f}, {220.f, 56.f}, kInk, plat::TextAlign::Left).bold = true;
-        textNode(box, "LevelText", "", 34.f, {170.f, 60.f}, {180.f, 50.f}, kInk);
+        plat::fitted(textNode(box, "NameText", "", 40.f, {-30.f, 60.f}, {220.f, 56.f}, kInk, plat::TextAlign::Left)).bold = true;
+        plat::fitted(textNode(box, "LevelText", "", 34.f, {170.f, 60.f}, {180.f, 50.f}, kInk));
         SceneObject& gauge = imageNode(box, "Upgrade", "Images/UI/ProgressBack", {70.f, 5.f}, {400.f, 40.f});
         auto& fill = picture(node(gauge, "Fill", {0.f, 0.f}, {400.f, 40.f}), "Images/UI/ProgressFill");
         fill.filled = true;
         fill.fillMethod = plat::FillMethod::Horizontal;
         SceneObject& getGold = node(box, "GetGold", {-30.f, -55.f}, {220.f, 50.f});
-        textNode(getGold, "Text", "", 34.f, {0.f, 0.f}, {220.f, 50.f}, {0.75f, 0.5f, 0.05f, 1.f});
+        plat::fitted(textNode(getGold, "Text", "", 34.f, {0.f, 0.f}, {220.f, 50.f}, {0.75f, 0.5f, 0.05f, 1.f}));
         SceneObject& lock = imageNode(box, "Lock", "Images/UI/Lock", {-228.f, 10.f}, {90.f, 105.f});
         lock.setActive(false);
         buttonNode(row, "Button", "Images/UI/ButtonLong", {320.f, 10.f}, {230.f, 120.f}, "", 34.f);
@@ -261,11 +262,11 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
                                 {900.f, 220.f});
         picture(row, "Images/UI/Row");
         imageNode(row, "Icon", rows[i].icon, {-372.f, 0.f}, {140.f, 140.f});
-        textNode(row, "NameText", rows[i].name, 38.f, {-160.f, 50.f}, {260.f, 56.f}, kInk, plat::TextAlign::Left).bold = true;
-        textNode(row, "PosText", "", 34.f, {-160.f, -50.f}, {260.f, 50.f}, kInk, plat::TextAlign::Left);
+        plat::fitted(textNode(row, "NameText", rows[i].name, 38.f, {-160.f, 50.f}, {260.f, 56.f}, kInk, plat::TextAlign::Left)).bold = true;
+        plat::fitted(textNode(row, "PosText", "", 34.f, {-160.f, -50.f}, {260.f, 50.f}, kInk, plat::TextAlign::Left));
         if (rows[i].quantity) {
             buttonNode(row, "DownButton", "Images/UI/ArrowDown", {0.f, -10.f}, {80.f, 80.f});
-            textNode(row, "numText", "1", 40.f, {75.f, -10.f}, {70.f, 60.f}).bold = true;
+            plat::fitted(textNode(row, "numText", "1", 40.f, {75.f, -10.f}, {70.f, 60.f})).bold = true;
             buttonNode(row, "UpButton", "Images/UI/ArrowUp", {150.f, -10.f}, {80.f, 80.f});
             buttonNode(row, "Button", "Images/UI/ButtonLongOrange", {330.f, 0.f}, {210.f, 120.f}, "", 36.f);
         } else {
@@ -300,12 +301,12 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
     picture(item, "Images/UI/Row");
     SceneObject& box = node(item, "ItemBox", {-360.f, 0.f}, {136.f, 136.f});
     imageNode(box, "Picture", "", {0.f, 0.f}, {128.f, 128.f});
-    textNode(item, "ItemNameText", "", 40.f, {-100.f, 35.f}, {360.f, 56.f}, kInk, plat::TextAlign::Left).bold = true;
+    plat::fitted(textNode(item, "ItemNameText", "", 40.f, {-100.f, 35.f}, {360.f, 56.f}, kInk, plat::TextAlign::Left)).bold = true;
     SceneObject& infoImage = node(item, "InfoImage", {-100.f, -35.f}, {360.f, 50.f});
     textNode(infoImage, "Text", "", 32.f, {0.f, 0.f}, {360.f, 50.f}, kInk, plat::TextAlign::Left);
     buttonNode(item, "Button", "Images/UI/ButtonLongOrange", {320.f, 0.f}, {220.f, 110.f}, "", 36.f);
-    textNode(item, "PosText", "", 30.f, {120.f, -60.f}, {100.f, 40.f});
-    textNode(item, "numText", "", 30.f, {120.f, 60.f}, {100.f, 40.f});
+    plat::fitted(textNode(item, "PosText", "", 30.f, {120.f, -60.f}, {100.f, 40.f}));
+    plat::fitted(textNode(item, "numText", "", 30.f, {120.f, 60.f}, {100.f, 40.f}));
     buttonNode(item, "DownButton", "Images/UI/ArrowDown", {80.f, 0.f}, {60.f, 60.f});
     buttonNode(item, "UpButton", "Images/UI/ArrowUp", {160.f, 0.f}, {60.f, 60.f});
     sm.StoreItemPref = item.ref();
@@ -335,11 +336,11 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
                                        {"인지도", &SystemManager::awaSlider, &SystemManager::awaText}}};
     for (size_t i = 0; i < bars.size(); ++i) {
         const float y = 400.f - 260.f * static_cast<float>(i);
-        textNode(summary, std::string("Title") + std::to_string(i), bars[i].title, 44.f, {-250.f, y + 55.f},
-                 {360.f, 60.f}, kInk, plat::TextAlign::Left).bold = true;
+        plat::fitted(textNode(summary, std::string("Title") + std::to_string(i), bars[i].title, 44.f, {-250.f, y + 55.f},
+                              {360.f, 60.f}, kInk, plat::TextAlign::Left)).bold = true;
         sm.*(bars[i].bar) = &barNode(summary, std::string("Bar") + std::to_string(i), {-60.f, y - 20.f}, {620.f, 56.f});
-        sm.*(bars[i].label) = &textNode(summary, std::string("Percent") + std::to_string(i), "0%", 44.f,
-                                        {330.f, y - 20.f}, {140.f, 60.f});
+        sm.*(bars[i].label) = &plat::fitted(textNode(summary, std::string("Percent") + std::to_string(i), "0%", 44.f,
+                                                     {330.f, y - 20.f}, {140.f, 60.f}));
     }
     SceneObject& toList = buttonNode(summary, "CatListButton", "Images/UI/ButtonLong", {0.f, -420.f}, {440.f, 140.f},
                                      "친구 목록", 44.f);
@@ -348,7 +349,7 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
     SceneObject& list = node(panel, "CatScroll", {0.f, -60.f}, {900.f, 1200.f});
     sm.CatScroll = list.ref();
     list.setActive(false);
-    sm.TotalCatNumText = &textNode(list, "TotalCatNumText", "", 40.f, {110.f, 540.f}, {600.f, 60.f});
+    sm.TotalCatNumText = &plat::fitted(textNode(list, "TotalCatNumText", "", 40.f, {110.f, 540.f}, {600.f, 60.f}));
     SceneObject& view = node(list, "CatView", {0.f, -40.f}, {900.f, 1000.f});
     auto& scroll = view.addComponent<ScrollList>();
     SceneObject& content = node(view, "CatContent", {0.f, 0.f}, {900.f, 1000.f});
@@ -375,7 +376,7 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
     entry.addComponent<plat::Button>();
     barNode(entry, "Slider", {0.f, -92.f}, {164.f, 18.f});
     imageNode(entry, "Image", "", {0.f, 36.f}, {146.f, 146.f});
-    textNode(entry, "NameText", "", 26.f, {0.f, -58.f}, {196.f, 36.f}).bold = true;
+    plat::fitted(textNode(entry, "NameText", "", 26.f, {0.f, -58.f}, {196.f, 36.f})).bold = true;
     sm.CatbookPref = entry.ref();
 
     // The detail pop-up over the list: figure, name plate, line of dialogue, friendship bar.
@@ -385,7 +386,7 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
     detail.setActive(false);
     sm.CatIllustbookPopup = detail.ref();
     SceneObject& plate = imageNode(detail, "NamePlate", "Images/UI/NamePlate", {0.f, 470.f}, {540.f, 120.f});
-    auto& name = textNode(plate, "catNameText", "", 44.f, {0.f, 0.f}, {400.f, 60.f}, kWhite);
+    auto& name = plat::fitted(textNode(plate, "catNameText", "", 44.f, {0.f, 0.f}, {400.f, 60.f}, kWhite));
     name.bold = true;
     sm.catNameText = &name;
     imageNode(*plate.child("catNameText"), "Paw", "Images/Item/Gold", {0.f, 0.f}, {56.f, 56.f});
@@ -416,7 +417,7 @@ void addPanelTitles(SystemManager& sm) {
                                                                                {&sm.StorePopup, "상점"}}};
     for (const auto& [panel, title] : titles)
         if (SceneObject* p = panel->get())
-            textNode(*p, "Title", title, 64.f, {0.f, 625.f}, {600.f, 110.f}, kWhite).bold = true;
+            plat::fitted(textNode(*p, "Title", title, 64.f, {0.f, 625.f}, {600.f, 110.f}, kWhite)).bold = true;
 }
 
 // The panels hold play while one is open; the back key closes the cat's pop-up of the cat book

@@ -94,6 +94,7 @@ plat::SceneObject& uiButton(plat::SceneObject& parent, const std::string& name, 
     if (!label.empty()) {
         auto& t = uiText(o, "Text", label, labelSize, 0.f, 0.f, w - 20.f, h - 10.f, kWhite);
         t.bold = true;
+        t.fit = true;
     }
     return o;
 }
@@ -163,6 +164,8 @@ Cans buildCans(plat::World& world) {
     auto& holder = world.createObject("CanHolder");
     holder.setLocalPosition({0.f, kCanWorldY});
     holder.setDrawingOrder(kCanOrder);
+    // The can fades as one picture: its closed lid must not show through the opened can.
+    holder.setAlphaGroup(true);
     addCanStates(holder.addComponent<plat::Animator>());
     c.holder = &holder;
 
@@ -237,6 +240,7 @@ plat::Text& hudPill(plat::SceneObject& hud, const std::string& name, const std::
     if (!icon.empty()) uiImage(pill, "Icon", icon, 70, 70, -88, 0);
     auto& t = uiText(pill, textName, "", 40, icon.empty() ? 0.f : 40.f, 0, icon.empty() ? 230.f : 164.f, 90);
     t.bold = true;
+    t.fit = true;   // gold and diamonds run up to ten digits
     return t;
 }
 
@@ -284,11 +288,13 @@ void buildPlayArea(GameSceneContext& ctx) {
     auto& ribbon = uiImage(play, "StageRibbon", "Images/UI/StageRibbon", 560, 162, 0, 720);
     auto& stageText = uiText(ribbon, "stageText", "", 60, 0, 10, 520, 90, kWhite);
     stageText.bold = true;
+    stageText.fit = true;
     manager.stageText = &stageText;
     // The count of cats served sits on a pill of its own so it reads over any map.
     uiImage(play, "catNumPill", "Images/UI/HudPill", 210, 76, 0, 612);
     auto& catNum = uiText(play, "catNumText", "", 42, 0, 612, 200, 70);
     catNum.bold = true;
+    catNum.fit = true;
     manager.catNumText = &catNum;
 
     // The shared progress bar and the pinata countdown, just above the can (and the pinata's
@@ -306,6 +312,7 @@ void buildPlayArea(GameSceneContext& ctx) {
     control.slider = slider.ref();
     auto& timeText = uiText(play, "timeText", "", 110, 0, -60, 300, 130, {0.85f, 0.2f, 0.15f, 1.f});
     timeText.bold = true;
+    timeText.fit = true;
     timeText.object().setActive(false);
     control.timeText = &timeText;
 
@@ -346,10 +353,12 @@ void buildPlayArea(GameSceneContext& ctx) {
     uiText(back, "StageLabel", "STAGE", 48, 0, 330, 400, 70);
     auto& stageNum = uiText(back, "StageNumText", "", 110, 0, 230, 400, 130);
     stageNum.bold = true;
+    stageNum.fit = true;
     manager.StageNumText = &stageNum;
     auto& record = uiImage(back, "New", "Images/UI/ClearStamp", 190, 190, 300, 260);
     uiText(record, "Text", "NEW", 46, 0, -5, 160, 70, {0.8f, 0.1f, 0.1f, 1.f}).bold = true;
     control.totalText = &uiText(back, "totalText", "", 52, 0, 60, 780, 160);
+    control.totalText->fit = true;
     auto& cont = uiButton(back, "AdButton", "Images/UI/ButtonLongOrange", 460, 170, 0, -150, "이어서하기\n500냥", 38);
     control.AdButton = cont.ref();
     cont.getComponent<plat::Button>()->addSceneHandler([&world] {

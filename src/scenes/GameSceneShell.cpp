@@ -125,7 +125,7 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
     auto& box = popup.createChild("CouponBox");
     dim(box);
     auto& dialog = shellui::picture(box, "Dialog", "Images/UI/Dialog", {0, -60}, {820, 600});
-    shellui::label(dialog, "Title", "쿠폰 번호를 입력해 주세요", {0, 180}, {760, 90}, 46.f).bold = true;
+    plat::fitted(shellui::label(dialog, "Title", "쿠폰 번호를 입력해 주세요", {0, 180}, {760, 90}, 46.f)).bold = true;
     auto& field = shellui::picture(dialog, "CouponInput", "Images/UI/InputBox", {0, 40}, {720, 120});
     auto& input = field.addComponent<plat::InputField>();
     input.placeholder = "쿠폰 번호 20자리";
@@ -200,6 +200,7 @@ void buildRewardedVideo(GameSceneContext& ctx, const GameSettings& settings) {
     fill->setFillAmount(0.f);
     auto& counter = shellui::label(button.object(), "CoolTimeCounter", "", {0, 0}, {190, 100}, 60.f, shellui::kWhite);
     counter.bold = true;
+    counter.fit = true;
     counter.object().setActive(false);
 
     auto& cool = button.object().addComponent<RewardCoolTime>();

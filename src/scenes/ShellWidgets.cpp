@@ -30,7 +30,7 @@ plat::Button& button(plat::SceneObject& parent, const std::string& name, const s
                      const std::string& text, plat::Vec2 pos, plat::Vec2 size, std::function<void()> onPress,
                      float fontSize, plat::Color textColor) {
     auto& o = picture(parent, name, path, pos, size);
-    if (!text.empty()) label(o, "Text", text, {0, 0}, size, fontSize, textColor).bold = true;
+    if (!text.empty()) plat::fitted(label(o, "Text", text, {0, 0}, size, fontSize, textColor)).bold = true;
     auto& b = o.addComponent<plat::Button>();
     if (onPress) b.addSceneHandler(std::move(onPress));
     return b;

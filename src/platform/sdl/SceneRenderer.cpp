@@ -25,7 +25,8 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
 Affine localAffine(const SceneObject& o) {
     const float r = o.localRotation() * kDegToRad;
     const float c = r == 0.f ? 1.f : std::cos(r), s = r == 0.f ? 0.f : std::sin(r);
-    const Vec2 sc = o.localScale();
+    const Vec2 drawn = o.drawnScale();
+    const Vec2 sc{o.localScale().x * drawn.x, o.localScale().y * drawn.y};
     Affine a;
     a.a = c * sc.x;
     a.b = -s * sc.y;
@@ -48,11 +49,11 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, Tex
     : renderer_(renderer), pictures_(pictures), texts_(texts), compositor_(renderer) {}
 
 void SceneRenderer::walk(const SceneObject& o, const Affine& parentSpace, float parentAlpha, int layer, bool onCanvas,
-                         int64_t& index) {
+                         int group, int64_t& index) {
     if (!o.activeSelf()) return;
     const int64_t myIndex = index++;
     if (o.pendingDestroy()) return;
-    const float alpha = parentAlpha * o.alpha();
+    float alpha = parentAlpha * o.alpha();
     // A canvas starts a tree in reference pixels; the nearest one decides the layer.
     const Affine space = parentSpace * localAffine(o);
     for (const auto& c : o.components())
@@ -62,6 +63,13 @@ void SceneRenderer::walk(const SceneObject& o, const Affine& parentSpace, float 
         }
     const Affine toWindow = (onCanvas ? canvasToWindow_ : worldToWindow_) * space;
     const World::DrawKey key{layer, o.drawingOrder(), myIndex};
+    // A fading group: its subtree goes into a layer of its own at full strength, and the layer
+    // carries the alpha (where the compositor can draw layers; else every part fades alone).
+    if (o.alphaGroup() && alpha < 1.f && alpha > 0.f && compositor_.layers()) {
+        groups_.push_back({key, group, alpha});
+        group = static_cast<int>(groups_.size()) - 1;
+        alpha = 1.f;
+    }
     int sub = 0;
     for (const auto& cp : o.components()) {
         const Component* c = cp.get();
@@ -74,9 +82,58 @@ void SceneRenderer::walk(const SceneObject& o, const Affine& parentSpace, float 
         else if (dynamic_cast<const InputField*>(c)) kind = Kind::Field;
         else if (dynamic_cast<const SkeletonAnimation*>(c)) kind = Kind::Skeleton;
         else continue;
-        items_.push_back({key, sub++, kind, &o, c, toWindow, alpha, onCanvas});
+        items_.push_back({key, sub++, kind, &o, c, toWindow, alpha, onCanvas, group});
     }
-    for (size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), space, alpha, layer, onCanvas, index);
+    for (size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), space, alpha, layer, onCanvas, group, index);
+}
+
+void SceneRenderer::drawBlock(World& world, int group, std::vector<std::vector<const Item*>>& members,
+                              std::vector<std::vector<int>>& subgroups) {
+    const size_t slot = static_cast<size_t>(group + 1);
+    // The block's own items and the layers of the groups inside it, in the draw key's order; a
+    // layer goes before the items of its key (the group's own pictures are inside the layer).
+    struct Entry {
+        World::DrawKey key;
+        int sub;
+        const Item* item;
+        int group;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(members[slot].size() + subgroups[slot].size());
+    for (const Item* it : members[slot]) entries.push_back({it->key, it->sub, it, -1});
+    for (int g : subgroups[slot]) entries.push_back({groups_[static_cast<size_t>(g)].key, -1, nullptr, g});
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.key != b.key) return a.key < b.key;
+        return a.sub < b.sub;
+    });
+    for (const Entry& e : entries) {
+        if (e.item) {
+            drawItem(world, *e.item);
+            continue;
+        }
+        const Group& g = groups_[static_cast<size_t>(e.group)];
+        DrawCommand begin;
+        begin.layer = DrawCommand::Layer::Begin;
+        begin.color.a = static_cast<Uint8>(std::clamp(std::lround(g.alpha * 255.f), 0L, 255L));
+        const size_t first = compositor_.commandCount();
+        compositor_.add(begin);
+        drawBlock(world, e.group, members, subgroups);
+        // The layer covers what was drawn into it.
+        SDL_FRect box{0, 0, 0, 0};
+        bool any = false;
+        for (size_t i = first + 1; i < compositor_.commandCount(); ++i) {
+            const SDL_FRect b = compositor_.boundsAt(i);
+            if (!(b.w > 0.f) || !(b.h > 0.f)) continue;
+            if (!any) box = b;
+            else SDL_UnionFRect(&box, &b, &box);
+            any = true;
+        }
+        DrawCommand end = begin;
+        end.layer = DrawCommand::Layer::End;
+        end.dst = box;
+        compositor_.setDst(first, box);
+        compositor_.add(end);
+    }
 }
 
 bool SceneRenderer::render(World& world, bool mayReuseWindow) {
@@ -111,14 +168,24 @@ bool SceneRenderer::render(World& world, bool mayReuseWindow) {
     compositor_.begin(screen, sdlColor(cam ? cam->background : Color{0, 0, 0, 1}), ow, oh);
 
     items_.clear();
+    groups_.clear();
     int64_t index = 0;
-    for (SceneObject* r : world.roots()) walk(*r, Affine{}, 1.f, 0, false, index);
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.key != b.key) return a.key < b.key;
-        return a.sub < b.sub;
-    });
+    for (SceneObject* r : world.roots()) walk(*r, Affine{}, 1.f, 0, false, -1, index);
     stats_.items = static_cast<int>(items_.size());
-    for (const Item& it : items_) drawItem(world, it);
+    if (groups_.empty()) {
+        std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+            if (a.key != b.key) return a.key < b.key;
+            return a.sub < b.sub;
+        });
+        for (const Item& it : items_) drawItem(world, it);
+    } else {
+        // Slot 0 is the screen, slot g + 1 the layer of group g.
+        std::vector<std::vector<const Item*>> members(groups_.size() + 1);
+        std::vector<std::vector<int>> subgroups(groups_.size() + 1);
+        for (const Item& it : items_) members[static_cast<size_t>(it.group + 1)].push_back(&it);
+        for (size_t g = 0; g < groups_.size(); ++g) subgroups[static_cast<size_t>(groups_[g].parent + 1)].push_back(static_cast<int>(g));
+        drawBlock(world, -1, members, subgroups);
+    }
 
     std::vector<SDL_Texture*> destroyed = pictures_.takeDestroyed();
     for (SDL_Texture* t : texts_.takeDestroyed()) destroyed.push_back(t);
@@ -249,7 +316,7 @@ void SceneRenderer::drawLabel(const std::string& text, float fontSize, bool bold
     // Long texts wrap inside a wide box; short labels in small boxes may overflow as they are.
     int wrap = 0;
     const float inner = box.x - 2.f * padding;
-    if (inner >= 200.f && texts_.measure(text, fontSize).x > inner) wrap = static_cast<int>(inner * sx / k);
+    if (inner >= 200.f && texts_.measure(text, fontSize, bold).x > inner) wrap = static_cast<int>(inner * sx / k);
     const TextRenderer::Rendered* r = texts_.render(text, px, bold, wrap, align);
     if (!r) return;
     const float lw = static_cast<float>(r->width) * k / sx, lh = static_cast<float>(r->height) * k / sy;
@@ -263,7 +330,7 @@ void SceneRenderer::drawLabel(const std::string& text, float fontSize, bool bold
 
 void SceneRenderer::drawText(const Item& it) {
     const auto& t = static_cast<const Text&>(*it.component);
-    drawLabel(t.text, t.fontSize, t.bold, times(t.color, it.alpha), t.align, it.object->size(), it.toWindow, 0.f);
+    drawLabel(t.text, t.shownFontSize(), t.bold, times(t.color, it.alpha), t.align, it.object->size(), it.toWindow, 0.f);
 }
 
 void SceneRenderer::drawField(const Item& it) {

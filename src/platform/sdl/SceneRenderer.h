@@ -55,12 +55,21 @@ private:
         const SceneObject* object = nullptr;
         const Component* component = nullptr;
         Affine toWindow;     // the object's local space to window pixels
-        float alpha = 1.f;   // group alpha of the object
+        float alpha = 1.f;   // alpha of the object inside its layer
         bool onCanvas = false;
+        int group = -1;      // the fading group whose layer it is drawn into (-1: the screen)
+    };
+    // A fading alpha group drawn as one layer at its own place in the order.
+    struct Group {
+        World::DrawKey key;
+        int parent = -1;
+        float alpha = 1.f;   // the layer's alpha over what is below it
     };
 
-    void walk(const SceneObject& o, const Affine& parentSpace, float parentAlpha, int layer, bool onCanvas,
+    void walk(const SceneObject& o, const Affine& parentSpace, float parentAlpha, int layer, bool onCanvas, int group,
               int64_t& index);
+    void drawBlock(World& world, int group, std::vector<std::vector<const Item*>>& members,
+                   std::vector<std::vector<int>>& subgroups);
     void drawItem(World& world, const Item& item);
     void drawImage(const Item& item);
     void drawSprite(const Item& item);
@@ -83,6 +92,7 @@ private:
     Affine worldToWindow_;
     Affine canvasToWindow_;
     std::vector<Item> items_;
+    std::vector<Group> groups_;
     Compositor compositor_;
     bool textWanted_ = false;
     Stats stats_;

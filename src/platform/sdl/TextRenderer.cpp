@@ -108,9 +108,9 @@ TTF_Font* TextRenderer::font(int px, bool bold) const {
     return f;
 }
 
-Vec2 TextRenderer::measure(const std::string& s, float fontSize) const {
+Vec2 TextRenderer::measure(const std::string& s, float fontSize, bool bold) const {
     const int px = std::max(1, static_cast<int>(std::lround(fontSize)));
-    TTF_Font* f = font(px, false);
+    TTF_Font* f = font(px, bold);
     if (!f) return EstimatedFontMetrics().measure(s, fontSize);
     const float k = fontSize / static_cast<float>(px);
     int widest = 0, lines = 0;

@@ -38,7 +38,8 @@ public:
     bool ready() const { return !regular_.empty(); }
 
     // FontMetrics: reference pixels at the font size (no wrapping; lines split on '\n').
-    Vec2 measure(const std::string& utf8, float fontSize) const override;
+    Vec2 measure(const std::string& utf8, float fontSize) const override { return measure(utf8, fontSize, false); }
+    Vec2 measure(const std::string& utf8, float fontSize, bool bold) const override;
 
     struct Rendered {
         SDL_Texture* texture = nullptr;   // white glyphs; tint with colour and alpha modulation
