@@ -12,6 +12,7 @@ public:
     // The p-th percentile (0..100) in seconds, nearest rank; 0 without frames.
     double percentile(double p) const;
     double max() const;
+    size_t worstIndex() const;   // the slowest frame's place (0 without frames)
     double mean() const;
 
 private:

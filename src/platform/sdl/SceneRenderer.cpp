@@ -6,6 +6,7 @@
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
+#include "platform/Log.h"
 #include "platform/InputField.h"
 #include "platform/SceneObject.h"
 #include "platform/SkeletonAnimation.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace plat::sdl {
 
@@ -136,9 +138,19 @@ void SceneRenderer::drawBlock(World& world, int group, std::vector<std::vector<c
     }
 }
 
-bool SceneRenderer::render(World& world, bool mayReuseWindow) {
+bool SceneRenderer::render(World& world, bool mayReuseWindow, bool mayHold) {
     stats_ = {};
     textWanted_ = false;
+    if (world.activeScene() != scene_) {
+        // A scene change (not the very first scene, which has nothing to hold on the window).
+        holding_ = !scene_.empty();
+        heldSince_ = SDL_GetPerformanceCounter();
+        heldFrames_ = 0;
+        scene_ = world.activeScene();
+    }
+    const bool hold = mayHold && holding_;
+    pictures_.setFrameBudget(hold ? kHeldRasterSeconds : 0.0);
+    texts_.setFrameBudget(hold ? kHeldRasterSeconds : 0.0);
     pictures_.beginFrame();
     texts_.beginFrame();
 
@@ -187,8 +199,24 @@ bool SceneRenderer::render(World& world, bool mayReuseWindow) {
         drawBlock(world, -1, members, subgroups);
     }
 
-    std::vector<SDL_Texture*> destroyed = pictures_.takeDestroyed();
+    std::vector<SDL_Texture*> destroyed = std::exchange(destroyedWhileHeld_, {});
+    for (SDL_Texture* t : pictures_.takeDestroyed()) destroyed.push_back(t);
     for (SDL_Texture* t : texts_.takeDestroyed()) destroyed.push_back(t);
+    const double heldSeconds = static_cast<double>(SDL_GetPerformanceCounter() - heldSince_) /
+                               static_cast<double>(SDL_GetPerformanceFrequency());
+    if (hold && (pictures_.missedThisFrame() > 0 || texts_.deferredThisFrame() > 0) && heldSeconds < kMaxHeldSeconds) {
+        // Not ready: the window keeps what it shows; nothing of this frame is drawn.
+        destroyedWhileHeld_ = std::move(destroyed);
+        ++heldFrames_;
+        pictures_.endFrame();
+        texts_.endFrame();
+        return false;
+    }
+    if (hold)
+        logInfo("scene " + scene_ + " drawn after " + std::to_string(static_cast<int>(heldSeconds * 1000.0)) + " ms (" +
+                std::to_string(heldFrames_) + " frames) behind the last one" +
+                (heldSeconds >= kMaxHeldSeconds ? ", some pictures still on their way" : ""));
+    holding_ = false;
     const bool drawn = compositor_.finish(destroyed, mayReuseWindow);
     stats_.drawCalls = static_cast<int>(compositor_.commandCount());
     stats_.redrawnCalls = static_cast<int>(compositor_.stats().redrawn);

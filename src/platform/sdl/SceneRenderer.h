@@ -9,6 +9,7 @@
 #include "platform/World.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct SDL_Renderer;
@@ -33,7 +34,18 @@ public:
 
     // Clears and draws the whole frame (no present). With mayReuseWindow, a frame identical to
     // the one on the window is not drawn at all and false is returned (do not present).
-    bool render(World& world, bool mayReuseWindow = false);
+    //
+    // A new scene's first frames would rasterise every picture and text it shows at once (tens
+    // of milliseconds, a hitch the player sees right after a tap). Instead, with mayHold, the
+    // window keeps the old scene's last frame while the new one's large pictures are rasterised
+    // on the workers and its small ones and its texts here, a few milliseconds' worth a frame;
+    // the first frame with nothing
+    // missing is drawn, at the latest kMaxHeldSeconds after the change (whatever is missing then
+    // comes as it is ready). Held frames return false too.
+    bool render(World& world, bool mayReuseWindow = false, bool mayHold = false);
+    static constexpr double kMaxHeldSeconds = 0.5;
+    static constexpr double kHeldRasterSeconds = 0.006;   // pictures, and texts, each
+    bool holding() const { return holding_; }
 
     // An input field had the focus in the last frame drawn.
     bool textInputWanted() const { return textWanted_; }
@@ -94,6 +106,11 @@ private:
     std::vector<Item> items_;
     std::vector<Group> groups_;
     Compositor compositor_;
+    std::string scene_;          // the scene of the last frame rendered
+    bool holding_ = false;
+    uint64_t heldSince_ = 0;   // SDL's performance counter at the scene change
+    int heldFrames_ = 0;
+    std::vector<SDL_Texture*> destroyedWhileHeld_;
     bool textWanted_ = false;
     Stats stats_;
 };

@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -134,6 +135,16 @@ const TextRenderer::Rendered* TextRenderer::render(const std::string& s, int px,
         it->second.lastUsed = frame_;
         return it->second.r.texture ? &it->second.r : nullptr;
     }
+    if (budgetSeconds_ > 0 && spentSeconds_ >= budgetSeconds_) {
+        ++deferred_;
+        return nullptr;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    struct Spent {
+        double& total;
+        std::chrono::steady_clock::time_point from;
+        ~Spent() { total += std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count(); }
+    } spent{spentSeconds_, started};
     Entry e;
     e.lastUsed = frame_;
     if (TTF_Font* f = font(px, bold)) {
