@@ -71,8 +71,9 @@ public:
     }
 };
 
-// The deterministic estimate: ASCII 0.55 em, wide characters (Hangul, CJK, symbols) 1 em,
-// line height 1.2 em.
+// The deterministic estimate: Latin letters, digits and signs by their kind (0.3 em for a space
+// to 1.1 em for the widest capitals; digits 0.64 em), wide characters (Hangul, CJK, symbols)
+// 1 em, line height 1.2 em. Never narrower than the desktop's font for the game's texts.
 class EstimatedFontMetrics : public FontMetrics {
 public:
     using FontMetrics::measure;
