@@ -79,6 +79,9 @@ public:
     // --- a serving
     plat::Sequence gameSetting(int gameNum);
     plat::Sequence loop();
+    // The serving's lead-in: presses count from this long after the can is dealt (the can's
+    // appearing animation lasts as long, so it looks ready when it is).
+    static constexpr double kLeadInSeconds = 0.5;
     void startLoop();
     void stopLoop();
     plat::Sequence PinataSetting();

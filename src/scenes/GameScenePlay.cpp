@@ -115,9 +115,12 @@ void addCanStates(plat::Animator& anim) {
     wait.keys = {key(0.f, 1.f, 0.f)};
     anim.addState("CanWait", wait);
 
+    // The can pops up over the serving's lead-in and is whole (full size, fully opaque) just as
+    // presses start to count.
+    constexpr float lead = static_cast<float>(MainGameControl::kLeadInSeconds);
     plat::AnimClip appear;
-    appear.length = 0.35f;
-    appear.keys = {key(0.f, 0.3f, 0.f), key(0.2f, 1.08f, 1.f), key(0.35f, 1.f, 1.f)};
+    appear.length = lead;
+    appear.keys = {key(0.f, 0.3f, 0.f), key(lead * 0.6f, 1.08f, 0.8f), key(lead, 1.f, 1.f)};
     anim.addState("CanAppear", appear);
 
     plat::AnimClip disappear;
