@@ -13,6 +13,7 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "shell/IntroScript.h"
+#include "shell/SceneMusic.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ void buildIntroScene(plat::World& world) {
     world.createObject("Main Camera").addComponent<plat::Camera>();
     auto& manager = world.createObject("IntroManager");
     auto& intro = manager.addComponent<IntroScript>();
+    // The story is a gentle one: the cafe's light tune, not the paw's suspense.
+    manager.addComponent<SceneMusic>().clip = "Idle";
     auto self = plat::ComponentRef<IntroScript>(&intro);
 
     auto& canvas = world.createObject("Canvas");

@@ -13,6 +13,7 @@
 #include "platform/World.h"
 #include "shell/LoadScenes.h"
 #include "shell/RequestPermissionScript.h"
+#include "shell/SceneMusic.h"
 #include "shell/VersionChanger.h"
 
 void buildTitleScene(plat::World& world) {
@@ -25,6 +26,8 @@ void buildTitleScene(plat::World& world) {
     auto& loader = manager.addComponent<LoadScenes>();
     auto& version = manager.addComponent<VersionChanger>();
     manager.addComponent<RequestPermissionScript>();
+    // The cafe's light tune welcomes the player (the other tune is the paw's suspense).
+    manager.addComponent<SceneMusic>().clip = "Idle";
 
     auto& canvas = world.createObject("Canvas");
     canvas.addComponent<plat::Canvas>();

@@ -141,3 +141,21 @@ TEST(ShellIntro, NoEndsTheStoryAndItsButtonQuits) {
     settle(restart);
     EXPECT_EQ(restart.world.activeScene(), "TinlarkNIntro");
 }
+
+TEST(ShellMusic, TheTitleAndTheIntroPlayTheCafeTuneAtTheSavedMusicVolume) {
+    for (const char* scene : {"Title", "TinlarkNIntro"}) {
+        SCOPED_TRACE(scene);
+        ShellScene s(std::string("music-") + scene);
+        ShellScene::option().bgmVol = 0.3f;   // as if loaded: the stores keep what is set before they start
+        s.load(scene);
+        s.backend.runFrames(1);
+        size_t plays = 0;
+        for (const auto& a : s.backend.audio) {
+            if (a.op != "play" || a.clip != "Idle") continue;
+            ++plays;
+            EXPECT_TRUE(a.loop);
+            EXPECT_FLOAT_EQ(a.volume, 0.3f);
+        }
+        EXPECT_EQ(plays, 1u);
+    }
+}
