@@ -16,6 +16,7 @@ namespace plat {
 class Camera;
 class Text;
 class Bar;
+class Squash;
 }
 class GuestCatControl;
 class MainGameManager;
@@ -47,6 +48,7 @@ public:
     plat::ObjectRef can1;
     plat::ObjectRef canGauge;
     plat::ObjectRef slider;                 // progress bar shared by the gauge and the pinata
+    plat::ComponentRef<plat::Squash> canSquash;   // the can's drawing squashes on each gauge or pinata hit
     plat::ObjectRef gaugeCanOpenImg;        // crack pieces of the gauge lid
     plat::ObjectRef sliceImg;
     bool sliceStartFlag = false;

@@ -17,6 +17,7 @@
 #include "platform/BoxCollider.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
+#include "platform/Squash.h"
 #include "platform/Image.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
@@ -151,6 +152,7 @@ constexpr plat::Vec2 kDragPoints[10] = {{-172, 20}, {-144, 77}, {-68, 115}, {30,
 
 struct Cans {
     plat::SceneObject* holder;
+    plat::Squash* squash;
     plat::SceneObject* touch;
     plat::SceneObject* slice;
     plat::SceneObject* sliceRing;
@@ -174,6 +176,7 @@ Cans buildCans(plat::World& world) {
 
     auto& art = holder.createChild("CanArt");
     art.setLocalScale(1.f / plat::kPixelsPerUnit);
+    c.squash = &art.addComponent<plat::Squash>();   // each gauge and pinata hit squashes the whole can
 
     // Touch: tap the ring at the front of the lid.
     c.touch = &canDisplay(art, "TouchCan", "TouchCan", 480, 500);
@@ -268,6 +271,7 @@ void buildPlayArea(GameSceneContext& ctx) {
     const Cans cans = buildCans(world);
     manager.canObj = cans.holder->ref();
     control.canObject = cans.holder->ref();
+    control.canSquash = plat::ComponentRef<plat::Squash>(cans.squash);
     control.can1 = cans.touch->ref();
     control.sliceImg = cans.slice->ref();
     control.SliceCanRing = cans.sliceRing->ref();
@@ -310,6 +314,7 @@ void buildPlayArea(GameSceneContext& ctx) {
     bar.setMaxValue(10.f);
     bar.backColor = {0.36f, 0.23f, 0.18f, 1.f};
     bar.fillColor = {1.f, 0.79f, 0.24f, 1.f};
+    bar.easeSeconds = 0.15f;   // the fill is seen to rise with each hit
     uiImage(slider, "Back", "Images/UI/ProgressBack", 600, 64).setDrawingOrder(-1);
     slider.setActive(false);
     control.slider = slider.ref();

@@ -2,10 +2,12 @@
 // shrink to fit their box, buttons drawn pressed while held, and the pop of a shown panel.
 #include "EngineFixture.h"
 
+#include "platform/Bar.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
 #include "platform/Pop.h"
+#include "platform/Squash.h"
 #include "platform/Text.h"
 
 #include <string>
@@ -219,6 +221,44 @@ TEST_F(PressTest, APanelPopsOpenAndClosedInAFifthOfASecond) {
     backend.runSeconds(0.25);
     EXPECT_EQ(panel.alpha(), 1.f);
     EXPECT_EQ(panel.displayScale().x, 1.f);
+}
+
+TEST_F(StagingTest, AHitSquashesTheDrawingAndItSpringsBack) {
+    auto& can = object("Can");
+    auto& squash = can.addComponent<plat::Squash>();
+    backend.runFrames(1);
+    squash.hit();
+    EXPECT_GT(can.displayScale().x, 1.f);
+    EXPECT_LT(can.displayScale().y, 1.f);
+    EXPECT_EQ(can.worldScale().x, 1.f);   // what a finger hits stays
+    backend.runSeconds(0.1);
+    squash.hit();                          // again while it springs: from the start
+    EXPECT_GT(can.displayScale().x, 1.1f);
+    backend.runSeconds(0.25);
+    EXPECT_FALSE(squash.squashing());
+    EXPECT_EQ(can.displayScale().x, 1.f);
+    EXPECT_EQ(can.displayScale().y, 1.f);
+}
+
+TEST_F(StagingTest, AnEasedBarRisesToAHigherValueAndDropsAtOnce) {
+    auto& bar = object("Cat").addComponent<plat::Bar>();
+    bar.setMaxValue(10.f);
+    bar.easeSeconds = 0.15f;
+    backend.runFrames(1);
+    bar.setValue(5.f);
+    EXPECT_EQ(bar.normalizedValue(), 0.5f);
+    EXPECT_LT(bar.shownNormalizedValue(), 0.5f);   // not yet drawn there
+    backend.runFrames(2);
+    const float rising = bar.shownNormalizedValue();
+    EXPECT_GT(rising, 0.f);
+    EXPECT_LT(rising, 0.5f);
+    backend.runSeconds(0.3);
+    EXPECT_EQ(bar.shownNormalizedValue(), 0.5f);
+    bar.setValue(0.f);   // a new round's empty bar is drawn empty at once
+    EXPECT_EQ(bar.shownNormalizedValue(), 0.f);
+    bar.easeSeconds = 0.f;
+    bar.setValue(8.f);
+    EXPECT_EQ(bar.shownNormalizedValue(), 0.8f);
 }
 
 }  // namespace

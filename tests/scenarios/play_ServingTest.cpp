@@ -1,6 +1,8 @@
 // One serving of each can type, from the deal to the next cat, won and lost by gesture.
 #include "PlayScene.h"
 
+#include "platform/Squash.h"
+
 using playtest::PlayScene;
 using playtest::contains;
 
@@ -268,5 +270,27 @@ TEST(PlayServing, TheCanLooksReadyJustWhenPressesCount) {
         s.tapTag("CanRing");   // pressed on frame pressAt
         const bool opened = contains(s.journal(), "UIcan_open");
         EXPECT_EQ(opened, pressAt == readyAfter);
+    }
+}
+
+// Each gauge and pinata hit is answered on its frame: the can squashes and the bar's fill rises.
+TEST(PlayServing, GaugeAndPinataHitsSquashTheCanAndPushTheBar) {
+    for (const int type : {static_cast<int>(MainGameControl::gauge), static_cast<int>(MainGameControl::pinata)}) {
+        SCOPED_TRACE(type);
+        PlayScene s("hit_answer_" + std::to_string(type));
+        s.start();
+        onlyType(type);
+        ASSERT_TRUE(s.runUntil([&] { return s.control().curGame == type && s.control().loopTiming; }, 20.0));
+        s.backend.runSeconds(0.55);
+        plat::Bar* bar = s.control().bar();
+        ASSERT_NE(bar, nullptr);
+        const float before = bar->shownNormalizedValue();
+        s.backend.pressWorld(s.tagCenter(type == MainGameControl::gauge ? "CanBody" : "PinataBound"));
+        s.backend.runFrames(1);
+        EXPECT_TRUE(s.control().canSquash->squashing());
+        s.backend.release();
+        s.backend.runSeconds(0.3);
+        EXPECT_GT(bar->shownNormalizedValue(), before);
+        EXPECT_FALSE(s.control().canSquash->squashing());
     }
 }

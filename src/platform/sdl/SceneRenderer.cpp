@@ -322,7 +322,7 @@ void SceneRenderer::drawBar(const Item& it) {
     const Vec2 size = it.object->size();
     // A picture on the same object is the bar's own background.
     if (!it.object->getComponent<Image>()) drawBox(nullptr, size, it.toWindow, times(bar.backColor, it.alpha));
-    const float t = bar.normalizedValue();
+    const float t = bar.shownNormalizedValue();
     drawTriangles(nullptr, fillTriangles(size, FillMethod::Horizontal, t), it.toWindow, times(bar.fillColor, it.alpha));
     if (bar.interactable) {
         // A knob where the value is, so a slider reads as draggable.
