@@ -10,6 +10,7 @@
 #include "GuestDump.h"
 
 #include "guests/GuestCatControl.h"
+#include "guests/GuestWalk.h"
 #include "platform/AudioSource.h"
 #include "platform/Bar.h"
 #include "platform/BoxCollider.h"
@@ -70,6 +71,7 @@ plat::ObjectRef buildCatTemplates(plat::World& world) {
         auto& rig = addRig(body, "Skeletons/cat", plat::kPixelsPerUnit * kCatRigScale);
         rig.setSkin("cat" + twoDigits(k));
         rig.state().setAnimation(0, "idle", true);
+        cat.addComponent<GuestWalk>().rig = plat::ComponentRef<plat::SkeletonAnimation>(&rig);
         auto& emotion = cat.createChild("Emotion");
         emotion.setDrawingOrder(4);
         addRig(emotion, "Skeletons/emotion", plat::kPixelsPerUnit * kCatRigScale);
