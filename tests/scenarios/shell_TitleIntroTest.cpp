@@ -2,6 +2,7 @@
 // the answer yes, the answer no and its way out, the version label and the permission requests.
 #include "ShellScene.h"
 
+#include "platform/SkeletonAnimation.h"
 #include "shell/IntroScript.h"
 #include "shell/RequestPermissionScript.h"
 
@@ -158,4 +159,19 @@ TEST(ShellMusic, TheTitleAndTheIntroPlayTheCafeTuneAtTheSavedMusicVolume) {
         }
         EXPECT_EQ(plays, 1u);
     }
+}
+
+TEST(ShellTitle, TheTitlesCatsAreRigsThatBreatheAndBlink) {
+    ShellScene s("title-cats");
+    s.load();
+    int cats = 0;
+    s.world.forEachObject([&](plat::SceneObject& o) {
+        if (auto* rig = o.getComponent<plat::SkeletonAnimation>()) {
+            ++cats;
+            EXPECT_EQ(rig->state().currentAnimation(0), "idle") << o.name();
+            ASSERT_NE(rig->state().current(0), nullptr);
+            EXPECT_TRUE(rig->state().current(0)->loop);
+        }
+    });
+    EXPECT_EQ(cats, 5);
 }

@@ -261,8 +261,7 @@ def intro(save_):
          "centre; full screen")
 
 
-def title(save_):
-    d = Doc(1080, 1920)
+def title_back(d):
     d.rect(0, 0, 1080, 1920, 0, fill=d.lin([(0, "#8fd3f7"), (0.5, "#dff3ff"), (1, "#fff0d2")]))
     for (x, y, s) in ((160, 180, 1.1), (900, 120, 0.9), (760, 560, 0.8), (220, 620, 0.7)):
         maps.cloud(d, x, y, s)
@@ -280,10 +279,16 @@ def title(save_):
     d.path(pts, stroke=OUT, sw=OUT_W)
     d.rect(60, 820, 960, 130, 0, stroke=OUT, sw=OUT_W)
     d.rect(40, 790, 1000, 40, 20, fill="#a86a3d", stroke=OUT, sw=OUT_W)
+
+
+def title_cats(d):
     for (x, c, m, e) in ((220, "#f7b26a", "stripes", "happy"), (540, WHITE, None, "open"), (860, "#9a9aa8", "patch", "happy")):
         cat(d, x, 1290, 1.15, body=c, mark=m, eyes=e, tail=-1 if x > 540 else 1)
     cat(d, 380, 1330, 0.8, body="#3a3030", eyes="big")
     cat(d, 700, 1330, 0.8, body="#f4c7a0", eyes="happy", tail=-1)
+
+
+def title_front(d):
     with place(d, 540, 1560, 1.0, 1080, 720):
         items.counter(d)
     with place(d, 540, 1465, 1.0, 1080, 540):
@@ -295,9 +300,26 @@ def title(save_):
         items.treat_stick(d, 100, 104, 0.95, 12, GOLD)
     for (x, y) in ((110, 1300), (980, 1180)):
         sparkle(d, x, y, 1.2, fill="#fff6a8")
+
+
+def title(save_):
+    d = Doc(1080, 1920)
+    title_back(d)
+    title_cats(d)
+    title_front(d)
     save(d, "Images/Title/Title", "title picture: a sunny sky with a big empty area at the top (the game's title "
          "text goes between y 150 and 700), a cafe awning and five cats at the counter with cans",
          "centre; full screen")
+    # The same picture in two layers for the title scene, whose cats are the guests' own rigs
+    # (they blink and breathe): the shop behind them, the counter with its cans in front.
+    d = Doc(1080, 1920)
+    title_back(d)
+    save(d, "Images/Title/TitleBack", "title picture without its cats and counter: sky, clouds and the cafe awning",
+         "centre; full screen; the title scene's cats stand on it, TitleFront over them")
+    d = Doc(1080, 1920)
+    title_front(d)
+    save(d, "Images/Title/TitleFront", "title picture's front layer: the counter, the tablecloth and the cans "
+         "(transparent above)", "centre; full screen, over the title scene's cats")
 
 
 def page_bg(d, col):
