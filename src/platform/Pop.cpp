@@ -17,8 +17,6 @@ float easeOutBack(float t) {
 }
 }  // namespace
 
-void Pop::awake() { object().setAlphaGroup(true); }
-
 void Pop::onEnable() {
     phase_ = Phase::Opening;
     t_ = 0.f;

@@ -1,8 +1,10 @@
 #pragma once
 // A dialog's or panel's short pop: each time its object is shown, it grows from a little
-// smaller and fades in over `seconds`, as one picture (the object becomes an alpha group), with
-// an overshoot that settles; hiding it through close() shrinks and fades it out first. Only the
-// drawing moves (display scale and alpha): its buttons answer from the first frame.
+// smaller and fades in over `seconds`, with an overshoot that settles; hiding it through close()
+// shrinks and fades it out first. Only the drawing moves (display scale and alpha): its buttons
+// answer from the first frame. The fade is not an alpha group: a panel with its full-screen
+// dim would be a full-screen layer every frame of the pop, too dear for the software renderer
+// for a fifth of a second in which the parts showing through one another is hardly seen.
 #include "Component.h"
 
 namespace plat {
@@ -13,7 +15,6 @@ public:
     float seconds = 0.2f;
     float fromScale = 0.85f;
 
-    void awake() override;
     void onEnable() override;
     void update() override;
     // Pops the object out, then hides it; a second call while it closes changes nothing.

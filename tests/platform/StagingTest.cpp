@@ -201,7 +201,6 @@ TEST_F(PressTest, APanelPopsOpenAndClosedInAFifthOfASecond) {
     backend.runFrames(1);
     panel.setActive(true);
     backend.runFrames(2);
-    EXPECT_TRUE(panel.alphaGroup());
     EXPECT_LT(panel.alpha(), 1.f);
     EXPECT_LT(panel.displayScale().x, 1.f);
     EXPECT_EQ(panel.worldScale().x, 1.f);

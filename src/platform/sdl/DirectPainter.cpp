@@ -151,6 +151,7 @@ void DirectPainter::beginLayer(const SDL_Rect& rect) {
     SDL_Rect inside{};
     if (!SDL_IntersectRect(&rect, &clip_, &inside)) inside = SDL_Rect{clip_.x, clip_.y, 0, 0};
     if (layersUsed_ == layers_.size()) layers_.emplace_back();
+    paintedLayers_ = true;
     const int index = static_cast<int>(layersUsed_++);
     layers_[static_cast<size_t>(index)].assign(static_cast<size_t>(inside.w) * static_cast<size_t>(inside.h), 0u);
     Op op;
@@ -250,6 +251,9 @@ SDL_Texture* DirectPainter::makeTexture(SDL_Renderer* renderer, SDL_Surface* sur
 bool DirectPainter::begin() {
     ops_.clear();
     openLayers_.clear();
+    // A frame without layers gives their memory back (a screen-sized one is 8 MB at 1080 x 1920).
+    if (!paintedLayers_) layers_.clear();
+    paintedLayers_ = false;
     layersUsed_ = 0;
     open_ = false;
     if (!usable_) return false;

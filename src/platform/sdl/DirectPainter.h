@@ -86,6 +86,7 @@ private:
     std::vector<Op> ops_;
     std::vector<std::vector<uint32_t>> layers_;   // buffers of this frame's layers, reused
     size_t layersUsed_ = 0;
+    bool paintedLayers_ = false;                   // this frame used a layer
     std::vector<int> openLayers_;                  // recorded and not yet ended
 
     std::vector<std::thread> workers_;

@@ -13,6 +13,7 @@ public:
     double percentile(double p) const;
     double max() const;
     size_t worstIndex() const;   // the slowest frame's place (0 without frames)
+    size_t countOver(double seconds) const;
     double mean() const;
 
 private:

@@ -173,9 +173,9 @@ int runDesktop(const CommandLine& given) {
         // say), the worst frame after the very first one is what a player would see as a hitch.
         const size_t worst = stats.worstIndex();
         const std::string scene = worst + 1 < scriptScenes.size() ? scriptScenes[worst + 1] : std::string("?");
-        std::printf("script: %lld frames after the first; worst %.2f ms (frame %zu, %s); p99 %.2f ms\n",
+        std::printf("script: %lld frames after the first; worst %.2f ms (frame %zu, %s); p99 %.2f ms; %zu over 33 ms\n",
                     static_cast<long long>(stats.count()), stats.max() * 1e3, worst + 2, scene.c_str(),
-                    stats.percentile(99) * 1e3);
+                    stats.percentile(99) * 1e3, stats.countOver(0.033));
     }
     if (bench) {
         stats = {};

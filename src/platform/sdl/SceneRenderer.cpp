@@ -142,13 +142,11 @@ bool SceneRenderer::render(World& world, bool mayReuseWindow, bool mayHold) {
     stats_ = {};
     textWanted_ = false;
     if (world.activeScene() != scene_) {
-        // A scene change (not the very first scene, which has nothing to hold on the window).
-        holding_ = !scene_.empty();
-        heldSince_ = SDL_GetPerformanceCounter();
-        heldFrames_ = 0;
+        sceneChanged_ = true;
         scene_ = world.activeScene();
     }
-    const bool hold = mayHold && holding_;
+    // Nothing can be held before a first frame is on the window.
+    const bool hold = mayHold && drawnOnce_;
     pictures_.setFrameBudget(hold ? kHeldRasterSeconds : 0.0);
     texts_.setFrameBudget(hold ? kHeldRasterSeconds : 0.0);
     pictures_.beginFrame();
@@ -202,9 +200,16 @@ bool SceneRenderer::render(World& world, bool mayReuseWindow, bool mayHold) {
     std::vector<SDL_Texture*> destroyed = std::exchange(destroyedWhileHeld_, {});
     for (SDL_Texture* t : pictures_.takeDestroyed()) destroyed.push_back(t);
     for (SDL_Texture* t : texts_.takeDestroyed()) destroyed.push_back(t);
-    const double heldSeconds = static_cast<double>(SDL_GetPerformanceCounter() - heldSince_) /
-                               static_cast<double>(SDL_GetPerformanceFrequency());
-    if (hold && (pictures_.missedThisFrame() > 0 || texts_.deferredThisFrame() > 0) && heldSeconds < kMaxHeldSeconds) {
+    const bool missing = pictures_.missedThisFrame() > 0 || texts_.deferredThisFrame() > 0;
+    if (hold && missing && !holding_) {
+        holding_ = true;
+        heldSince_ = SDL_GetPerformanceCounter();
+        heldFrames_ = 0;
+    }
+    const double heldSeconds = holding_ ? static_cast<double>(SDL_GetPerformanceCounter() - heldSince_) /
+                                              static_cast<double>(SDL_GetPerformanceFrequency())
+                                        : 0.0;
+    if (hold && missing && heldSeconds < kMaxHeldSeconds) {
         // Not ready: the window keeps what it shows; nothing of this frame is drawn.
         destroyedWhileHeld_ = std::move(destroyed);
         ++heldFrames_;
@@ -212,11 +217,13 @@ bool SceneRenderer::render(World& world, bool mayReuseWindow, bool mayHold) {
         texts_.endFrame();
         return false;
     }
-    if (hold)
+    if (holding_ && (sceneChanged_ || heldSeconds >= kMaxHeldSeconds))
         logInfo("scene " + scene_ + " drawn after " + std::to_string(static_cast<int>(heldSeconds * 1000.0)) + " ms (" +
-                std::to_string(heldFrames_) + " frames) behind the last one" +
+                std::to_string(heldFrames_) + " frames) behind the last frame" +
                 (heldSeconds >= kMaxHeldSeconds ? ", some pictures still on their way" : ""));
     holding_ = false;
+    sceneChanged_ = false;
+    drawnOnce_ = true;
     const bool drawn = compositor_.finish(destroyed, mayReuseWindow);
     stats_.drawCalls = static_cast<int>(compositor_.commandCount());
     stats_.redrawnCalls = static_cast<int>(compositor_.stats().redrawn);

@@ -36,12 +36,13 @@ public:
     // the one on the window is not drawn at all and false is returned (do not present).
     //
     // A new scene's first frames would rasterise every picture and text it shows at once (tens
-    // of milliseconds, a hitch the player sees right after a tap). Instead, with mayHold, the
-    // window keeps the old scene's last frame while the new one's large pictures are rasterised
-    // on the workers and its small ones and its texts here, a few milliseconds' worth a frame;
-    // the first frame with nothing
-    // missing is drawn, at the latest kMaxHeldSeconds after the change (whatever is missing then
-    // comes as it is ready). Held frames return false too.
+    // of milliseconds, a hitch the player sees right after a tap), and so would a panel full of
+    // new pictures. Instead, with mayHold, a frame rasterises its small pictures and its texts a
+    // few milliseconds' worth at most, the large ones on the workers; while any of them is not
+    // ready the window keeps the frame it shows (the old scene's last one, or the one before
+    // the panel), and the first frame with nothing missing is drawn, at the latest
+    // kMaxHeldSeconds after the hold began (whatever is missing then comes as it is ready).
+    // Held frames return false too.
     bool render(World& world, bool mayReuseWindow = false, bool mayHold = false);
     static constexpr double kMaxHeldSeconds = 0.5;
     static constexpr double kHeldRasterSeconds = 0.006;   // pictures, and texts, each
@@ -108,6 +109,8 @@ private:
     Compositor compositor_;
     std::string scene_;          // the scene of the last frame rendered
     bool holding_ = false;
+    bool sceneChanged_ = false;   // the hold, if any, is a scene change's
+    bool drawnOnce_ = false;
     uint64_t heldSince_ = 0;   // SDL's performance counter at the scene change
     int heldFrames_ = 0;
     std::vector<SDL_Texture*> destroyedWhileHeld_;
