@@ -42,6 +42,20 @@ bool screenshotLine(const std::string& line, std::string& file) {
     return true;
 }
 
+bool waitDrawnLine(const std::string& line) {
+    std::istringstream in(line);
+    std::string cmd, rest;
+    return (in >> cmd) && cmd == "wait-drawn" && !(in >> rest);
+}
+
+// Frames until the window shows the scene that is loaded (a scene change is drawn once its
+// pictures are ready), at most a few seconds.
+void waitDrawn(plat::World& world, plat::sdl::SdlBackend& sdl) {
+    const auto until = Clock::now() + std::chrono::seconds(5);
+    do world.step();
+    while (sdl.scene().holding() && Clock::now() < until && !sdl.quitRequested());
+}
+
 int runScripted(plat::World& world, plat::HeadlessBackend& headless, plat::sdl::SdlBackend& sdl, const std::string& path) {
     std::ifstream script(path);
     if (!script) {
@@ -57,6 +71,8 @@ int runScripted(plat::World& world, plat::HeadlessBackend& headless, plat::sdl::
         if (screenshotLine(line, file)) {
             if (file.empty()) error = "screenshot needs a file name";
             else if (!sdl.saveScreenshot(file)) error = "cannot write " + file;
+        } else if (waitDrawnLine(line)) {
+            waitDrawn(world, sdl);
         } else {
             driver.runCommand(line, std::cout, error);
         }
@@ -124,6 +140,7 @@ int runDesktop(const CommandLine& given) {
 
     double firstFrameMs = -1;
     plat::sdl::FrameStats stats, renderStats, presentStats;
+    std::vector<std::string> scriptScenes;   // the scene each presented frame showed (benchmarks)
     auto lastPresent = Clock::now();
     sdl.afterPresent = [&] {
         const auto now = Clock::now();
@@ -131,6 +148,7 @@ int runDesktop(const CommandLine& given) {
         else stats.add(std::chrono::duration<double>(now - lastPresent).count());
         renderStats.add(sdl.lastRenderSeconds());
         presentStats.add(sdl.lastPresentSeconds());
+        if (bench) scriptScenes.push_back(world.activeScene());
         lastPresent = now;
     };
 
@@ -149,6 +167,15 @@ int runDesktop(const CommandLine& given) {
     int rc = 0;
     if (scripted) {
         rc = runScripted(world, *headless, sdl, cl.script);
+    }
+    if (bench && scripted) {
+        // What the script's frames cost: scene changes included (the title's start button,
+        // say), the worst frame after the very first one is what a player would see as a hitch.
+        const size_t worst = stats.worstIndex();
+        const std::string scene = worst + 1 < scriptScenes.size() ? scriptScenes[worst + 1] : std::string("?");
+        std::printf("script: %lld frames after the first; worst %.2f ms (frame %zu, %s); p99 %.2f ms; %zu over 33 ms\n",
+                    static_cast<long long>(stats.count()), stats.max() * 1e3, worst + 2, scene.c_str(),
+                    stats.percentile(99) * 1e3, stats.countOver(0.033));
     }
     if (bench) {
         stats = {};

@@ -1,6 +1,9 @@
 #include "platform/Bar.h"
 
+#include "platform/World.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace plat {
 
@@ -29,6 +32,19 @@ void Bar::setValue(float v) {
         for (const auto& h : hs)
             if (h) h(value_);
     }
+}
+
+void Bar::update() {
+    const float target = normalizedValue();
+    if (!(easeSeconds > 0.f) || shown_ < 0.f || target <= shown_) {
+        shown_ = target;
+        return;
+    }
+    // Most of the way in the first third of the time, then settling: a quick answer to the tap.
+    const float dt = static_cast<float>(world().time().deltaTime());
+    const float k = 1.f - std::exp(-dt * 3.f / easeSeconds);
+    shown_ += (target - shown_) * k;
+    if (target - shown_ < 0.002f) shown_ = target;
 }
 
 float Bar::normalizedValue() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.f; }

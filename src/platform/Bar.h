@@ -4,6 +4,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -29,9 +30,16 @@ public:
     // Colours for the drawn bar.
     Color fillColor{0.35f, 0.75f, 0.35f, 1.f};
     Color backColor{0.2f, 0.2f, 0.2f, 0.6f};
+    // The drawn fill rises to a higher value over about this long, so a tap is seen to push
+    // it (0: at once); a lower value is drawn at once (a bar emptied for a new round).
+    float easeSeconds = 0.f;
+    // What renderers draw, 0..1: the value, or on its way there.
+    float shownNormalizedValue() const { return easeSeconds > 0.f && shown_ >= 0.f ? std::min(shown_, normalizedValue()) : normalizedValue(); }
+    void update() override;
 
 private:
     float min_ = 0.f, max_ = 1.f, value_ = 0.f;
+    float shown_ = -1.f;   // the drawn share while easing (-1: not drawn yet)
     std::vector<std::function<void(float)>> handlers_;
 };
 

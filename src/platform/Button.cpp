@@ -1,6 +1,11 @@
 #include "platform/Button.h"
+#include "platform/World.h"
 
 namespace plat {
+
+bool Button::pressedDown() const {
+    return attached() && enabled() && interactable && world().pressedButton().get() == &object();
+}
 
 void Button::click() {
     // Copies: a handler may remove or add handlers, or destroy this button.

@@ -1,6 +1,8 @@
 #pragma once
 // A clickable widget. Its hit box is its object's box size (centred, scaled). A click is a
 // press and a release over the same interactable button that is topmost under the pointer.
+// While the pointer holds it down the button is drawn pressed (a little smaller), so a tap is
+// answered on the frame it lands, before the click.
 #include "platform/Component.h"
 
 #include <functional>
@@ -15,6 +17,10 @@ public:
     using SceneHandler = std::function<void(Button& self)>;
 
     bool interactable = true;
+    // How much smaller a held button is drawn (SceneObject::drawnScale; its box stays).
+    static constexpr float kPressedScale = 0.94f;
+    // The pointer went down on this button and is still held (the release decides the click).
+    bool pressedDown() const;
 
     // Handlers the program adds at run time; removeProgramHandlers() clears only these.
     void addClickHandler(Handler h) { program_.push_back(std::move(h)); }

@@ -19,6 +19,20 @@ const char* audioOpName(AudioOp::Kind k) {
     return "?";
 }
 
+namespace {
+// Widths of Latin letters, digits and signs in em, each at least the desktop font's (Nanum
+// Gothic), so a text the estimate fits into a box fits there on the desktop too.
+float asciiEm(char c) {
+    if (c == ' ') return 0.3f;
+    if (c >= '0' && c <= '9') return 0.64f;
+    if (c == 'M' || c == 'W' || c == '%' || c == '\\') return 1.1f;
+    if (c == 'm' || c == 'w' || c == '@') return 0.92f;
+    if (c >= 'A' && c <= 'Z') return 0.8f;
+    if (c >= 'a' && c <= 'z') return 0.64f;
+    return 0.75f;
+}
+}  // namespace
+
 Vec2 EstimatedFontMetrics::measure(const std::string& s, float fontSize) const {
     float widest = 0.f, line = 0.f;
     int lines = 1;
@@ -30,7 +44,7 @@ Vec2 EstimatedFontMetrics::measure(const std::string& s, float fontSize) const {
             line = 0.f;
             ++lines;
         } else if (c < 0x80) {
-            line += (c == ' ' ? 0.3f : 0.55f) * fontSize;
+            line += asciiEm(static_cast<char>(c)) * fontSize;
         } else if ((c & 0xC0) != 0x80) {
             line += fontSize;   // Hangul, CJK and symbols are about one em wide
         }

@@ -64,12 +64,19 @@ public:
     virtual ~FontMetrics() = default;
     // Width and height in reference pixels of the UTF-8 text at the font size (lines split on '\n').
     virtual Vec2 measure(const std::string& utf8, float fontSize) const = 0;
+    // The same in the bold weight (wider in most fonts); by default as the regular.
+    virtual Vec2 measure(const std::string& utf8, float fontSize, bool bold) const {
+        (void)bold;
+        return measure(utf8, fontSize);
+    }
 };
 
-// The deterministic estimate: ASCII 0.55 em, wide characters (Hangul, CJK, symbols) 1 em,
-// line height 1.2 em.
+// The deterministic estimate: Latin letters, digits and signs by their kind (0.3 em for a space
+// to 1.1 em for the widest capitals; digits 0.64 em), wide characters (Hangul, CJK, symbols)
+// 1 em, line height 1.2 em. Never narrower than the desktop's font for the game's texts.
 class EstimatedFontMetrics : public FontMetrics {
 public:
+    using FontMetrics::measure;
     Vec2 measure(const std::string& utf8, float fontSize) const override;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/SceneObject.h"
 
+#include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -113,6 +114,13 @@ Vec2 SceneObject::worldScale() const {
     return s;
 }
 
+Vec2 SceneObject::drawnScale() const {
+    Vec2 s = displayScale_;
+    for (const auto& c : components_)
+        if (auto* b = dynamic_cast<const Button*>(c.get()); b && b->pressedDown()) s = {s.x * Button::kPressedScale, s.y * Button::kPressedScale};
+    return s;
+}
+
 float SceneObject::worldRotation() const {
     float r = 0.f;
     for (const SceneObject* o = this; o; o = o->parent_) r += o->localRotDeg_;
@@ -122,6 +130,19 @@ float SceneObject::worldRotation() const {
 float SceneObject::worldAlpha() const {
     float a = 1.f;
     for (const SceneObject* o = this; o; o = o->parent_) a *= o->alpha_;
+    return a;
+}
+
+const SceneObject* SceneObject::fadingGroup() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (o->alphaGroup_ && o->alpha_ < 1.f) return o;
+    return nullptr;
+}
+
+float SceneObject::alphaInLayer() const {
+    const SceneObject* g = fadingGroup();
+    float a = 1.f;
+    for (const SceneObject* o = this; o && o != g; o = o->parent_) a *= o->alpha_;
     return a;
 }
 

@@ -84,6 +84,14 @@ public:
     Vec2 worldPosition() const;
     void setWorldPosition(Vec2 p);
     Vec2 worldScale() const;
+    // A scale for the eye only, about the object's position: renderers draw the subtree with
+    // it, while hits, boxes and world values ignore it (a pop, a squash, a pressed button must
+    // not move what a finger hits). It multiplies with the press feedback of a held Button.
+    Vec2 displayScale() const { return displayScale_; }
+    void setDisplayScale(Vec2 s) { displayScale_ = s; }
+    void setDisplayScale(float s) { displayScale_ = {s, s}; }
+    // What renderers multiply the local scale by: the display scale and a held button's press.
+    Vec2 drawnScale() const;
     float worldRotation() const;
     Vec2 localToWorld(Vec2 local) const;   // a point in this object's local space
     Vec2 worldToLocal(Vec2 world) const;
@@ -98,6 +106,18 @@ public:
     float alpha() const { return alpha_; }
     void setAlpha(float a) { alpha_ = a; }
     float worldAlpha() const;   // this and every ancestor's alpha multiplied
+    // An alpha group fades its subtree as one picture: below full alpha the subtree is drawn
+    // into a layer of its own at full strength, and the layer is then blended at the group's
+    // alpha, so the parts it stacks do not show through one another (a can fading away must
+    // not show its closed lid through the food). Its subtree keeps its place in the drawing
+    // order at the group's own.
+    bool alphaGroup() const { return alphaGroup_; }
+    void setAlphaGroup(bool on) { alphaGroup_ = on; }
+    // The group whose layer this object is drawn into (the nearest fading alpha group above it
+    // or itself), or null when it is drawn straight onto the screen.
+    const SceneObject* fadingGroup() const;
+    // The alpha to draw this object with inside its layer (up to, not including, that group).
+    float alphaInLayer() const;
 
     // Drawing order: higher draws on top and wins hits. Without an explicit order an object
     // uses its parent's; ties go to tree order (later in the tree draws on top).
@@ -135,9 +155,11 @@ private:
     std::vector<std::shared_ptr<Component>> components_;
     Vec2 localPos_{};
     Vec2 localScale_{1.f, 1.f};
+    Vec2 displayScale_{1.f, 1.f};
     float localRotDeg_ = 0.f;
     Vec2 size_{100.f, 100.f};
     float alpha_ = 1.f;
+    bool alphaGroup_ = false;
     int drawOrder_ = 0;
     bool hasDrawOrder_ = false;
     bool active_ = true;

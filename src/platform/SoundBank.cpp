@@ -1,8 +1,11 @@
 #include "platform/SoundBank.h"
 
+#include <algorithm>
+#include <chrono>
 #include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "platform/Log.h"
 
@@ -53,12 +56,52 @@ public:
         return clips_.count(key) != 0;
     }
 
+    // Claimed and rendered.
+    bool done(const std::string& key) {
+        std::lock_guard lock(mutex_);
+        auto it = clips_.find(key);
+        return it != clips_.end() && it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+
 private:
     std::mutex mutex_;
     std::map<std::string, std::shared_future<ClipPtr>> clips_;
 };
 
 std::string cacheKey(const std::string& assetsDir, const std::string& name) { return assetsDir + '\n' + name; }
+
+// Every clip's length in seconds, from one parse of a directory's definitions.
+class LengthTable {
+public:
+    static LengthTable& instance() {
+        static LengthTable table;
+        return table;
+    }
+    // nullopt: not a defined clip.
+    std::optional<double> length(const std::string& assetsDir, const std::string& name) {
+        std::lock_guard lock(mutex_);
+        auto dir = dirs_.find(assetsDir);
+        if (dir == dirs_.end()) {
+            std::map<std::string, double> lengths;
+            for (const synth::ClipDef& def : synth::loadLibrary(assetsDir).clips)
+                lengths[def.name] = static_cast<double>(synth::clipSampleCount(def)) / synth::sampleRate;
+            dir = dirs_.emplace(assetsDir, std::move(lengths)).first;
+        }
+        auto it = dir->second.find(name);
+        if (it == dir->second.end()) return std::nullopt;
+        return it->second;
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::map<std::string, double>> dirs_;
+};
+
+// The looping tunes first: a scene starts its tune as it opens.
+synth::Library tunesFirst(synth::Library lib) {
+    std::stable_partition(lib.clips.begin(), lib.clips.end(), [](const synth::ClipDef& c) { return c.loop; });
+    return lib;
+}
 
 ClipPtr makeClip(const std::string& name, std::vector<int16_t> samples) {
     if (samples.empty()) {
@@ -96,15 +139,32 @@ std::shared_ptr<const Clip> SoundBank::clip(const std::string& name) {
 }
 
 double SoundBank::length(const std::string& name) {
+    if (name.empty()) return 0.0;
+    // A clip of no samples is no clip (see makeClip), whatever its definition says.
+    if (auto seconds = LengthTable::instance().length(assetsDir_, name); seconds && *seconds > 0.0) return *seconds;
     auto c = clip(name);
     return c ? c->length : 0.0;
+}
+
+bool SoundBank::ready(const std::string& name) {
+    if (name.empty()) return true;
+    const std::string key = cacheKey(assetsDir_, name);
+    if (ClipCache::instance().done(key)) return true;
+    // A name with no definition has nothing to wait for (it plays silent).
+    if (!LengthTable::instance().length(assetsDir_, name)) return true;
+    // Nobody renders it: neither the warm-up (which renders every defined clip) nor another asker.
+    if (!ClipCache::instance().claimed(key) && !warmer_.joinable() && !pending_) {
+        clip(name);
+        return true;
+    }
+    return false;
 }
 
 void SoundBank::warmUp() {
     if (warmer_.joinable()) return;
     auto render = [dir = assetsDir_](const std::atomic<bool>& stop) {
         // One parse of the definitions for all clips (a single clip's render parses them anew).
-        const synth::Library lib = synth::loadLibrary(dir);
+        const synth::Library lib = tunesFirst(synth::loadLibrary(dir));
         for (const synth::ClipDef& def : lib.clips) {
             if (stop.load()) return;
             const std::string key = cacheKey(dir, def.name);
@@ -116,7 +176,7 @@ void SoundBank::warmUp() {
     warmer_ = std::thread([render, stop = stopWarmer_] { render(*stop); });
 #else
     (void)render;
-    if (!pending_) pending_ = std::make_unique<Pending>(Pending{synth::loadLibrary(assetsDir_), 0});
+    if (!pending_) pending_ = std::make_unique<Pending>(Pending{tunesFirst(synth::loadLibrary(assetsDir_)), 0});
 #endif
 }
 

@@ -31,13 +31,19 @@ public:
     // Safe to call while a warm-up runs: a clip the warm-up is rendering is waited for, not
     // rendered twice.
     std::shared_ptr<const Clip> clip(const std::string& name);
-    double length(const std::string& name);   // 0 for an unknown clip
+    // 0 for an unknown clip. Known from the definitions without rendering the clip, so asking
+    // for a tune's length (every play does) never waits for its samples.
+    double length(const std::string& name);
     bool has(const std::string& name) { return clip(name) != nullptr; }
+    // True once the clip's samples are there to take (or the name is unknown, which has none);
+    // false while it still waits to be rendered. Never waits itself.
+    bool ready(const std::string& name);
 
     // Renders every defined clip on a thread of its own, so that the first play of a sound (the
-    // music above all: tens of milliseconds to render) never holds up a frame. The thread stops
-    // between clips when the bank is destroyed. A build without threads (the browser's) renders
-    // them a clip a call of warmUpStep() instead.
+    // music above all: tens of milliseconds to render) never holds up a frame; the tunes go
+    // first, as a scene starts its tune at once. The thread stops between clips when the bank
+    // is destroyed. A build without threads (the browser's) renders them a clip a call of
+    // warmUpStep() instead.
     void warmUp();
     // Without threads: renders the next clip of the warm-up that warmUp() began; false once every
     // clip is rendered (or with threads, where the warm-up thread does the work).

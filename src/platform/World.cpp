@@ -11,6 +11,7 @@
 #include "platform/Scheduler.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 
 namespace plat {
@@ -223,9 +224,11 @@ SceneObject* World::instantiate(ObjectRef templ, ObjectRef parent) {
         d.active_ = s.active_;
         d.localPos_ = s.localPos_;
         d.localScale_ = s.localScale_;
+        d.displayScale_ = s.displayScale_;
         d.localRotDeg_ = s.localRotDeg_;
         d.size_ = s.size_;
         d.alpha_ = s.alpha_;
+        d.alphaGroup_ = s.alphaGroup_;
         d.drawOrder_ = s.drawOrder_;
         d.hasDrawOrder_ = s.hasDrawOrder_;
         map.objects_[&s] = &d;
@@ -448,6 +451,53 @@ std::vector<SceneObject*> World::drawList() const {
     std::vector<SceneObject*> out;
     out.reserve(items.size());
     for (auto& [k, o] : items) out.push_back(o);
+    return out;
+}
+
+std::vector<World::DrawStep> World::drawSteps() const {
+    // Each fading group collects its own members; the screen is the block of the null group.
+    struct Entry {
+        DrawKey key;
+        SceneObject* object;
+        bool layer;   // the entry stands for the layer of this group
+    };
+    std::unordered_map<const SceneObject*, std::vector<Entry>> blocks;
+    int64_t index = 0;
+    forEachObject([&](SceneObject& o) {
+        const int64_t my = index++;
+        if (o.pendingDestroy() || !o.activeInHierarchy()) return;
+        const DrawKey key{canvasLayer(o), o.drawingOrder(), my};
+        const SceneObject* group = o.fadingGroup();
+        if (group == &o) {
+            // The group's layer goes into the block it is drawn in; the group itself is drawn
+            // inside its layer.
+            const SceneObject* outer = o.parent() ? o.parent()->fadingGroup() : nullptr;
+            blocks[outer].push_back({key, &o, true});
+        }
+        blocks[group].push_back({key, &o, false});
+    }, false);
+    std::vector<DrawStep> out;
+    std::function<void(const SceneObject*)> emit = [&](const SceneObject* group) {
+        auto it = blocks.find(group);
+        if (it == blocks.end()) return;
+        std::vector<Entry> entries = std::move(it->second);
+        // The layer and the group's own drawing share a key: the layer entry stands in the outer
+        // block, the drawing in the inner one, so they never meet in one sort.
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        for (const Entry& e : entries) {
+            if (e.layer) {
+                // The layer is blended at the group's alpha times its ancestors' in the outer layer.
+                const SceneObject* p = e.object->parent();
+                const float a = e.object->alpha() * (p ? p->alphaInLayer() : 1.f);
+                out.push_back({DrawStep::Kind::BeginLayer, e.object, a});
+                emit(e.object);
+                out.push_back({DrawStep::Kind::EndLayer, e.object, a});
+            } else {
+                out.push_back({DrawStep::Kind::Object, e.object, e.object->alphaInLayer()});
+            }
+        }
+    };
+    emit(nullptr);
     return out;
 }
 

@@ -108,6 +108,9 @@ public:
     // Calls fn for every object in scene order (pre-order, roots in creation order).
     void forEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive = true) const;
 
+    // The button under the pointer since it went down on it, while the pointer is held.
+    ObjectRef pressedButton() const { return pressedButton_; }
+
     // --- hits
     // Topmost (by drawing order) enabled collider of a visible world object at the point.
     std::optional<Hit> pointQuery(Vec2 worldPoint) const;
@@ -115,6 +118,16 @@ public:
     // Every visible object (active in the hierarchy, not pending destruction) in the order a
     // renderer draws them: world objects, then canvases; by drawing order; ties in tree order.
     std::vector<SceneObject*> drawList() const;
+    // The same drawing as steps a renderer follows, with the layers of fading alpha groups
+    // (SceneObject::setAlphaGroup): a group's subtree is drawn between its BeginLayer and
+    // EndLayer, sorted among itself, at the group's own place in the order; layers nest.
+    struct DrawStep {
+        enum class Kind { Object, BeginLayer, EndLayer };
+        Kind kind = Kind::Object;
+        SceneObject* object = nullptr;   // the object drawn, or the layer's group
+        float alpha = 1.f;               // Object: its alpha inside its layer; BeginLayer: the layer's
+    };
+    std::vector<DrawStep> drawSteps() const;
     Camera* mainCamera() const;
     Vec2 screenToWorld(Vec2 screen) const;     // through the main camera (default camera if none)
     Vec2 worldToScreen(Vec2 world) const;

@@ -2,6 +2,7 @@
 
 #include "play/MainGameControl.h"
 #include "platform/Bar.h"
+#include "platform/Squash.h"
 #include "platform/World.h"
 #include "shell/SoundManager.h"
 
@@ -131,6 +132,7 @@ bool CanMechanics::releaseDrag(MainGameControl& c) {
 bool CanMechanics::pressGauge(MainGameControl& c, const std::string& tag) {
     if (tag != "CanBody") return false;
     tapSound(c);
+    if (plat::Squash* s = c.canSquash.get()) s->hit();
     plat::Bar* bar = c.bar();
     if (bar) bar->setValue(bar->value() + 1.f);
     {
@@ -160,6 +162,7 @@ bool CanMechanics::pressGauge(MainGameControl& c, const std::string& tag) {
 bool CanMechanics::pressPinata(MainGameControl& c, const std::string& tag) {
     if (tag != "PinataBound") return false;
     tapSound(c);
+    if (plat::Squash* s = c.canSquash.get()) s->hit();
     plat::Bar* bar = c.bar();
     if (!bar) return false;
     bar->setValue(bar->value() + 1.f);

@@ -213,7 +213,7 @@ plat::Sequence MainGameControl::gameSetting(int gameNum) {
 
 plat::Sequence MainGameControl::loop() {
     loopTiming = true;
-    co_await plat::wait(0.5);
+    co_await plat::wait(kLeadInSeconds);
     for (;;) {
         chuhrFlag = true;
         const plat::Input& in = world().input();

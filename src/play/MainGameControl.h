@@ -17,6 +17,7 @@ namespace plat {
 class Camera;
 class Text;
 class Bar;
+class Squash;
 }
 class CameraShake;
 class GuestCatControl;
@@ -67,6 +68,7 @@ public:
     std::array<plat::ObjectRef, 5> touchGuides;
     plat::ObjectRef canGauge;
     plat::ObjectRef slider;                 // progress bar shared by the gauge and the pinata
+    plat::ComponentRef<plat::Squash> canSquash;   // the can's drawing squashes on each gauge or pinata hit
     plat::ObjectRef gaugeCanOpenImg;        // holder of the crack pieces of the gauge lid
     std::vector<plat::ObjectRef> gaugeCracks;
     plat::ObjectRef sliceImg;
@@ -105,6 +107,9 @@ public:
     // --- a serving
     plat::Sequence gameSetting(int gameNum);
     plat::Sequence loop();
+    // The serving's lead-in: presses count from this long after the can is dealt (the can's
+    // appearing animation lasts as long, so it looks ready when it is).
+    static constexpr double kLeadInSeconds = 0.5;
     void startLoop();
     void stopLoop();
     plat::Sequence PinataSetting();

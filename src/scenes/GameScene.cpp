@@ -6,6 +6,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "platform/Pop.h"
 #include "platform/World.h"
 #include "play/MainGameControl.h"
 
@@ -13,6 +14,8 @@ void holdPlayWhileShown(GameSceneContext& ctx, plat::SceneObject& root, std::ini
     plat::SceneObject* gm = ctx.gameManager.get();
     MainGameControl* control = gm ? gm->getComponent<MainGameControl>() : nullptr;
     if (!control) return;
+    // Every pop-up and panel that holds play opens with the same short pop.
+    if (!root.getComponent<plat::Pop>()) root.addComponent<plat::Pop>();
     std::vector<plat::ComponentRef<plat::Button>> refs;
     for (plat::Button* b : closers)
         if (b) refs.emplace_back(b);

@@ -12,6 +12,7 @@
 
 #include "guests/GuestCatControl.h"
 #include "guests/GuestCatParts.h"
+#include "guests/GuestWalk.h"
 #include "play/MainGameControl.h"
 #include "play/MainGameManager.h"
 #include "platform/AudioSource.h"
@@ -74,6 +75,7 @@ plat::ObjectRef buildCatTemplates(plat::World& world) {
         auto& rig = addRig(body, "Skeletons/cat", plat::kPixelsPerUnit * kCatRigScale);
         rig.setSkin("cat" + twoDigits(k));
         rig.state().setAnimation(0, "idle", true);
+        cat.addComponent<GuestWalk>().rig = plat::ComponentRef<plat::SkeletonAnimation>(&rig);
         auto& emotion = cat.createChild("Emotion");
         emotion.setDrawingOrder(4);
         addRig(emotion, "Skeletons/emotion", plat::kPixelsPerUnit * kCatRigScale);
@@ -159,6 +161,7 @@ void buildTreatButtons(plat::SceneObject& canvas, GuestCatControl& owner) {
         auto& t = build::text(face.object(), "Text", {60.f, -66.f}, {90.f, 64.f}, "0",
                               {.size = palette::text::kLabel, .color = palette::kWhite});
         t.bold = true;
+        t.fit = true;   // a count badge: up to ten digits
         owner.treatButtons[index] = &button;
         owner.treatCounts[index] = &t;
         ++index;

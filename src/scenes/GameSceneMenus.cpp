@@ -107,7 +107,7 @@ void buildMenuBar(SceneObject& canvas, SystemManager& sm, MenuParts& parts) {
         build::addImage(b, "", build::Presses::Block).color = {1.f, 1.f, 1.f, 0.f};
         sm.*(buttons[i].field) = &b.addComponent<plat::Button>();
         // The bar is light: the labels are dark ink, under the icon and inside the bar's frame.
-        build::text(b, "Text", {0.f, -58.f}, {240.f, 46.f}, buttons[i].label, {.size = palette::text::kSmall}).bold =
+        build::text(b, "Text", {0.f, -58.f}, {240.f, 46.f}, buttons[i].label, {.size = palette::text::kSmall, .fit = true}).bold =
             true;
         build::image(b, "Icon", {0.f, 30.f}, {112.f, 112.f}, buttons[i].icon, build::Presses::PassThrough);
     }
@@ -116,7 +116,7 @@ void buildMenuBar(SceneObject& canvas, SystemManager& sm, MenuParts& parts) {
     SceneObject& tab =
         build::image(bar, "MenuInfo", {0.f, 100.f}, {220.f, 66.f}, "Images/UI/HudPill", build::Presses::PassThrough)
             .object();
-    auto& label = build::text(tab, "MenuInfoText", {0.f, 0.f}, {200.f, 56.f}, "OPEN", {.size = palette::text::kDetail});
+    auto& label = build::text(tab, "MenuInfoText", {0.f, 0.f}, {200.f, 56.f}, "OPEN", {.size = palette::text::kDetail, .fit = true});
     label.bold = true;
     sm.MenuInfoText = &label;
 
@@ -153,7 +153,7 @@ void buildQuestPanel(SceneObject& canvas, SceneObject& templates, SystemManager&
     build::addImage(row, "Images/UI/Row", build::Presses::PassThrough);
     auto& questParts = row.addComponent<QuestRowParts>();
     questParts.name = &build::text(row, "NameText", {-50.f, 45.f}, {480.f, 60.f}, "",
-                                   {.size = palette::text::kHud, .align = plat::TextAlign::Left});
+                                   {.size = palette::text::kHud, .align = plat::TextAlign::Left, .fit = true});
     questParts.name->bold = true;
     SceneObject& info = build::node(row, "Info", {-50.f, -35.f}, {480.f, 80.f});
     questParts.info = &build::text(info, "Text", {0.f, 0.f}, {480.f, 80.f}, "",
@@ -168,7 +168,7 @@ void buildQuestPanel(SceneObject& canvas, SceneObject& templates, SystemManager&
         build::image(row, "Clear", {320.f, 0.f}, {190.f, 190.f}, "Images/UI/ClearStamp", build::Presses::PassThrough)
             .object();
     build::text(clear, "Text", {4.f, -50.f}, {120.f, 44.f}, "완료",
-                {.size = palette::text::kStamp, .color = palette::kWhite})
+                {.size = palette::text::kStamp, .color = palette::kWhite, .fit = true})
         .bold = true;
     clear.setDrawingOrder(kMenuPanels + 1);
     clear.setActive(false);
@@ -193,9 +193,9 @@ void buildEnhancementPanel(SceneObject& canvas, SystemManager& sm, MenuParts& pa
         SceneObject& box = build::node(row, "ImageBox", {-150.f, 0.f}, {600.f, 220.f});
         build::image(box, "CanImage", {-228.f, 10.f}, {130.f, 135.f}, cans[i], build::Presses::PassThrough);
         rowParts.name = &build::text(box, "NameText", {-30.f, 60.f}, {220.f, 56.f}, "",
-                                  {.size = palette::text::kHud, .align = plat::TextAlign::Left});
+                                  {.size = palette::text::kHud, .align = plat::TextAlign::Left, .fit = true});
         rowParts.name->bold = true;
-        rowParts.level = &build::text(box, "LevelText", {170.f, 60.f}, {180.f, 50.f}, "", {.size = palette::text::kValue});
+        rowParts.level = &build::text(box, "LevelText", {170.f, 60.f}, {180.f, 50.f}, "", {.size = palette::text::kValue, .fit = true});
         SceneObject& gauge = build::image(box, "Upgrade", {70.f, 5.f}, {400.f, 40.f}, "Images/UI/ProgressBack",
                                           build::Presses::PassThrough)
                                  .object();
@@ -206,7 +206,7 @@ void buildEnhancementPanel(SceneObject& canvas, SystemManager& sm, MenuParts& pa
         rowParts.gauge = &fill;
         SceneObject& getGold = build::node(box, "GetGold", {-30.f, -55.f}, {220.f, 50.f});
         rowParts.payout = &build::text(getGold, "Text", {0.f, 0.f}, {220.f, 50.f}, "",
-                                    {.size = palette::text::kValue, .color = {0.75f, 0.5f, 0.05f, 1.f}});
+                                    {.size = palette::text::kValue, .color = {0.75f, 0.5f, 0.05f, 1.f}, .fit = true});
         SceneObject& lock =
             build::image(box, "Lock", {-228.f, 10.f}, {90.f, 105.f}, "Images/UI/Lock", build::Presses::PassThrough)
                 .object();
@@ -274,17 +274,17 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
         auto& parts = row.addComponent<StoreRowParts>();
         build::image(row, "Icon", {-372.f, 0.f}, {140.f, 140.f}, rows[i].icon, build::Presses::PassThrough);
         build::text(row, "NameText", {-160.f, 50.f}, {260.f, 56.f}, rows[i].name,
-                    {.size = palette::text::kLabel, .align = plat::TextAlign::Left})
+                    {.size = palette::text::kLabel, .align = plat::TextAlign::Left, .fit = true})
             .bold = true;
         parts.owned = &build::text(row, "PosText", {-160.f, -50.f}, {260.f, 50.f}, "",
-                                   {.size = palette::text::kValue, .align = plat::TextAlign::Left});
+                                   {.size = palette::text::kValue, .align = plat::TextAlign::Left, .fit = true});
         if (rows[i].quantity) {
             parts.kind = StoreRowParts::Kind::Treat;
             parts.down = &build::button(row, "DownButton", {0.f, -10.f}, {80.f, 80.f}, "Images/UI/ArrowDown", "",
                                         {.size = palette::text::kHud, .color = palette::kWhite})
                               .button;
             parts.quantity =
-                &build::text(row, "numText", {75.f, -10.f}, {70.f, 60.f}, "1", {.size = palette::text::kHud});
+                &build::text(row, "numText", {75.f, -10.f}, {70.f, 60.f}, "1", {.size = palette::text::kHud, .fit = true});
             parts.quantity->bold = true;
             parts.up = &build::button(row, "UpButton", {150.f, -10.f}, {80.f, 80.f}, "Images/UI/ArrowUp", "",
                                       {.size = palette::text::kHud, .color = palette::kWhite})
@@ -339,7 +339,7 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
                         .object()
                         .getComponent<plat::Image>();
     parts.name = &build::text(item, "ItemNameText", {-100.f, 35.f}, {360.f, 56.f}, "",
-                              {.size = palette::text::kHud, .align = plat::TextAlign::Left});
+                              {.size = palette::text::kHud, .align = plat::TextAlign::Left, .fit = true});
     parts.name->bold = true;
     SceneObject& infoImage = build::node(item, "InfoImage", {-100.f, -35.f}, {360.f, 50.f});
     parts.info = &build::text(infoImage, "Text", {0.f, 0.f}, {360.f, 50.f}, "",
@@ -349,8 +349,8 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
                       {.size = palette::text::kSmall, .color = palette::kWhite});
     parts.buy = &buy.button;
     parts.price = &buy.label;
-    parts.owned = &build::text(item, "PosText", {120.f, -60.f}, {100.f, 40.f}, "", {.size = palette::text::kStamp});
-    parts.quantity = &build::text(item, "numText", {120.f, 60.f}, {100.f, 40.f}, "", {.size = palette::text::kStamp});
+    parts.owned = &build::text(item, "PosText", {120.f, -60.f}, {100.f, 40.f}, "", {.size = palette::text::kStamp, .fit = true});
+    parts.quantity = &build::text(item, "numText", {120.f, 60.f}, {100.f, 40.f}, "", {.size = palette::text::kStamp, .fit = true});
     parts.down = &build::button(item, "DownButton", {80.f, 0.f}, {60.f, 60.f}, "Images/UI/ArrowDown", "",
                                 {.size = palette::text::kHud, .color = palette::kWhite})
                       .button;
@@ -390,12 +390,12 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
     for (size_t i = 0; i < bars.size(); ++i) {
         const float y = 400.f - 260.f * static_cast<float>(i);
         build::text(summary, std::string("Title") + std::to_string(i), {-250.f, y + 55.f}, {360.f, 60.f}, bars[i].title,
-                    {.size = palette::text::kBody, .align = plat::TextAlign::Left})
+                    {.size = palette::text::kBody, .align = plat::TextAlign::Left, .fit = true})
             .bold = true;
         sm.*(bars[i].bar) = &build::bar(summary, std::string("Bar") + std::to_string(i), {-60.f, y - 20.f},
                                         {620.f, 56.f}, palette::kBarFill, palette::kBarBack);
         sm.*(bars[i].label) = &build::text(summary, std::string("Percent") + std::to_string(i), {330.f, y - 20.f},
-                                           {140.f, 60.f}, "0%", {.size = palette::text::kBody});
+                                           {140.f, 60.f}, "0%", {.size = palette::text::kBody, .fit = true});
     }
     SceneObject& toList = build::button(summary, "CatListButton", {0.f, -420.f}, {440.f, 140.f}, "Images/UI/ButtonLong",
                                         "친구 목록", {.size = palette::text::kBody, .color = palette::kWhite});
@@ -405,7 +405,7 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
     sm.CatScroll = list.ref();
     list.setActive(false);
     sm.TotalCatNumText =
-        &build::text(list, "TotalCatNumText", {110.f, 540.f}, {600.f, 60.f}, "", {.size = palette::text::kHud});
+        &build::text(list, "TotalCatNumText", {110.f, 540.f}, {600.f, 60.f}, "", {.size = palette::text::kHud, .fit = true});
     SceneObject& view = build::node(list, "CatView", {0.f, -40.f}, {900.f, 1000.f});
     auto& scroll = view.addComponent<ScrollList>();
     SceneObject& content = build::node(view, "CatContent", {0.f, 0.f}, {900.f, 1000.f});
@@ -438,7 +438,7 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
     entryParts.portrait = build::image(entry, "Image", {0.f, 36.f}, {146.f, 146.f}, "", build::Presses::PassThrough)
                               .object()
                               .getComponent<plat::Image>();
-    entryParts.name = &build::text(entry, "NameText", {0.f, -58.f}, {196.f, 36.f}, "", {.size = palette::text::kTiny});
+    entryParts.name = &build::text(entry, "NameText", {0.f, -58.f}, {196.f, 36.f}, "", {.size = palette::text::kTiny, .fit = true});
     entryParts.name->bold = true;
     sm.CatbookPref = entry.ref();
 
@@ -452,7 +452,7 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
                                       build::Presses::PassThrough)
                              .object();
     auto& name = build::text(plate, "catNameText", {0.f, 0.f}, {400.f, 60.f}, "",
-                             {.size = palette::text::kBody, .color = palette::kWhite});
+                             {.size = palette::text::kBody, .color = palette::kWhite, .fit = true});
     name.bold = true;
     sm.catNameText = &name;
     sm.catNameDecoration =
@@ -491,7 +491,7 @@ void addPanelTitles(SystemManager& sm) {
     for (const auto& [panel, title] : titles)
         if (SceneObject* p = panel->get())
             build::text(*p, "Title", {0.f, 625.f}, {600.f, 110.f}, title,
-                        {.size = palette::text::kTitle, .color = palette::kWhite})
+                        {.size = palette::text::kTitle, .color = palette::kWhite, .fit = true})
                 .bold = true;
 }
 

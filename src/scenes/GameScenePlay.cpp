@@ -18,6 +18,7 @@
 #include "platform/BoxCollider.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
+#include "platform/Squash.h"
 #include "platform/Image.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
@@ -60,9 +61,12 @@ void addCanStates(plat::Animator& anim) {
     wait.keys = {key(0.f, 1.f, 0.f)};
     anim.addState("CanWait", wait);
 
+    // The can pops up over the serving's lead-in and is whole (full size, fully opaque) just as
+    // presses start to count.
+    constexpr float lead = static_cast<float>(MainGameControl::kLeadInSeconds);
     plat::AnimClip appear;
-    appear.length = 0.35f;
-    appear.keys = {key(0.f, 0.3f, 0.f), key(0.2f, 1.08f, 1.f), key(0.35f, 1.f, 1.f)};
+    appear.length = lead;
+    appear.keys = {key(0.f, 0.3f, 0.f), key(lead * 0.6f, 1.08f, 0.8f), key(lead, 1.f, 1.f)};
     anim.addState("CanAppear", appear);
 
     plat::AnimClip disappear;
@@ -101,6 +105,7 @@ struct Cans {
     std::vector<plat::ObjectRef> cracks;
     plat::ObjectRef sliceStart, sliceCut, sliceEnd;
     std::array<plat::ObjectRef, 10> dragMarkList;
+    plat::Squash* squash;
     plat::SceneObject* touch;
     plat::SceneObject* slice;
     plat::SceneObject* sliceRing;
@@ -117,11 +122,14 @@ Cans buildCans(plat::World& world) {
     auto& holder = world.createObject("CanHolder");
     holder.setLocalPosition({0.f, kCanWorldY});
     holder.setDrawingOrder(kCanOrder);
+    // The can fades as one picture: its closed lid must not show through the opened can.
+    holder.setAlphaGroup(true);
     addCanStates(holder.addComponent<plat::Animator>());
     c.holder = &holder;
 
     auto& art = holder.createChild("CanArt");
     art.setLocalScale(1.f / plat::kPixelsPerUnit);
+    c.squash = &art.addComponent<plat::Squash>();   // each gauge and pinata hit squashes the whole can
 
     // Touch: tap the ring at the front of the lid.
     c.touch = &canDisplay(art, "TouchCan", "TouchCan", 480, 500, c.open[0]);
@@ -202,6 +210,7 @@ plat::Text& hudPill(plat::SceneObject& hud, const std::string& name, const std::
     auto& t = build::text(pill, textName, {icon.empty() ? 0.f : 40.f, 0}, {icon.empty() ? 230.f : 164.f, 90}, "",
                           {.size = palette::text::kHud});
     t.bold = true;
+    t.fit = true;   // gold and diamonds run up to ten digits
     return t;
 }
 
@@ -225,6 +234,7 @@ void buildPlayArea(GameSceneContext& ctx) {
     const Cans cans = buildCans(world);
     manager.canObj = cans.holder->ref();
     control.canObject = cans.holder->ref();
+    control.canSquash = plat::ComponentRef<plat::Squash>(cans.squash);
     control.can1 = cans.touch->ref();
     control.sliceImg = cans.slice->ref();
     control.SliceCanRing = cans.sliceRing->ref();
@@ -256,11 +266,13 @@ void buildPlayArea(GameSceneContext& ctx) {
     auto& stageText = build::text(ribbon, "stageText", {0, 10}, {520, 90}, "",
                                   {.size = palette::text::kStage, .color = palette::kWhite});
     stageText.bold = true;
+    stageText.fit = true;
     manager.stageText = &stageText;
     // The count of cats served sits on a pill of its own so it reads over any map.
     build::image(play, "catNumPill", {0, 612}, {210, 76}, "Images/UI/HudPill");
     auto& catNum = build::text(play, "catNumText", {0, 612}, {200, 70}, "", {.size = palette::text::kMedium});
     catNum.bold = true;
+    catNum.fit = true;
     manager.catNumText = &catNum;
 
     // The shared progress bar and the pinata countdown, just above the can (and the pinata's
@@ -273,12 +285,14 @@ void buildPlayArea(GameSceneContext& ctx) {
     bar.setMaxValue(10.f);
     bar.backColor = palette::kGaugeBack;
     bar.fillColor = palette::kGaugeFill;
+    bar.easeSeconds = 0.15f;   // the fill is seen to rise with each hit
     build::image(slider, "Back", {0, 0}, {600, 64}, "Images/UI/ProgressBack").object().setDrawingOrder(-1);
     slider.setActive(false);
     control.slider = slider.ref();
     auto& timeText = build::text(play, "timeText", {0, -60}, {300, 130}, "",
                                  {.size = palette::text::kCountdown, .color = palette::kAlarm});
     timeText.bold = true;
+    timeText.fit = true;
     timeText.object().setActive(false);
     control.timeText = &timeText;
 
@@ -326,6 +340,7 @@ void buildPlayArea(GameSceneContext& ctx) {
     build::text(back, "StageLabel", {0, 330}, {400, 70}, "STAGE", {.size = palette::text::kButton});
     auto& stageNum = build::text(back, "StageNumText", {0, 230}, {400, 130}, "", {.size = palette::text::kCountdown});
     stageNum.bold = true;
+    stageNum.fit = true;
     manager.StageNumText = &stageNum;
     control.stageNumText = &stageNum;
     auto& record = build::image(back, "New", {300, 260}, {190, 190}, "Images/UI/ClearStamp").object();
@@ -333,7 +348,8 @@ void buildPlayArea(GameSceneContext& ctx) {
     build::text(record, "Text", {0, -5}, {160, 70}, "NEW",
                 {.size = palette::text::kSubtitle, .color = palette::kRecord})
         .bold = true;
-    control.totalText = &build::text(back, "totalText", {0, 60}, {780, 160}, "", {.size = palette::text::kLead});
+    control.totalText =
+        &build::text(back, "totalText", {0, 60}, {780, 160}, "", {.size = palette::text::kLead, .fit = true});
     const build::LabelledButton cont =
         build::button(back, "AdButton", {0, -150}, {460, 170}, "Images/UI/ButtonLongOrange", "이어서하기\n500냥",
                       {.size = palette::text::kLabel, .color = palette::kWhite}, kLabelInset);

@@ -129,7 +129,8 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
     auto& box = popup.createChild("CouponBox");
     build::dim(box, "Dim", palette::kDim);
     auto& dialog = build::image(box, "Dialog", {0, -60}, {820, 600}, "Images/UI/Dialog").object();
-    build::text(dialog, "Title", {0, 180}, {760, 90}, "쿠폰 번호를 입력해 주세요", {.size = palette::text::kSubtitle})
+    build::text(dialog, "Title", {0, 180}, {760, 90}, "쿠폰 번호를 입력해 주세요",
+                {.size = palette::text::kSubtitle, .fit = true})
         .bold = true;
     auto& field = build::image(dialog, "CouponInput", {0, 40}, {720, 120}, "Images/UI/InputBox").object();
     auto& input = field.addComponent<plat::InputField>();
@@ -218,6 +219,7 @@ void buildRewardedVideo(GameSceneContext& ctx, const GameSettings& settings) {
     auto& counter = build::text(button.object(), "CoolTimeCounter", {0, 0}, {190, 100}, "",
                                 {.size = palette::text::kStage, .color = palette::kWhite});
     counter.bold = true;
+    counter.fit = true;
     counter.object().setActive(false);
 
     auto& cool = button.object().addComponent<RewardCoolTime>();

@@ -13,6 +13,7 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "shell/IntroScript.h"
+#include "shell/SceneMusic.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ void buildIntroScene(plat::World& world) {
     world.createObject("Main Camera").addComponent<plat::Camera>();
     auto& manager = world.createObject("IntroManager");
     auto& intro = manager.addComponent<IntroScript>();
+    // The story is a gentle one: the cafe's light tune, not the paw's suspense.
+    manager.addComponent<SceneMusic>().clip = "Idle";
     auto self = plat::ComponentRef<IntroScript>(&intro);
 
     auto& canvas = world.createObject("Canvas");
@@ -73,7 +76,7 @@ void buildIntroScene(plat::World& world) {
     intro.Can_003 = captionedFrame(canvas, "Can_003", "Images/Intro/Intro02",
                                    "그때 고양이의 눈에 들어온 것은...\n선반 위에서 반짝이는 무언가!");
     intro.Frame003 = frame(canvas, "Frame003", "Images/Intro/Intro03");
-    intro.Frame004 = captionedFrame(canvas, "Frame004", "Images/Intro/Intro03",
+    intro.Frame004 = captionedFrame(canvas, "Frame004", "Images/Intro/IntroCanOpened",
                                     "딸깍! 당신이 캔을 따 주었어요.\n고소한 냄새가 온 집 안에 퍼져요.");
     intro.Cat005_05 = captionedFrame(canvas, "Cat005_05", "Images/Intro/Intro05",
                                      "소문을 들은 동네 고양이들이\n하나둘 가게 앞으로 모여들었어요.");
@@ -89,7 +92,10 @@ void buildIntroScene(plat::World& world) {
                               kNarrationLower);
     intro.Frame003_05 =
         narration(canvas, "Frame003_05", "바로 고양이 캔!\n하지만 말랑한 발로는 딸 수가 없어요.", kNarrationUpper);
-    intro.Cat004_04 = bubble(canvas, "Cat004_04", "냠냠! 세상에서 제일 맛있다옹!\n고맙다옹!", kBubbleUpper);
+    // The cat's thanks come with the cat at its meal, over the opened can's page.
+    auto& eating = build::image(canvas, "Cat004_04", {0, 0}, kFullScreen, "Images/Intro/IntroCatEating").object();
+    bubble(eating, "Bubble", "냠냠! 세상에서 제일 맛있다옹!\n고맙다옹!", kBubbleUpper);
+    intro.Cat004_04 = eating.ref();
     intro.Frame005_07 = bubble(canvas, "Frame005_07", "우리 캔도 따 달라옹!", kBubbleUpper);
     intro.TextLine006 = narration(canvas, "TextLine006",
                                   "오늘부터 당신은 고양이들의 캔 따개!\n냥이들을 배불리 먹여 주세요.", kNarrationLower);

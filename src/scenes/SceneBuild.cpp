@@ -36,6 +36,7 @@ plat::Text& text(plat::SceneObject& parent, std::string name, plat::Vec2 pos, pl
     auto& t = o.addComponent<plat::Text>(std::move(value), style.size);
     t.color = style.color;
     t.align = style.align;
+    t.fit = style.fit;
     return t;
 }
 
@@ -45,6 +46,7 @@ LabelledButton button(plat::SceneObject& parent, std::string name, plat::Vec2 po
     plat::Button& b = iconButton(parent, std::move(name), pos, size, face, std::move(onPress));
     plat::Text& t = text(b.object(), "Text", {0.f, 0.f}, size - labelInset, std::move(label), labelStyle);
     t.bold = true;
+    t.fit = true;
     return {b, t};
 }
 

@@ -27,9 +27,13 @@ struct TextStyle {
     float size = palette::text::kBody;
     plat::Color color = palette::kInk;
     plat::TextAlign align = plat::TextAlign::Center;
+    // Shrinks to its box when the value is too long (counters, prices, names), never below the
+    // engine's legible minimum.
+    bool fit = false;
 };
 
-// A button and its label, the child "Text" (bold, as every button label).
+// A button and its label, the child "Text" (bold and fitted to the button, as every button
+// label).
 struct LabelledButton {
     plat::Button& button;
     plat::Text& label;

@@ -1,6 +1,7 @@
 // The queue of guest cats on the real "GameScene": bringing a stage's cats in, sending served
 // cats out, the refill and the gap closing, reactions, friendship, awareness and the restart.
 #include "guests/GuestsScene.h"
+#include "guests/GuestWalk.h"
 
 #include <filesystem>
 #include <fstream>
@@ -346,4 +347,36 @@ TEST(GuestQueue, AwarenessStaysWithinZeroAndTwoMillion) {
         ASSERT_TRUE(decoded) << decoded.error;
         EXPECT_EQ(decoded.value->awareness, c.end) << c.start << " " << c.change;
     }
+}
+
+// Cats walk while they move along the queue and stand idle in their slots; a reaction the game
+// plays meanwhile ends the walk, and the game's own track never shows it.
+TEST(GuestQueue, CatsWalkWhileTheyMoveAndStandWhenTheyArrive) {
+    PlayScene s("walk_cycle");
+    s.start();
+    holdStageFlow(s);
+    bringGuests(s, 0, 3);
+    s.backend.runFrames(6);
+    auto cats = queue(s);   // the first cats on their way in (they come 0.3 s apart)
+    ASSERT_FALSE(cats.empty());
+    int walking = 0;
+    for (plat::SceneObject* c : cats) {
+        walking += body(c).currentAnimation(GuestWalk::kWalkTrack) == "walk";
+        EXPECT_EQ(body(c).currentAnimation(GuestWalk::kGameTrack), "idle");
+    }
+    EXPECT_GT(walking, 0) << "no cat walks on its way in";
+
+    // A reaction while walking: the walk gives way at once.
+    plat::SceneObject* walker = nullptr;
+    for (plat::SceneObject* c : cats)
+        if (body(c).currentAnimation(GuestWalk::kWalkTrack) == "walk") walker = c;
+    ASSERT_NE(walker, nullptr);
+    body(walker).setAnimation(GuestWalk::kGameTrack, "happy", true);
+    s.backend.runFrames(1);
+    EXPECT_EQ(body(walker).currentAnimation(GuestWalk::kWalkTrack), "");
+    body(walker).setAnimation(GuestWalk::kGameTrack, "idle", true);
+
+    ASSERT_TRUE(settle(s));
+    s.backend.runSeconds(3.0);
+    for (plat::SceneObject* c : queue(s)) EXPECT_EQ(body(c).currentAnimation(GuestWalk::kWalkTrack), "") << c->name();
 }

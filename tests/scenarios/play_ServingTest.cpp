@@ -5,6 +5,8 @@
 #include <set>
 #include <utility>
 
+#include "platform/Squash.h"
+
 using playtest::PlayScene;
 using playtest::contains;
 
@@ -316,5 +318,58 @@ TEST(PlayServing, GuidesFollowTheOption) {
         ASSERT_TRUE(s.waitForServing());
         for (plat::SceneObject* d : s.control().canDisplays())
             EXPECT_EQ(d->child("TouchUI")->activeSelf(), guide);
+    }
+}
+
+// The can's appearing animation ends as the lead-in does: a press while the can still grows or
+// fades in is dropped, the first press on the frame it stands whole opens it.
+TEST(PlayServing, TheCanLooksReadyJustWhenPressesCount) {
+    // Frames from the deal until the can holder stands at full size and alpha.
+    int readyAfter = -1;
+    {
+        PlayScene s("lead_in_look");
+        s.start();
+        ASSERT_TRUE(s.runUntil([&] { return s.control().curGame != 0 && s.control().loopTiming; }, 10.0));
+        plat::SceneObject* holder = s.control().canObject.get();
+        ASSERT_NE(holder, nullptr);
+        for (int f = 0; f < 120 && readyAfter < 0; ++f) {
+            if (holder->alpha() >= 1.f && holder->localScale().x == 1.f) readyAfter = f;
+            else s.backend.runFrames(1);
+        }
+        ASSERT_GT(readyAfter, 0);
+        EXPECT_NEAR(readyAfter / 60.0, MainGameControl::kLeadInSeconds, 1.5 / 60.0);
+    }
+    for (const int pressAt : {readyAfter - 1, readyAfter}) {
+        SCOPED_TRACE(pressAt);
+        PlayScene s("lead_in_press_" + std::to_string(pressAt));
+        s.start();
+        ASSERT_TRUE(s.runUntil([&] { return s.control().curGame != 0 && s.control().loopTiming; }, 10.0));
+        ASSERT_EQ(s.control().curGame, MainGameControl::touch);
+        s.backend.runFrames(pressAt - 1);
+        s.tapTag("CanRing");   // pressed on frame pressAt
+        const bool opened = contains(s.journal(), "UIcan_open");
+        EXPECT_EQ(opened, pressAt == readyAfter);
+    }
+}
+
+// Each gauge and pinata hit is answered on its frame: the can squashes and the bar's fill rises.
+TEST(PlayServing, GaugeAndPinataHitsSquashTheCanAndPushTheBar) {
+    for (const int type : {static_cast<int>(MainGameControl::gauge), static_cast<int>(MainGameControl::pinata)}) {
+        SCOPED_TRACE(type);
+        PlayScene s("hit_answer_" + std::to_string(type));
+        s.start();
+        onlyType(type);
+        ASSERT_TRUE(s.runUntil([&] { return s.control().curGame == type && s.control().loopTiming; }, 20.0));
+        s.backend.runSeconds(0.55);
+        plat::Bar* bar = s.control().bar();
+        ASSERT_NE(bar, nullptr);
+        const float before = bar->shownNormalizedValue();
+        s.backend.pressWorld(s.tagCenter(type == MainGameControl::gauge ? "CanBody" : "PinataBound"));
+        s.backend.runFrames(1);
+        EXPECT_TRUE(s.control().canSquash->squashing());
+        s.backend.release();
+        s.backend.runSeconds(0.3);
+        EXPECT_GT(bar->shownNormalizedValue(), before);
+        EXPECT_FALSE(s.control().canSquash->squashing());
     }
 }

@@ -2,6 +2,7 @@
 // the answer yes, the answer no and its way out, the version label and the permission requests.
 #include "scenarios/ShellScene.h"
 
+#include "platform/SkeletonAnimation.h"
 #include "shell/IntroScript.h"
 #include "shell/RequestPermissionScript.h"
 
@@ -140,4 +141,37 @@ TEST(ShellIntro, NoEndsTheStoryAndItsButtonQuits) {
     restart.click("Canvas/StartButton");
     settle(restart);
     EXPECT_EQ(restart.world.activeScene(), "TinlarkNIntro");
+}
+
+TEST(ShellMusic, TheTitleAndTheIntroPlayTheCafeTuneAtTheSavedMusicVolume) {
+    for (const char* scene : {"Title", "TinlarkNIntro"}) {
+        SCOPED_TRACE(scene);
+        ShellScene s(std::string("music-") + scene);
+        ShellScene::option().bgmVol = 0.3f;   // as if loaded: the stores keep what is set before they start
+        s.load(scene);
+        s.backend.runFrames(1);
+        size_t plays = 0;
+        for (const auto& a : s.backend.audio) {
+            if (a.op != "play" || a.clip != "Idle") continue;
+            ++plays;
+            EXPECT_TRUE(a.loop);
+            EXPECT_FLOAT_EQ(a.volume, 0.3f);
+        }
+        EXPECT_EQ(plays, 1u);
+    }
+}
+
+TEST(ShellTitle, TheTitlesCatsAreRigsThatBreatheAndBlink) {
+    ShellScene s("title-cats");
+    s.load();
+    int cats = 0;
+    s.world.forEachObject([&](plat::SceneObject& o) {
+        if (auto* rig = o.getComponent<plat::SkeletonAnimation>()) {
+            ++cats;
+            EXPECT_EQ(rig->state().currentAnimation(0), "idle") << o.name();
+            ASSERT_NE(rig->state().current(0), nullptr);
+            EXPECT_TRUE(rig->state().current(0)->loop);
+        }
+    });
+    EXPECT_EQ(cats, 5);
 }

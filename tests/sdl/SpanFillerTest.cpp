@@ -266,3 +266,46 @@ TEST(SdlSpanFiller, RowSharesTogetherPaintWhatOneFillerPaints) {
     }
     EXPECT_EQ(whole.px, shared.px);
 }
+
+// A fading can: the closed lid (red) under the opened can (blue), faded to half over a grey
+// counter. Drawn part by part at half alpha the lid shows through; drawn as one layer it does not.
+TEST(SdlSpanFiller, ALayerFadesAsOnePicture) {
+    const Rgba8 grey{100, 100, 100, 255}, red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    const SpanVertex box[4] = {{0, 0, 0, 0}, {8, 0, 1, 0}, {8, 8, 1, 1}, {0, 8, 0, 1}};
+
+    Canvas parts(8, 8);
+    SpanFiller a(parts.target());
+    a.clear({0, 0, 8, 8}, grey);
+    quad(a, box, nullptr, {red.r, red.g, red.b, 128});
+    quad(a, box, nullptr, {blue.r, blue.g, blue.b, 128});
+    EXPECT_GT(channel(parts.at(4, 4), 16), 60);   // the red lid shows through
+
+    Canvas layered(8, 8);
+    SpanFiller b(layered.target());
+    b.clear({0, 0, 8, 8}, grey);
+    // The layer covers window pixels 2..7 only: its own coordinates stay the window's.
+    std::vector<uint32_t> layerPixels(6 * 6, 0xDEADBEEFu);
+    PixelTarget lt{layerPixels.data(), 6, 6, 6, {}};
+    lt.x = 2;
+    lt.y = 2;
+    lt.keepsAlpha = true;
+    SpanFiller layer(lt);
+    layer.clear({0, 0, 8, 8}, Rgba8{0, 0, 0, 0});
+    quad(layer, box, nullptr, red);
+    quad(layer, box, nullptr, blue);
+    b.blendLayer(PixelSource{layerPixels.data(), 6, 6, 6}, 2, 2, 128);
+    const uint32_t p = layered.at(4, 4);
+    EXPECT_EQ(channel(p, 16), 50);                  // grey's half, no red
+    EXPECT_NEAR(channel(p, 0), 50 + 128, 1);        // half of the blue over half the grey
+    EXPECT_EQ(channel(p, 24), 255);                 // the window stays opaque
+    EXPECT_EQ(layered.at(1, 1) & 0xFFFFFFu, 0x646464u);   // outside the layer: the counter alone
+
+    // A layer keeps coverage: half-covered pixels of a layer stay half covered.
+    std::vector<uint32_t> half(4, 0u);
+    PixelTarget ht{half.data(), 2, 2, 2, {}};
+    ht.keepsAlpha = true;
+    SpanFiller hf(ht);
+    const SpanVertex small[4] = {{0, 0, 0, 0}, {2, 0, 1, 0}, {2, 2, 1, 1}, {0, 2, 0, 1}};
+    quad(hf, small, nullptr, {255, 255, 255, 128});
+    EXPECT_EQ(half[0] >> 24, 128u);
+}

@@ -79,10 +79,12 @@ TEST_F(TitleList, TheTitleIsDrawnBackToFrontWithItsTransforms) {
     ASSERT_FALSE(cmds.empty());
     EXPECT_EQ(list.commands().size() % List::kStride, 0u);
 
-    // The title picture covers the reference screen: its box's top-left corner (y up) lands on
-    // the screen's top-left, its bottom-right on the bottom-right.
-    const int title = find(cmds, List::Picture, "Images/Title/Title.svg");
+    // The title picture's back layer covers the reference screen: its box's top-left corner (y
+    // up) lands on the screen's top-left, its bottom-right on the bottom-right; its front layer
+    // comes later, over the cats.
+    const int title = find(cmds, List::Picture, "Images/Title/TitleBack.svg");
     ASSERT_GE(title, 0);
+    EXPECT_GT(find(cmds, List::Picture, "Images/Title/TitleFront.svg"), title);
     const Command& t = cmds[static_cast<size_t>(title)];
     const plat::Vec2 tl = t.m.apply({-t.size.x / 2, t.size.y / 2}), br = t.m.apply({t.size.x / 2, -t.size.y / 2});
     EXPECT_NEAR(tl.x, 0.f, 0.5f);
@@ -117,7 +119,7 @@ TEST_F(TitleList, StringsGoOnceAndHiddenObjectsAreLeftOut) {
     start->setActive(false);
     const auto cmds = build();
     EXPECT_LT(find(cmds, List::Label, "시작하기"), 0);
-    EXPECT_GE(find(cmds, List::Picture, "Images/Title/Title.svg"), 0);
+    EXPECT_GE(find(cmds, List::Picture, "Images/Title/TitleBack.svg"), 0);
 
     list.resetStrings();
     list.build(world);

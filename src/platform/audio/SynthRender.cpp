@@ -258,10 +258,13 @@ double echoTail(const ClipDef& clip) {
 
 }  // namespace
 
+std::size_t clipSampleCount(const ClipDef& clip) {
+    const double seconds = std::min(clip.contentSeconds() + echoTail(clip), limits::maxClipSeconds + maxEchoTail);
+    return static_cast<std::size_t>(std::llround(seconds * sr));
+}
+
 std::vector<int16_t> renderClip(const ClipDef& clip) {
-    const double seconds = std::min(clip.contentSeconds() + echoTail(clip),
-                                    limits::maxClipSeconds + maxEchoTail);
-    const auto length = static_cast<std::size_t>(std::llround(seconds * sr));
+    const auto length = clipSampleCount(clip);
     std::vector<float> mix(length, 0.0f);
     const SineTable sine;
 

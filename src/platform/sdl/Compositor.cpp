@@ -163,15 +163,83 @@ Compositor::Compositor(SDL_Renderer* renderer) : renderer_(renderer) {
         if (!painter_->usable()) painter_.reset();
     }
     setEnabled(true);
+    if (!painter_ && SDL_RenderTargetSupported(renderer_) == SDL_TRUE) {
+        // A layer holds premultiplied colour (drawn over transparent black), so it is blended
+        // with ONE, 1 - source alpha; a renderer that refuses that mode fades parts one by one.
+        premultipliedBlend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                         SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                         SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        if (SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 2, 2)) {
+            sdlLayers_ = SDL_SetTextureBlendMode(t, premultipliedBlend_) == 0;
+            SDL_DestroyTexture(t);
+        }
+    }
 }
 
 Compositor::~Compositor() {
     if (frame_) SDL_DestroyTexture(frame_);
+    for (SDL_Texture* t : layerTextures_) SDL_DestroyTexture(t);
+}
+
+namespace {
+// Whole pixels around a layer's box, one more on each side for filtered edges.
+SDL_Rect layerRect(const DrawCommand& c) {
+    const int x0 = static_cast<int>(std::floor(c.dst.x)) - 1, y0 = static_cast<int>(std::floor(c.dst.y)) - 1;
+    const int x1 = static_cast<int>(std::ceil(c.dst.x + c.dst.w)) + 1, y1 = static_cast<int>(std::ceil(c.dst.y + c.dst.h)) + 1;
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+}  // namespace
+
+void Compositor::setClip(const SDL_Rect* clip) {
+    clipped_ = clip != nullptr;
+    if (clip) clip_ = *clip;
+    if (directNow_) painter_->setClip(clip);
+    else SDL_RenderSetClipRect(renderer_, clip);
+}
+
+void Compositor::beginSdlLayer(const DrawCommand& c) {
+    if (layerDepth_ == layerTextures_.size()) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+        if (!t) return;
+        SDL_SetTextureBlendMode(t, premultipliedBlend_);
+        layerTextures_.push_back(t);
+    }
+    SDL_Texture* t = layerTextures_[layerDepth_++];
+    SDL_SetRenderTarget(renderer_, t);
+    const SDL_Rect clip = clip_;
+    const bool clipped = clipped_;
+    setClip(clipped ? &clip : nullptr);   // a new target starts unclipped
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    const SDL_Rect r = layerRect(c);
+    SDL_RenderFillRect(renderer_, &r);
+}
+
+void Compositor::endSdlLayer(const DrawCommand& c) {
+    if (layerDepth_ == 0) return;
+    SDL_Texture* t = layerTextures_[--layerDepth_];
+    SDL_Texture* below = layerDepth_ > 0 ? layerTextures_[layerDepth_ - 1] : (drawsOnWindow_ && enabled_ ? nullptr : frame_);
+    if (!enabled_) below = nullptr;
+    SDL_SetRenderTarget(renderer_, below);
+    const SDL_Rect clip = clip_;
+    const bool clipped = clipped_;
+    setClip(clipped ? &clip : nullptr);
+    // Premultiplied: colour and coverage both scale by the layer's alpha.
+    SDL_SetTextureColorMod(t, c.color.a, c.color.a, c.color.a);
+    SDL_SetTextureAlphaMod(t, c.color.a);
+    // Only the layer's own rectangle: the rest of the texture holds older layers.
+    const SDL_Rect r = layerRect(c);
+    SDL_RenderCopy(renderer_, t, &r, &r);
 }
 
 
 void Compositor::begin(const SDL_Rect& screen, SDL_Color background, int w, int h) {
     commands_.clear();
+    layerDepth_ = 0;
+    if (w != outW_ || h != outH_) {
+        for (SDL_Texture* t : layerTextures_) SDL_DestroyTexture(t);
+        layerTextures_.clear();
+    }
     vertices_.clear();
     lastScreen_ = screen_;
     lastBackground_ = background_;
@@ -183,6 +251,7 @@ void Compositor::begin(const SDL_Rect& screen, SDL_Color background, int w, int 
 
 uint64_t Compositor::hashOf(const DrawCommand& c) const {
     uint64_t h = 1469598103934665603ull;
+    mix(h, &c.layer, sizeof c.layer);
     mix(h, &c.texture, sizeof c.texture);
     mix(h, &c.geometry, sizeof c.geometry);
     mix(h, &c.color, sizeof c.color);
@@ -228,7 +297,7 @@ void Compositor::clearTo(const SDL_Rect* region) {
             painter_->clear(SDL_Rect{0, 0, outW_, outH_}, SDL_Color{0, 0, 0, 255});
             region = &screen_;
         }
-        painter_->setClip(region);
+        setClip(region);
         painter_->clear(*region, background_);
         return;
     }
@@ -239,13 +308,24 @@ void Compositor::clearTo(const SDL_Rect* region) {
         SDL_RenderClear(renderer_);
         region = &screen_;
     }
-    SDL_RenderSetClipRect(renderer_, region);
+    setClip(region);
     SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, 255);
     SDL_RenderFillRect(renderer_, region);
 }
 
 void Compositor::runCommand(const DrawCommand& c) {
     ++stats_.redrawn;
+    if (c.layer != DrawCommand::Layer::None) {
+        const SDL_Rect r = layerRect(c);
+        if (directNow_) {
+            if (c.layer == DrawCommand::Layer::Begin) painter_->beginLayer(r);
+            else painter_->endLayer(c.color.a);
+        } else if (sdlLayers_) {
+            if (c.layer == DrawCommand::Layer::Begin) beginSdlLayer(c);
+            else endSdlLayer(c);
+        }
+        return;
+    }
     if (directNow_) painter_->run(c, vertices_.data());
     else drawWithSdl(renderer_, c, vertices_.data());
 }

@@ -19,6 +19,10 @@
 namespace plat::sdl {
 
 struct DrawCommand {
+    // BeginLayer: what follows up to its EndLayer is drawn into a transparent layer over dst,
+    // then blended at color.a (a fading group); both carry the layer's dst and alpha.
+    enum class Layer : uint8_t { None, Begin, End };
+    Layer layer = Layer::None;
     SDL_Texture* texture = nullptr;   // null: plain colour
     bool geometry = false;            // triangles (vertices) instead of a rectangle copy
     SDL_Rect src{};                   // rectangle copies: texture pixels
@@ -47,6 +51,8 @@ public:
     void add(const DrawCommand& c) { commands_.push_back(c); }
     std::vector<SDL_Vertex>& vertices() { return vertices_; }
     size_t commandCount() const { return commands_.size(); }
+    SDL_FRect boundsAt(size_t i) const { return boundsOf(commands_[i]); }
+    void setDst(size_t i, const SDL_FRect& dst) { commands_[i].dst = dst; }
     // Draws it (no present). `destroyed`: textures destroyed since the last frame; a new
     // texture may have the address of one of them, so a command with such a pointer never
     // counts as unchanged. Returns false when the frame is the same as the one on the window
@@ -54,6 +60,10 @@ public:
     // Without `mayReuseWindow` (the window was resized or uncovered) a window-kept frame is
     // drawn and presented whole.
     bool finish(const std::vector<SDL_Texture*>& destroyed, bool mayReuseWindow);
+
+    // Fading groups can be drawn as layers (our painter, or a renderer with render targets and
+    // premultiplied blending); otherwise the renderer fades each part on its own.
+    bool layers() const { return painter_ != nullptr || sdlLayers_; }
 
     // Off: every frame is drawn whole (what the partial redraw must look exactly like).
     void setEnabled(bool on) { enabled_ = on && (drawsOnWindow_ || SDL_RenderTargetSupported(renderer_) == SDL_TRUE); }
@@ -80,6 +90,9 @@ private:
     SDL_FRect boundsOf(const DrawCommand& c) const;
     void runCommand(const DrawCommand& c);
     void clearTo(const SDL_Rect* region);
+    void setClip(const SDL_Rect* clip);
+    void beginSdlLayer(const DrawCommand& c);
+    void endSdlLayer(const DrawCommand& c);
 
     SDL_Renderer* renderer_;
     std::unique_ptr<DirectPainter> painter_;   // software renderer only
@@ -88,6 +101,12 @@ private:
     bool drawsOnWindow_ = false;
     std::vector<SDL_Rect> presentRegions_;
     SDL_Texture* frame_ = nullptr;    // the last frame, kept
+    bool sdlLayers_ = false;          // layers through render targets
+    SDL_BlendMode premultipliedBlend_ = SDL_BLENDMODE_BLEND;
+    std::vector<SDL_Texture*> layerTextures_;   // one per nesting depth, window-sized
+    size_t layerDepth_ = 0;
+    SDL_Rect clip_{};
+    bool clipped_ = false;
     int frameW_ = 0, frameH_ = 0;
     bool presented_ = false;          // a frame drawn by this compositor is on the window
     SDL_Rect screen_{}, lastScreen_{};

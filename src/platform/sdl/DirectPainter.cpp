@@ -103,13 +103,75 @@ void DirectPainter::workerLoop(int index) {
 }
 
 void DirectPainter::paintShare(int share, int shares) const {
-    SpanFiller f(target_);
-    f.setRowShare(shares, share);
+    // The filler of the window, then one per open layer on top.
+    std::vector<SpanFiller> fillers{SpanFiller(target_)};
+    std::vector<const Op*> begun;
+    fillers.back().setRowShare(shares, share);
     for (const Op& op : ops_) {
-        f.setClip(op.clip);
-        if (op.clear) f.clear(op.clip, op.color);
-        else f.triangle(op.v[0], op.v[1], op.v[2], op.textured ? &op.source : nullptr, op.color);
+        switch (op.kind) {
+            case Op::Kind::BeginLayer: {
+                PixelTarget t;
+                t.pixels = const_cast<uint32_t*>(layers_[static_cast<size_t>(op.layer)].data());
+                t.width = op.clip.w;
+                t.height = op.clip.h;
+                t.stride = op.clip.w;
+                t.x = op.clip.x;
+                t.y = op.clip.y;
+                t.keepsAlpha = true;
+                fillers.emplace_back(t);
+                fillers.back().setRowShare(shares, share);
+                fillers.back().clear(op.clip, Rgba8{0, 0, 0, 0});
+                begun.push_back(&op);
+                break;
+            }
+            case Op::Kind::EndLayer: {
+                if (begun.empty() || fillers.size() < 2) break;
+                const Op& b = *begun.back();
+                begun.pop_back();
+                fillers.pop_back();
+                const PixelSource src{layers_[static_cast<size_t>(b.layer)].data(), b.clip.w, b.clip.h, b.clip.w};
+                SpanFiller& below = fillers.back();
+                below.setClip(op.clip);
+                below.blendLayer(src, b.clip.x, b.clip.y, op.color.a);
+                break;
+            }
+            case Op::Kind::Clear:
+                fillers.back().setClip(op.clip);
+                fillers.back().clear(op.clip, op.color);
+                break;
+            case Op::Kind::Triangle:
+                fillers.back().setClip(op.clip);
+                fillers.back().triangle(op.v[0], op.v[1], op.v[2], op.textured ? &op.source : nullptr, op.color);
+                break;
+        }
     }
+}
+
+void DirectPainter::beginLayer(const SDL_Rect& rect) {
+    if (!open_) return;
+    SDL_Rect inside{};
+    if (!SDL_IntersectRect(&rect, &clip_, &inside)) inside = SDL_Rect{clip_.x, clip_.y, 0, 0};
+    if (layersUsed_ == layers_.size()) layers_.emplace_back();
+    paintedLayers_ = true;
+    const int index = static_cast<int>(layersUsed_++);
+    layers_[static_cast<size_t>(index)].assign(static_cast<size_t>(inside.w) * static_cast<size_t>(inside.h), 0u);
+    Op op;
+    op.kind = Op::Kind::BeginLayer;
+    op.layer = index;
+    op.clip = {inside.x, inside.y, inside.w, inside.h};
+    ops_.push_back(op);
+    openLayers_.push_back(index);
+}
+
+void DirectPainter::endLayer(Uint8 alpha) {
+    if (!open_ || openLayers_.empty()) return;
+    Op op;
+    op.kind = Op::Kind::EndLayer;
+    op.layer = openLayers_.back();
+    op.clip = {clip_.x, clip_.y, clip_.w, clip_.h};
+    op.color = Rgba8{255, 255, 255, alpha};
+    ops_.push_back(op);
+    openLayers_.pop_back();
 }
 
 void DirectPainter::flush() {
@@ -133,6 +195,7 @@ void DirectPainter::flush() {
         finished_.wait(lock, [this] { return pending_ == 0; });
     }
     ops_.clear();
+    if (openLayers_.empty()) layersUsed_ = 0;
 }
 
 namespace {
@@ -188,6 +251,11 @@ SDL_Texture* DirectPainter::makeTexture(SDL_Renderer* renderer, SDL_Surface* sur
 
 bool DirectPainter::begin() {
     ops_.clear();
+    openLayers_.clear();
+    // A frame without layers gives their memory back (a screen-sized one is 8 MB at 1080 x 1920).
+    if (!paintedLayers_) layers_.clear();
+    paintedLayers_ = false;
+    layersUsed_ = 0;
     open_ = false;
     offscreen_ = false;
     if (!usable_) return false;
@@ -255,12 +323,15 @@ void DirectPainter::clear(const SDL_Rect& r, SDL_Color c) {
     if (!SDL_IntersectRect(&r, &clip_, &inside)) return;
     Op op;
     op.clip = {inside.x, inside.y, inside.w, inside.h};
-    op.clear = true;
+    op.kind = Op::Kind::Clear;
     op.color = rgba(c);
     ops_.push_back(op);
 }
 
 void DirectPainter::runWithSdl(const DrawCommand& c, const SDL_Vertex* vertices) {
+    // SDL can only draw on the window: inside a layer such a picture would land under the
+    // layer's own pictures, so it sits out the fade.
+    if (!openLayers_.empty()) return;
     // Offscreen, SDL draws over what is painted so far on the window, and the result is taken
     // back, so the commands keep their order there too.
     if (offscreen_) showOwnPixels();

@@ -52,6 +52,10 @@ public:
     void setClip(const SDL_Rect* clip);   // null: the whole window
     void clear(const SDL_Rect& rect, SDL_Color color);
     void run(const DrawCommand& c, const SDL_Vertex* vertices);
+    // What is run between these is painted into a transparent layer over the window rectangle
+    // (within the clip), which the end blends over what lies below at the alpha. Layers nest.
+    void beginLayer(const SDL_Rect& rect);
+    void endLayer(Uint8 alpha);
 
     // A texture from the surface. forPainter (where canPaint): one the painter reads in place,
     // streaming premultiplied ARGB8888 and marked as such (SDL itself would blend it as straight
@@ -66,8 +70,10 @@ public:
 
 private:
     struct Op {
+        enum class Kind { Triangle, Clear, BeginLayer, EndLayer };
         PixelRect clip;
-        bool clear = false;       // clip filled with the colour; else the triangle
+        Kind kind = Kind::Triangle;   // Clear: the clip filled with the colour
+        int layer = -1;               // BeginLayer, EndLayer: its buffer; the clip is its rectangle
         bool textured = false;
         SpanVertex v[3];
         PixelSource source;
@@ -90,6 +96,10 @@ private:
     SDL_Rect clip_{};
     bool clipped_ = false;
     std::vector<Op> ops_;
+    std::vector<std::vector<uint32_t>> layers_;   // buffers of this frame's layers, reused
+    size_t layersUsed_ = 0;
+    bool paintedLayers_ = false;                   // this frame used a layer
+    std::vector<int> openLayers_;                  // recorded and not yet ended
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;

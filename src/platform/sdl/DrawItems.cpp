@@ -22,7 +22,9 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
 Affine localAffine(const SceneObject& o) {
     const float r = o.localRotation() * kDegToRad;
     const float c = r == 0.f ? 1.f : std::cos(r), s = r == 0.f ? 0.f : std::sin(r);
-    const Vec2 sc = o.localScale();
+    // The drawn scale (a squash, a pressed button) shapes the picture, not the layout.
+    const Vec2 drawn = o.drawnScale();
+    const Vec2 sc{o.localScale().x * drawn.x, o.localScale().y * drawn.y};
     Affine a;
     a.a = c * sc.x;
     a.b = -s * sc.y;
@@ -46,13 +48,14 @@ struct Walk {
     const Affine& canvasToTarget;
     const Affine& worldToTarget;
     std::vector<DrawItem>& out;
+    std::vector<DrawGroup>* groups;
     int64_t index = 0;
 
-    void visit(const SceneObject& o, const Affine& parentSpace, float parentAlpha, int layer, bool onCanvas) {
+    void visit(const SceneObject& o, const Affine& parentSpace, float parentAlpha, int layer, bool onCanvas, int group) {
         if (!o.activeSelf()) return;
         const int64_t myIndex = index++;
         if (o.pendingDestroy()) return;
-        const float alpha = parentAlpha * o.alpha();
+        float alpha = parentAlpha * o.alpha();
         // A canvas starts a tree in reference pixels; the nearest one decides the layer.
         const Affine space = parentSpace * localAffine(o);
         for (const auto& c : o.components())
@@ -62,23 +65,31 @@ struct Walk {
             }
         const Affine toTarget = (onCanvas ? canvasToTarget : worldToTarget) * space;
         const World::DrawKey key{layer, o.drawingOrder(), myIndex};
+        // A fading group: its subtree goes into a layer of its own at full strength, and the
+        // layer carries the alpha.
+        if (groups && o.alphaGroup() && alpha < 1.f && alpha > 0.f) {
+            groups->push_back({key, group, alpha});
+            group = static_cast<int>(groups->size()) - 1;
+            alpha = 1.f;
+        }
         int sub = 0;
         for (const auto& cp : o.components()) {
             const Component* c = cp.get();
             if (!c->enabled()) continue;
-            if (const auto kind = kindOf(*c)) out.push_back({key, sub++, *kind, &o, c, toTarget, alpha, onCanvas});
+            if (const auto kind = kindOf(*c)) out.push_back({key, sub++, *kind, &o, c, toTarget, alpha, onCanvas, group});
         }
-        for (size_t i = 0; i < o.childCount(); ++i) visit(*o.child(i), space, alpha, layer, onCanvas);
+        for (size_t i = 0; i < o.childCount(); ++i) visit(*o.child(i), space, alpha, layer, onCanvas, group);
     }
 };
 
 }  // namespace
 
 void collectDrawItems(const World& world, const Affine& canvasToTarget, const Affine& worldToTarget,
-                      std::vector<DrawItem>& out) {
+                      std::vector<DrawItem>& out, std::vector<DrawGroup>* groups) {
     out.clear();
-    Walk walk{canvasToTarget, worldToTarget, out};
-    for (SceneObject* r : world.roots()) walk.visit(*r, Affine{}, 1.f, 0, false);
+    if (groups) groups->clear();
+    Walk walk{canvasToTarget, worldToTarget, out, groups};
+    for (SceneObject* r : world.roots()) walk.visit(*r, Affine{}, 1.f, 0, false, -1);
     std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.key != b.key) return a.key < b.key;
         return a.sub < b.sub;

@@ -1,7 +1,9 @@
 #pragma once
 // The scene as a list of things to draw, in drawing order: every enabled drawable component of
-// every shown object, with its object's transform to the target's pixels and its group alpha.
+// every shown object, with its object's transform to the target's pixels and its alpha.
 // Free of SDL, so the desktop renderer and the browser's draw list walk the tree the same way.
+// An object marked as an alpha group that is fading can be drawn as one layer: its subtree's
+// items then belong to the group, at the alpha they have inside it.
 #include "platform/World.h"
 #include "platform/sdl/Geometry.h"
 
@@ -23,14 +25,23 @@ struct DrawItem {
     const SceneObject* object = nullptr;
     const Component* component = nullptr;
     Affine toTarget;              // the object's local space to the target's pixels
-    float alpha = 1.f;            // group alpha of the object
+    float alpha = 1.f;            // alpha of the object (inside its layer, if it has one)
     bool onCanvas = false;
+    int group = -1;               // the fading group whose layer it is drawn into (-1: the target)
+};
+
+// A fading alpha group, drawn as one layer at its own place in the drawing order.
+struct DrawGroup {
+    World::DrawKey key;
+    int parent = -1;              // the group whose layer holds this one (-1: the target)
+    float alpha = 1.f;            // the layer's alpha over what is below it
 };
 
 // Fills `out` (cleared first) with the loaded scenes' drawables, sorted by layer, drawing order
 // and tree order. A canvas's tree is in reference pixels (canvasToTarget), the rest in world
-// units (worldToTarget).
+// units (worldToTarget). With `groups` (a target that can draw layers), fading alpha groups are
+// collected there; without, every part of such a group fades alone.
 void collectDrawItems(const World& world, const Affine& canvasToTarget, const Affine& worldToTarget,
-                      std::vector<DrawItem>& out);
+                      std::vector<DrawItem>& out, std::vector<DrawGroup>* groups = nullptr);
 
 }  // namespace plat::sdl

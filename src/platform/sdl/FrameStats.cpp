@@ -19,6 +19,15 @@ double FrameStats::percentile(double p) const {
 
 double FrameStats::max() const { return frames_.empty() ? 0.0 : *std::max_element(frames_.begin(), frames_.end()); }
 
+size_t FrameStats::worstIndex() const {
+    if (frames_.empty()) return 0;
+    return static_cast<size_t>(std::max_element(frames_.begin(), frames_.end()) - frames_.begin());
+}
+
+size_t FrameStats::countOver(double seconds) const {
+    return static_cast<size_t>(std::count_if(frames_.begin(), frames_.end(), [seconds](double f) { return f > seconds; }));
+}
+
 double FrameStats::mean() const {
     return frames_.empty() ? 0.0 : std::accumulate(frames_.begin(), frames_.end(), 0.0) / static_cast<double>(frames_.size());
 }

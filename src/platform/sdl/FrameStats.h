@@ -12,6 +12,8 @@ public:
     // The p-th percentile (0..100) in seconds, nearest rank; 0 without frames.
     double percentile(double p) const;
     double max() const;
+    size_t worstIndex() const;   // the slowest frame's place (0 without frames)
+    size_t countOver(double seconds) const;
     double mean() const;
 
 private:

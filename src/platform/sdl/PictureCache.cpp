@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace plat::sdl {
@@ -49,8 +50,17 @@ void PictureCache::workerLoop() {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
             if (stopping_) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
+            // What the frames still ask for before what they asked for once.
+            auto pick = std::max_element(jobs_.begin(), jobs_.end(),
+                                         [](const Job& a, const Job& b) { return a.asked < b.asked; });
+            job = std::move(*pick);
+            jobs_.erase(pick);
+            if (frameSeen_ - job.asked > kStaleJobFrames) {
+                done_.push_back({std::move(job.key), nullptr, true});
+                lock.unlock();
+                doneSignal_.notify_all();
+                continue;
+            }
             ++busy_;
         }
         SDL_Surface* s = rasterise(job, options_.painterTextures);
@@ -67,6 +77,7 @@ size_t PictureCache::pendingCount() const { return inFlight_.size(); }
 
 void PictureCache::upload(Done& d) {
     inFlight_.erase(d.key);
+    if (d.dropped) return;
     if (!d.surface) {
         failed_.insert(d.key);
         logOnce(LogLevel::Warning, "sdl-picture:" + d.key.file, "cannot rasterise " + d.key.file + ": " + IMG_GetError());
@@ -98,9 +109,16 @@ void PictureCache::upload(Done& d) {
 }
 
 void PictureCache::request(const Key& key, int width, int height, bool now) {
-    if (inFlight_.count(key) || failed_.count(key)) return;
+    if (failed_.count(key)) return;
+    if (inFlight_.count(key)) {
+        // Still wanted: it keeps its place ahead of what nobody asks for any more.
+        std::lock_guard lock(mutex_);
+        for (Job& j : jobs_)
+            if (j.key == key) j.asked = frame_;
+        return;
+    }
     inFlight_.insert(key);
-    Job job{key, width, height};
+    Job job{key, width, height, frame_};
     if (now || threads_.empty()) {
         Done d{key, rasterise(job, options_.painterTextures)};
         upload(d);
@@ -147,16 +165,33 @@ SDL_Texture* PictureCache::texture(const Picture& picture, Vec2 shown) {
     }
     if (failed_.count(key)) return nullptr;
     const int64_t pixels = scalable ? static_cast<int64_t>(width) * height : 0;
-    request(key, width, height, scalable && pixels <= options_.syncPixels);
+    const bool now = scalable && pixels <= options_.syncPixels;
+    if (now && budgetSeconds_ > 0 && spentSeconds_ >= budgetSeconds_) {
+        // Over this frame's share: the next frame rasterises it.
+        SDL_Texture* standIn = nearest(key.file, key.step);
+        if (!standIn) ++missed_;
+        return standIn;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    request(key, width, height, now);
+    if (now) spentSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
         return it->second.texture;
     }
-    return nearest(key.file, key.step);
+    SDL_Texture* standIn = nearest(key.file, key.step);
+    if (!standIn && !failed_.count(key)) ++missed_;
+    return standIn;
 }
 
 void PictureCache::beginFrame() {
     ++frame_;
+    {
+        std::lock_guard lock(mutex_);
+        frameSeen_ = frame_;
+    }
+    missed_ = 0;
+    spentSeconds_ = 0;
     std::vector<Done> done;
     {
         std::lock_guard lock(mutex_);

@@ -49,6 +49,12 @@ public:
     void endFrame();
     // Blocks until every requested picture is rasterised and uploaded (before a screenshot).
     void finishPending();
+    // A bound on the seconds a frame spends rasterising small pictures at once (0: none); past
+    // it a new small picture waits for the next frame (while a new scene's first frame is
+    // prepared behind the last one of the old scene).
+    void setFrameBudget(double seconds) { budgetSeconds_ = seconds; }
+    // Pictures asked for this frame of which nothing could be shown yet (no size of them ready).
+    int missedThisFrame() const { return missed_; }
 
     size_t residentBytes() const { return bytes_; }
     size_t residentCount() const { return entries_.size(); }
@@ -76,11 +82,17 @@ private:
     struct Job {
         Key key;
         int width = 0, height = 0;   // 0: the picture's own size
+        int64_t asked = 0;           // the last frame that asked for it
     };
     struct Done {
         Key key;
         SDL_Surface* surface = nullptr;
+        bool dropped = false;        // no frame asked for it lately: not rasterised
     };
+    // A queued picture no frame has asked for in this many frames is dropped unrasterised (a
+    // scene's first frame asks for pictures its components hide at once, every map say); one
+    // asked for again is queued anew.
+    static constexpr int64_t kStaleJobFrames = 20;
 
     // On any thread. For the painter the surface comes back premultiplied ARGB8888 already, so
     // the upload on the drawing thread is a plain copy.
@@ -97,6 +109,9 @@ private:
     std::map<std::string, std::set<int>> stepsByFile_;
     std::set<Key> failed_;
     std::set<Key> inFlight_;     // requested, not yet uploaded (main thread's view)
+    double budgetSeconds_ = 0;
+    double spentSeconds_ = 0;   // this frame, on small pictures
+    int missed_ = 0;
     size_t bytes_ = 0;
     int64_t frame_ = 0;
     int64_t rasterised_ = 0;
@@ -106,7 +121,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable doneSignal_;
-    std::deque<Job> jobs_;
+    std::deque<Job> jobs_;          // the one asked for last goes first
+    int64_t frameSeen_ = 0;         // frame_, for the workers
     std::vector<Done> done_;
     int busy_ = 0;
     bool stopping_ = false;

@@ -6,6 +6,7 @@
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
+#include "platform/Log.h"
 #include "platform/InputField.h"
 #include "platform/SceneObject.h"
 #include "platform/SkeletonAnimation.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace plat::sdl {
 
@@ -32,9 +34,66 @@ std::vector<FillVertex> fullBox(Vec2 size) { return fillTriangles(size, FillMeth
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextRenderer& texts)
     : renderer_(renderer), pictures_(pictures), texts_(texts), compositor_(renderer) {}
 
-bool SceneRenderer::render(World& world, bool mayReuseWindow) {
+void SceneRenderer::drawBlock(World& world, int group, std::vector<std::vector<const DrawItem*>>& members,
+                              std::vector<std::vector<int>>& subgroups) {
+    const size_t slot = static_cast<size_t>(group + 1);
+    // The block's own items and the layers of the groups inside it, in the draw key's order; a
+    // layer goes before the items of its key (the group's own pictures are inside the layer).
+    struct Entry {
+        World::DrawKey key;
+        int sub;
+        const DrawItem* item;
+        int group;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(members[slot].size() + subgroups[slot].size());
+    for (const DrawItem* it : members[slot]) entries.push_back({it->key, it->sub, it, -1});
+    for (int g : subgroups[slot]) entries.push_back({groups_[static_cast<size_t>(g)].key, -1, nullptr, g});
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.key != b.key) return a.key < b.key;
+        return a.sub < b.sub;
+    });
+    for (const Entry& e : entries) {
+        if (e.item) {
+            drawItem(world, *e.item);
+            continue;
+        }
+        const DrawGroup& g = groups_[static_cast<size_t>(e.group)];
+        DrawCommand begin;
+        begin.layer = DrawCommand::Layer::Begin;
+        begin.color.a = static_cast<Uint8>(std::clamp(std::lround(g.alpha * 255.f), 0L, 255L));
+        const size_t first = compositor_.commandCount();
+        compositor_.add(begin);
+        drawBlock(world, e.group, members, subgroups);
+        // The layer covers what was drawn into it.
+        SDL_FRect box{0, 0, 0, 0};
+        bool any = false;
+        for (size_t i = first + 1; i < compositor_.commandCount(); ++i) {
+            const SDL_FRect b = compositor_.boundsAt(i);
+            if (!(b.w > 0.f) || !(b.h > 0.f)) continue;
+            if (!any) box = b;
+            else SDL_UnionFRect(&box, &b, &box);
+            any = true;
+        }
+        DrawCommand end = begin;
+        end.layer = DrawCommand::Layer::End;
+        end.dst = box;
+        compositor_.setDst(first, box);
+        compositor_.add(end);
+    }
+}
+
+bool SceneRenderer::render(World& world, bool mayReuseWindow, bool mayHold) {
     stats_ = {};
     textWanted_ = false;
+    if (world.activeScene() != scene_) {
+        sceneChanged_ = true;
+        scene_ = world.activeScene();
+    }
+    // Nothing can be held before a first frame is on the window.
+    const bool hold = mayHold && drawnOnce_;
+    pictures_.setFrameBudget(hold ? kHeldRasterSeconds : 0.0);
+    texts_.setFrameBudget(hold ? kHeldRasterSeconds : 0.0);
     pictures_.beginFrame();
     texts_.beginFrame();
 
@@ -63,12 +122,47 @@ bool SceneRenderer::render(World& world, bool mayReuseWindow) {
                           static_cast<int>(std::ceil(box_.width())), static_cast<int>(std::ceil(box_.height()))};
     compositor_.begin(screen, sdlColor(cam ? cam->background : Color{0, 0, 0, 1}), ow, oh);
 
-    collectDrawItems(world, canvasToWindow_, worldToWindow_, items_);
+    collectDrawItems(world, canvasToWindow_, worldToWindow_, items_, compositor_.layers() ? &groups_ : nullptr);
     stats_.items = static_cast<int>(items_.size());
-    for (const DrawItem& it : items_) drawItem(world, it);
+    if (groups_.empty()) {
+        for (const DrawItem& it : items_) drawItem(world, it);
+    } else {
+        // Slot 0 is the screen, slot g + 1 the layer of group g; the items are in drawing order.
+        std::vector<std::vector<const DrawItem*>> members(groups_.size() + 1);
+        std::vector<std::vector<int>> subgroups(groups_.size() + 1);
+        for (const DrawItem& it : items_) members[static_cast<size_t>(it.group + 1)].push_back(&it);
+        for (size_t g = 0; g < groups_.size(); ++g)
+            subgroups[static_cast<size_t>(groups_[g].parent + 1)].push_back(static_cast<int>(g));
+        drawBlock(world, -1, members, subgroups);
+    }
 
-    std::vector<SDL_Texture*> destroyed = pictures_.takeDestroyed();
+    std::vector<SDL_Texture*> destroyed = std::exchange(destroyedWhileHeld_, {});
+    for (SDL_Texture* t : pictures_.takeDestroyed()) destroyed.push_back(t);
     for (SDL_Texture* t : texts_.takeDestroyed()) destroyed.push_back(t);
+    const bool missing = pictures_.missedThisFrame() > 0 || texts_.deferredThisFrame() > 0;
+    if (hold && missing && !holding_) {
+        holding_ = true;
+        heldSince_ = SDL_GetPerformanceCounter();
+        heldFrames_ = 0;
+    }
+    const double heldSeconds = holding_ ? static_cast<double>(SDL_GetPerformanceCounter() - heldSince_) /
+                                              static_cast<double>(SDL_GetPerformanceFrequency())
+                                        : 0.0;
+    if (hold && missing && heldSeconds < kMaxHeldSeconds) {
+        // Not ready: the window keeps what it shows; nothing of this frame is drawn.
+        destroyedWhileHeld_ = std::move(destroyed);
+        ++heldFrames_;
+        pictures_.endFrame();
+        texts_.endFrame();
+        return false;
+    }
+    if (holding_ && (sceneChanged_ || heldSeconds >= kMaxHeldSeconds))
+        logInfo("scene " + scene_ + " drawn after " + std::to_string(static_cast<int>(heldSeconds * 1000.0)) + " ms (" +
+                std::to_string(heldFrames_) + " frames) behind the last frame" +
+                (heldSeconds >= kMaxHeldSeconds ? ", some pictures still on their way" : ""));
+    holding_ = false;
+    sceneChanged_ = false;
+    drawnOnce_ = true;
     const bool drawn = compositor_.finish(destroyed, mayReuseWindow);
     stats_.drawCalls = static_cast<int>(compositor_.commandCount());
     stats_.redrawnCalls = static_cast<int>(compositor_.stats().redrawn);
@@ -174,7 +268,7 @@ void SceneRenderer::drawBar(const DrawItem& it) {
     const Vec2 size = it.object->size();
     // A picture on the same object is the bar's own background.
     if (!it.object->getComponent<Image>()) drawBox(nullptr, size, it.toTarget, times(bar.backColor, it.alpha));
-    const float t = bar.normalizedValue();
+    const float t = bar.shownNormalizedValue();
     drawTriangles(nullptr, fillTriangles(size, FillMethod::Horizontal, t), it.toTarget, times(bar.fillColor, it.alpha));
     if (bar.interactable) {
         // A knob where the value is, so a slider reads as draggable.
@@ -196,7 +290,7 @@ void SceneRenderer::drawLabel(const std::string& text, float fontSize, bool bold
     // Long texts wrap inside a wide box; short labels in small boxes may overflow as they are.
     int wrap = 0;
     const float inner = box.x - 2.f * padding;
-    if (inner >= 200.f && texts_.measure(text, fontSize).x > inner) wrap = static_cast<int>(inner * sx / k);
+    if (inner >= 200.f && texts_.measure(text, fontSize, bold).x > inner) wrap = static_cast<int>(inner * sx / k);
     const TextRenderer::Rendered* r = texts_.render(text, px, bold, wrap, align);
     if (!r) return;
     const float lw = static_cast<float>(r->width) * k / sx, lh = static_cast<float>(r->height) * k / sy;
@@ -210,7 +304,7 @@ void SceneRenderer::drawLabel(const std::string& text, float fontSize, bool bold
 
 void SceneRenderer::drawText(const DrawItem& it) {
     const auto& t = static_cast<const Text&>(*it.component);
-    drawLabel(t.text, t.fontSize, t.bold, times(t.color, it.alpha), t.align, it.object->size(), it.toTarget, 0.f);
+    drawLabel(t.text, t.shownFontSize(), t.bold, times(t.color, it.alpha), t.align, it.object->size(), it.toTarget, 0.f);
 }
 
 void SceneRenderer::drawField(const DrawItem& it) {

@@ -10,6 +10,7 @@
 #include "platform/World.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct SDL_Renderer;
@@ -34,7 +35,19 @@ public:
 
     // Clears and draws the whole frame (no present). With mayReuseWindow, a frame identical to
     // the one on the window is not drawn at all and false is returned (do not present).
-    bool render(World& world, bool mayReuseWindow = false);
+    //
+    // A new scene's first frames would rasterise every picture and text it shows at once (tens
+    // of milliseconds, a hitch the player sees right after a tap), and so would a panel full of
+    // new pictures. Instead, with mayHold, a frame rasterises its small pictures and its texts a
+    // few milliseconds' worth at most, the large ones on the workers; while any of them is not
+    // ready the window keeps the frame it shows (the old scene's last one, or the one before
+    // the panel), and the first frame with nothing missing is drawn, at the latest
+    // kMaxHeldSeconds after the hold began (whatever is missing then comes as it is ready).
+    // Held frames return false too.
+    bool render(World& world, bool mayReuseWindow = false, bool mayHold = false);
+    static constexpr double kMaxHeldSeconds = 0.5;
+    static constexpr double kHeldRasterSeconds = 0.006;   // pictures, and texts, each
+    bool holding() const { return holding_; }
 
     // An input field had the focus in the last frame drawn.
     bool textInputWanted() const { return textWanted_; }
@@ -48,6 +61,8 @@ public:
     const Stats& stats() const { return stats_; }
 
 private:
+    void drawBlock(World& world, int group, std::vector<std::vector<const DrawItem*>>& members,
+                   std::vector<std::vector<int>>& subgroups);
     void drawItem(World& world, const DrawItem& item);
     void drawImage(const DrawItem& item);
     void drawSprite(const DrawItem& item);
@@ -70,7 +85,15 @@ private:
     Affine worldToWindow_;
     Affine canvasToWindow_;
     std::vector<DrawItem> items_;
+    std::vector<DrawGroup> groups_;
     Compositor compositor_;
+    std::string scene_;          // the scene of the last frame rendered
+    bool holding_ = false;
+    bool sceneChanged_ = false;   // the hold, if any, is a scene change's
+    bool drawnOnce_ = false;
+    uint64_t heldSince_ = 0;   // SDL's performance counter at the scene change
+    int heldFrames_ = 0;
+    std::vector<SDL_Texture*> destroyedWhileHeld_;
     bool textWanted_ = false;
     Stats stats_;
 };

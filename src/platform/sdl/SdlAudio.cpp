@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace plat::sdl {
@@ -121,24 +122,17 @@ void SdlAudio::apply(const AudioOp& op) {
             s.volume = op.volume;
             s.loop = op.loop;
             s.paused = false;
+            forgetWaiting(op.sourceId, true);   // a new play replaces one still waiting
+            if (waitForClip(op)) break;
             startOn(channelFor(op.sourceId), op.sourceId, op.clip, op.volume, op.loop, true);
             break;
         }
-        case K::PlayOneShot: {
+        case K::PlayOneShot:
             sources_.try_emplace(op.sourceId);
-            // A free channel that is no source's own; with every channel busy the one-shot is
-            // dropped rather than cutting off a tune.
-            int pick = -1;
-            for (int c = 0; c < kChannels && pick < 0; ++c)
-                if (!Mix_Playing(c) && !(channelOwn_[c] && sources_.count(channelOwner_[c]))) pick = c;
-            if (pick < 0) {
-                logOnce(LogLevel::Debug, "mix-full", "every mixer channel is busy: a one-shot was dropped");
-                break;
-            }
-            startOn(pick, op.sourceId, op.clip, op.volume, false, pick == sources_[op.sourceId].channel);
+            if (!waitForClip(op)) startOneShot(op);
             break;
-        }
         case K::Stop:
+            forgetWaiting(op.sourceId, false);
             forEachChannelOf(op.sourceId, true, [](int c) { Mix_HaltChannel(c); });
             if (auto it = sources_.find(op.sourceId); it != sources_.end()) it->second.paused = false;
             break;
@@ -176,8 +170,56 @@ void SdlAudio::apply(const AudioOp& op) {
     }
 }
 
+void SdlAudio::startOneShot(const AudioOp& op) {
+    // A free channel that is no source's own; with every channel busy the one-shot is dropped
+    // rather than cutting off a tune.
+    int pick = -1;
+    for (int c = 0; c < kChannels && pick < 0; ++c)
+        if (!Mix_Playing(c) && !(channelOwn_[c] && sources_.count(channelOwner_[c]))) pick = c;
+    if (pick < 0) {
+        logOnce(LogLevel::Debug, "mix-full", "every mixer channel is busy: a one-shot was dropped");
+        return;
+    }
+    startOn(pick, op.sourceId, op.clip, op.volume, false, pick == sources_[op.sourceId].channel);
+}
+
+bool SdlAudio::waitForClip(const AudioOp& op) {
+    if (chunks_.count(op.clip) || bank_.ready(op.clip)) return false;
+    waiting_.push_back({op, SDL_GetTicks()});
+    return true;
+}
+
+void SdlAudio::forgetWaiting(uint64_t source, bool playsOnly) {
+    std::erase_if(waiting_, [&](const Waiting& w) {
+        return w.op.sourceId == source && (!playsOnly || w.op.kind == AudioOp::Kind::Play);
+    });
+}
+
+void SdlAudio::update() {
+    if (!open_ || waiting_.empty()) return;
+    const uint32_t now = SDL_GetTicks();
+    std::vector<Waiting> still;
+    for (Waiting& w : std::exchange(waiting_, {})) {
+        if (!bank_.ready(w.op.clip)) {
+            still.push_back(std::move(w));
+            continue;
+        }
+        auto src = sources_.find(w.op.sourceId);
+        if (src == sources_.end()) continue;   // released meanwhile
+        if (w.op.kind == AudioOp::Kind::Play) {
+            startOn(channelFor(w.op.sourceId), w.op.sourceId, w.op.clip, src->second.volume, src->second.loop, true);
+        } else if (now - w.since <= kFreshOneShotMs) {
+            startOneShot(w.op);
+        } else {
+            logOnce(LogLevel::Debug, "mix-late", "a one-shot whose clip was still rendering came too late and was dropped");
+        }
+    }
+    for (Waiting& w : still) waiting_.push_back(std::move(w));
+}
+
 void SdlAudio::release(uint64_t sourceId) {
     if (!open_) return;
+    forgetWaiting(sourceId, false);
     for (int c = 0; c < kChannels; ++c)
         if (channelOwner_[c] == sourceId) {
             // One-shots ring out; only the source's own (possibly looping) channel stops.

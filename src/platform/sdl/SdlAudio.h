@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 struct Mix_Chunk;
 
@@ -34,6 +35,11 @@ public:
 
     void apply(const AudioOp& op) override;
     void release(uint64_t sourceId) override;
+    // Starts what waited for its clip to be rendered (once a frame). A play never holds up the
+    // frame it was asked in: a clip still rendering on the sound bank's thread starts when it is
+    // ready, a tune then a little late, a one-shot only while it is still fresh.
+    void update();
+    size_t waitingCount() const { return waiting_.size(); }
 
     // Channels sounding now (not paused), for tests and the log.
     int playingChannels() const;
@@ -45,6 +51,10 @@ private:
     int channelFor(uint64_t source);
     void startOn(int channel, uint64_t source, const std::string& clip, float volume, bool loop, bool own);
     void forEachChannelOf(uint64_t source, bool includeOneShots, void (*fn)(int));
+    void startOneShot(const AudioOp& op);
+    // The play operation waits for its clip; true when it did (it starts from update()).
+    bool waitForClip(const AudioOp& op);
+    void forgetWaiting(uint64_t source, bool playsOnly);
 
     struct Source {
         int channel = -1;       // its own channel, once it has played
@@ -57,6 +67,12 @@ private:
     bool allPaused_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<uint64_t, Source> sources_;
+    struct Waiting {
+        AudioOp op;
+        uint32_t since = 0;   // SDL ticks when it was asked
+    };
+    std::vector<Waiting> waiting_;
+    static constexpr uint32_t kFreshOneShotMs = 250;
     uint64_t channelOwner_[kChannels] = {};   // source that last started the channel (0: none)
     bool channelOwn_[kChannels] = {};         // the source's own channel (not a one-shot)
 };

@@ -239,10 +239,11 @@ void SdlBackend::draw(World& world) {
     }
     const bool fresh = input_->takeResized();
     if (fresh) updateLetterbox();
+    if (audio_) audio_->update();
     using clock = std::chrono::steady_clock;
     const auto t0 = clock::now();
     // A frame the same as the one on the window is neither drawn nor presented.
-    const bool drawn = scene_->render(world, !fresh);
+    const bool drawn = scene_->render(world, !fresh, /*mayHold=*/!fresh);
     input_->setTextInputWanted(scene_->textInputWanted());
     const auto t1 = clock::now();
     if (drawn) present();

@@ -46,13 +46,16 @@ SpanFiller::SpanFiller(const PixelTarget& target) : target_(target) {
         target_.width = 0;
         target_.height = 0;
     }
-    clip_ = {0, 0, target_.width, target_.height};
+    if (target_.keepsAlpha) target_.layout = PixelLayout{};
+    clip_ = {target_.x, target_.y, target_.width, target_.height};
     const PixelLayout& l = target_.layout;
-    opaqueBits_ = ~((255u << l.r) | (255u << l.g) | (255u << l.b));
+    opaqueBits_ = target_.keepsAlpha ? 0u : ~((255u << l.r) | (255u << l.g) | (255u << l.b));
     argb_ = l.r == 16 && l.g == 8 && l.b == 0;
 }
 
-void SpanFiller::setClip(const PixelRect& clip) { clip_ = intersect(clip, {0, 0, target_.width, target_.height}); }
+void SpanFiller::setClip(const PixelRect& clip) {
+    clip_ = intersect(clip, {target_.x, target_.y, target_.width, target_.height});
+}
 
 void SpanFiller::setRowShare(int count, int index) {
     shares_ = std::max(count, 1);
@@ -62,10 +65,12 @@ void SpanFiller::setRowShare(int count, int index) {
 void SpanFiller::clear(const PixelRect& rect, Rgba8 c) {
     const PixelRect r = intersect(rect, clip_);
     const PixelLayout& l = target_.layout;
-    const uint32_t p = opaqueBits_ | (uint32_t{c.r} << l.r) | (uint32_t{c.g} << l.g) | (uint32_t{c.b} << l.b);
+    // A layer is cleared to the premultiplied colour, coverage included (transparent: all zero).
+    const uint32_t p = target_.keepsAlpha ? premultiplied(c)
+                                          : opaqueBits_ | (uint32_t{c.r} << l.r) | (uint32_t{c.g} << l.g) | (uint32_t{c.b} << l.b);
     for (int y = r.y; y < r.y + r.h; ++y) {
         if (!ownsRow(y)) continue;
-        uint32_t* row = target_.pixels + static_cast<std::ptrdiff_t>(y) * target_.stride + r.x;
+        uint32_t* row = at(r.x, y);
         std::fill(row, row + r.w, p);
     }
 }
@@ -332,7 +337,7 @@ void SpanFiller::triangle(const SpanVertex& v0, const SpanVertex& v1, const Span
         const int xa = std::max(colBegin, ceilToInt(xl - 0.5));
         const int xb = std::min(colEnd, ceilToInt(xr - 0.5));
         if (xa >= xb) continue;
-        uint32_t* out = target_.pixels + static_cast<std::ptrdiff_t>(y) * target_.stride + xa;
+        uint32_t* out = at(xa, y);
         if (!src) {
             solidSpan(out, xb - xa, solid);
             continue;
@@ -344,6 +349,23 @@ void SpanFiller::triangle(const SpanVertex& v0, const SpanVertex& v1, const Span
         else if (argb_) texturedSpan<true, true>(span, *src, color);
         else if (white) texturedSpan<false, false>(span, *src, color);
         else texturedSpan<false, true>(span, *src, color);
+    }
+}
+
+void SpanFiller::blendLayer(const PixelSource& layer, int layerX, int layerY, uint8_t alpha) {
+    if (!layer.pixels || alpha == 0) return;
+    const PixelRect r = intersect({layerX, layerY, layer.width, layer.height}, clip_);
+    const uint32_t opaque = opaqueBits_;
+    const PixelLayout l = target_.layout;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        if (!ownsRow(y)) continue;
+        const uint32_t* in = layer.pixels + static_cast<std::ptrdiff_t>(y - layerY) * layer.stride + (r.x - layerX);
+        uint32_t* out = at(r.x, y);
+        for (int i = 0; i < r.w; ++i) {
+            const uint32_t p = alpha == 255 ? in[i] : scale255(in[i], alpha);
+            if (argb_) put<true>(out + i, p, opaque, l);
+            else put<false>(out + i, p, opaque, l);
+        }
     }
 }
 

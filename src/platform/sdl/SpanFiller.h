@@ -15,11 +15,15 @@ struct PixelLayout {
 };
 
 // A pixel buffer written to: the target is opaque, the byte that is not colour is set to 255.
+// A layer (keepsAlpha) is premultiplied ARGB8888 that keeps its coverage instead: what a
+// fading group is drawn into before it is blended over the window at the group's alpha.
 struct PixelTarget {
     uint32_t* pixels = nullptr;
     int width = 0, height = 0;
     int stride = 0;   // pixels from one row to the next
     PixelLayout layout;
+    int x = 0, y = 0;          // window position of the first pixel (coordinates stay the window's)
+    bool keepsAlpha = false;   // a layer: ARGB8888 only
 };
 
 // A picture read from: ARGB8888 with premultiplied alpha (converted once when the texture is
@@ -64,6 +68,10 @@ public:
     void triangle(const SpanVertex& v0, const SpanVertex& v1, const SpanVertex& v2, const PixelSource* source,
                   Rgba8 color);
 
+    // A layer (premultiplied ARGB8888 whose first pixel is at window position layerX, layerY)
+    // blended over the target at the alpha, within the clip and the rows of this share.
+    void blendLayer(const PixelSource& layer, int layerX, int layerY, uint8_t alpha);
+
     // Straight-alpha colour to the premultiplied ARGB8888 the spans work in.
     static uint32_t premultiplied(Rgba8 color);
 
@@ -80,6 +88,9 @@ private:
     void solidSpan(uint32_t* out, int n, uint32_t premultipliedArgb) const;
 
     bool ownsRow(int y) const { return shares_ <= 1 || ((y >> 4) % shares_) == share_; }
+    uint32_t* at(int x, int y) const {
+        return target_.pixels + static_cast<std::ptrdiff_t>(y - target_.y) * target_.stride + (x - target_.x);
+    }
 
     PixelTarget target_;
     PixelRect clip_;

@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -108,9 +109,9 @@ TTF_Font* TextRenderer::font(int px, bool bold) const {
     return f;
 }
 
-Vec2 TextRenderer::measure(const std::string& s, float fontSize) const {
+Vec2 TextRenderer::measure(const std::string& s, float fontSize, bool bold) const {
     const int px = std::max(1, static_cast<int>(std::lround(fontSize)));
-    TTF_Font* f = font(px, false);
+    TTF_Font* f = font(px, bold);
     if (!f) return EstimatedFontMetrics().measure(s, fontSize);
     const float k = fontSize / static_cast<float>(px);
     int widest = 0, lines = 0;
@@ -134,6 +135,16 @@ const TextRenderer::Rendered* TextRenderer::render(const std::string& s, int px,
         it->second.lastUsed = frame_;
         return it->second.r.texture ? &it->second.r : nullptr;
     }
+    if (budgetSeconds_ > 0 && spentSeconds_ >= budgetSeconds_) {
+        ++deferred_;
+        return nullptr;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    struct Spent {
+        double& total;
+        std::chrono::steady_clock::time_point from;
+        ~Spent() { total += std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count(); }
+    } spent{spentSeconds_, started};
     Entry e;
     e.lastUsed = frame_;
     if (TTF_Font* f = font(px, bold)) {

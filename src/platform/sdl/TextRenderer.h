@@ -38,7 +38,8 @@ public:
     bool ready() const { return !regular_.empty(); }
 
     // FontMetrics: reference pixels at the font size (no wrapping; lines split on '\n').
-    Vec2 measure(const std::string& utf8, float fontSize) const override;
+    Vec2 measure(const std::string& utf8, float fontSize) const override { return measure(utf8, fontSize, false); }
+    Vec2 measure(const std::string& utf8, float fontSize, bool bold) const override;
 
     struct Rendered {
         SDL_Texture* texture = nullptr;   // white glyphs; tint with colour and alpha modulation
@@ -49,7 +50,15 @@ public:
     // nullptr for empty text or when no font is open.
     const Rendered* render(const std::string& utf8, int pixelSize, bool bold, int wrapWidth, TextAlign align);
 
-    void beginFrame() { ++frame_; }
+    void beginFrame() {
+        ++frame_;
+        deferred_ = 0;
+        spentSeconds_ = 0;
+    }
+    // A bound on the seconds a frame spends rendering new texts (0: none); past it a new text is
+    // left for the next frame (render gives nullptr) and counted.
+    void setFrameBudget(double seconds) { budgetSeconds_ = seconds; }
+    int deferredThisFrame() const { return deferred_; }
     void endFrame();
     size_t residentCount() const { return cache_.size(); }
     int64_t renderedCount() const { return renders_; }
@@ -82,6 +91,9 @@ private:
     mutable std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<Key, Entry> cache_;
     int64_t frame_ = 0;
+    double budgetSeconds_ = 0;
+    double spentSeconds_ = 0;
+    int deferred_ = 0;
     int64_t renders_ = 0;
     int64_t destroyed_ = 0;
     std::vector<SDL_Texture*> destroyedSince_;

@@ -90,7 +90,7 @@ void CanvasDrawList::emit(World& world, const sdl::DrawItem& it) {
             const auto& bar = static_cast<const Bar&>(*it.component);
             // A picture on the same object is the bar's own background.
             if (!it.object->getComponent<Image>()) push(Rect, it.toTarget, size, times(bar.backColor, it.alpha));
-            const float t = bar.normalizedValue();
+            const float t = bar.shownNormalizedValue();
             push(Picture, it.toTarget, size, times(bar.fillColor, it.alpha), 0.f, 0.f, t);
             if (bar.interactable) {
                 // A knob where the value is, so a slider reads as draggable.
@@ -104,8 +104,8 @@ void CanvasDrawList::emit(World& world, const sdl::DrawItem& it) {
         case sdl::DrawItem::Kind::Text: {
             const auto& t = static_cast<const Text&>(*it.component);
             const Color c = times(t.color, it.alpha);
-            if (t.text.empty() || !(c.a > 0.f) || !(t.fontSize > 0.f)) return;
-            push(Label, it.toTarget, size, c, static_cast<float>(idOf(t.text)), t.fontSize,
+            if (t.text.empty() || !(c.a > 0.f) || !(t.shownFontSize() > 0.f)) return;
+            push(Label, it.toTarget, size, c, static_cast<float>(idOf(t.text)), t.shownFontSize(),
                  static_cast<float>((t.bold ? 1 : 0) + 2 * static_cast<int>(t.align)), 0.f);
             return;
         }

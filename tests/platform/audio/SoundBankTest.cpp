@@ -59,4 +59,21 @@ TEST(SoundBank, ABankDestroyedDuringItsWarmUpLeavesEveryClipObtainable) {
     for (const std::string& n : plat::synthClipNames(assets)) EXPECT_NE(later.clip(n), nullptr) << n;
 }
 
+TEST(SoundBank, LengthsComeFromTheDefinitionsAndMatchTheRenderedClips) {
+    const std::string assets = freshAssets("lengths");
+    plat::SoundBank bank(assets);
+    // Every length first, while no clip of this folder has been rendered.
+    std::vector<std::pair<std::string, double>> lengths;
+    for (const std::string& n : plat::synthClipNames(assets)) lengths.emplace_back(n, bank.length(n));
+    for (const auto& [n, seconds] : lengths) {
+        const auto c = bank.clip(n);
+        ASSERT_NE(c, nullptr) << n;
+        EXPECT_DOUBLE_EQ(seconds, static_cast<double>(c->samples.size()) / c->sampleRate) << n;
+        EXPECT_TRUE(bank.ready(n)) << n;
+    }
+    EXPECT_EQ(bank.length("no_such_clip"), 0.0);
+    EXPECT_TRUE(bank.ready("no_such_clip")) << "an unknown clip has nothing to wait for";
+    EXPECT_TRUE(bank.ready(""));
+}
+
 }  // namespace

@@ -40,6 +40,7 @@ PAW_LOOKS = [
 
 ANIM_NOTES = {
     "idle": "loops: breathing (body), slow head bob, tail sway, one blink at 2.3 s, right-ear flick",
+    "walk": "loops while the cat moves along the queue: body bobbing with each step, front paws lifting in turn, head and tail swinging",
     "happy": "loops (or once for the toy): smiling closed eyes, open mouth, blush, bounce, fast tail wag, kneading paws",
     "angry": "loops: glaring eyes with lowered brows, pout, ears flattened, puffed body and tail, head shake",
     "sad00": "once: droops into the sad pose (head down, ears down, tail down); ends where sad01 starts",

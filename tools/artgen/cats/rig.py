@@ -91,6 +91,19 @@ def cat_animations():
         "ear_r": [K(0), K(0.9), K(1.0, r=-12), K(1.1), K(1.2, r=-8), K(1.3), K(d)],
     }))
 
+    # walk: a step cycle while the cat moves along the queue (its feet are behind the counter):
+    # the body bobs twice a cycle, the front paws lift in turn, head and tail swing with the step
+    d = 0.5
+    A.append(("walk", d, set(), set(), {
+        "body_art": [K(0), K(0.125, dy=0.05, sy=1.02), K(0.25), K(0.375, dy=0.05, sy=1.02), K(d)],
+        "head": [K(0, r=-3), K(0.125, dy=0.04), K(0.25, r=3), K(0.375, dy=0.04), K(d, r=-3)],
+        "paw_l": [K(0), K(0.125, dy=0.12, r=-8), K(0.25), K(d)],
+        "paw_r": [K(0), K(0.25), K(0.375, dy=0.12, r=8), K(d)],
+        "tail": [K(0, r=-10), K(0.25, r=10), K(d, r=-10)],
+        "ear_l": [K(0), K(0.125, r=4), K(0.25), K(d)],
+        "ear_r": [K(0), K(0.25), K(0.375, r=-4), K(d)],
+    }))
+
     # happy: closed smiling eyes, open mouth, blush, bouncing and a quick tail wag
     d = 1.0
     A.append(("happy", d, {"blush", "eyes_happy", "mouth_open"}, {"eye_l", "eye_r", "mouth"}, {

@@ -219,10 +219,49 @@ def intro(save_):
     bottom_fade(d)
     save(d, "Images/Intro/Intro05", "intro 6: morning in the cafe, cats lined up at the counter and an open can",
          "centre; full screen")
-
-
-def title(save_):
+    # the can, opened: the click of the story, warm steam rising from the food
     d = Doc(1080, 1920)
+    d.rect(0, 0, 1080, 1920, 0, fill=d.rad([(0, "#ffd98a"), (0.55, "#c9875a"), (1, "#5a3a58")]))
+    for k in range(16):
+        a = math.radians(k * 22.5 + 11)
+        d.poly([(540, 720), (540 + 900 * math.cos(a - 0.07), 720 + 900 * math.sin(a - 0.07)),
+                (540 + 900 * math.cos(a + 0.07), 720 + 900 * math.sin(a + 0.07))], fill="#fff3a0", opacity=0.16)
+    can_at(d, 540, 760, 1.6, "Touch", opened=True)
+    for (x, k) in ((420, 0), (540, 1), (660, 2)):
+        d.path("M%d 420 q-40 -60 0 -120 q40 -60 0 -120" % x, stroke=WHITE, sw=16, opacity=0.55 - 0.1 * k)
+    # the click of the pull, still in the air
+    for (x, y, a) in ((820, 520, -30), (860, 600, 0), (800, 440, -60)):
+        with d.group(tr(x, y, 1.0, a)):
+            d.line(0, 0, 44, 0, stroke=WHITE, sw=12)
+    sparkle(d, 250, 470, 2.2, fill=WHITE)
+    sparkle(d, 850, 620, 1.6, fill="#fff6a8")
+    sparkle(d, 300, 1000, 1.2, fill="#fff6a8")
+    bottom_fade(d)
+    save(d, "Images/Intro/IntroCanOpened", "intro 4b: the same can opened, food inside, steam and sparkles",
+         "centre; full screen")
+    # a cat eating from the opened can
+    d = Doc(1080, 1920)
+    d.rect(0, 0, 1080, 1920, 0, fill="#f6dcc0")
+    for x in range(0, 1080, 90):
+        d.rect(x, 0, 45, 1280, 0, fill="#f0cfae")
+    d.rect(0, 1280, 1080, 640, 0, fill="#c98a55")
+    d.rect(0, 1270, 1080, 24, 0, fill="#a86a3d")
+    cat(d, 540, 1480, 2.3, eyes="happy", mood="open")
+    # the head bent to the food: crumbs fly, the cheeks are full
+    can_at(d, 540, 1400, 1.0, "Touch", opened=True)
+    for (x, y, r) in ((430, 1080, 12), (650, 1060, 10), (600, 1010, 8), (470, 1000, 9)):
+        d.circle(x, y, r, fill="#e8956a", stroke=OUT, sw=4)
+    for (x, y, sc) in ((210, 560, 1.2), (860, 480, 1.5), (800, 760, 0.9)):
+        with d.group(tr(x, y, sc)):
+            d.path("M0 30 C-60 -10 -40 -60 0 -30 C40 -60 60 -10 0 30 Z", fill=CORAL, stroke=OUT, sw=6)
+    for (x, y) in ((70, 860), (890, 1010)):
+        d.path("M%d %d q30 -30 60 0 q30 30 60 0" % (x, y), stroke=OUT, sw=8)
+    bottom_fade(d)
+    save(d, "Images/Intro/IntroCatEating", "intro 4c: a happy cat eating from the opened can, crumbs and hearts",
+         "centre; full screen")
+
+
+def title_back(d):
     d.rect(0, 0, 1080, 1920, 0, fill=d.lin([(0, "#8fd3f7"), (0.5, "#dff3ff"), (1, "#fff0d2")]))
     for (x, y, s) in ((160, 180, 1.1), (900, 120, 0.9), (760, 560, 0.8), (220, 620, 0.7)):
         maps.cloud(d, x, y, s)
@@ -240,10 +279,16 @@ def title(save_):
     d.path(pts, stroke=OUT, sw=OUT_W)
     d.rect(60, 820, 960, 130, 0, stroke=OUT, sw=OUT_W)
     d.rect(40, 790, 1000, 40, 20, fill="#a86a3d", stroke=OUT, sw=OUT_W)
+
+
+def title_cats(d):
     for (x, c, m, e) in ((220, "#f7b26a", "stripes", "happy"), (540, WHITE, None, "open"), (860, "#9a9aa8", "patch", "happy")):
         cat(d, x, 1290, 1.15, body=c, mark=m, eyes=e, tail=-1 if x > 540 else 1)
     cat(d, 380, 1330, 0.8, body="#3a3030", eyes="big")
     cat(d, 700, 1330, 0.8, body="#f4c7a0", eyes="happy", tail=-1)
+
+
+def title_front(d):
     with place(d, 540, 1560, 1.0, 1080, 720):
         items.counter(d)
     with place(d, 540, 1465, 1.0, 1080, 540):
@@ -255,9 +300,26 @@ def title(save_):
         items.treat_stick(d, 100, 104, 0.95, 12, GOLD)
     for (x, y) in ((110, 1300), (980, 1180)):
         sparkle(d, x, y, 1.2, fill="#fff6a8")
+
+
+def title(save_):
+    d = Doc(1080, 1920)
+    title_back(d)
+    title_cats(d)
+    title_front(d)
     save(d, "Images/Title/Title", "title picture: a sunny sky with a big empty area at the top (the game's title "
          "text goes between y 150 and 700), a cafe awning and five cats at the counter with cans",
          "centre; full screen")
+    # The same picture in two layers for the title scene, whose cats are the guests' own rigs
+    # (they blink and breathe): the shop behind them, the counter with its cans in front.
+    d = Doc(1080, 1920)
+    title_back(d)
+    save(d, "Images/Title/TitleBack", "title picture without its cats and counter: sky, clouds and the cafe awning",
+         "centre; full screen; the title scene's cats stand on it, TitleFront over them")
+    d = Doc(1080, 1920)
+    title_front(d)
+    save(d, "Images/Title/TitleFront", "title picture's front layer: the counter, the tablecloth and the cans "
+         "(transparent above)", "centre; full screen, over the title scene's cats")
 
 
 def page_bg(d, col):
