@@ -33,6 +33,7 @@ const Painter = (() => {
       this.full = true;             // the next frame is painted whole (nothing on the canvas yet)
       this.widths = new Map();      // measured text widths
       this.dirtyShare = 1;          // share of the canvas the last paint redrew
+      this.layers = [];             // canvases of the fading groups' layers, by depth
     }
 
     string(id, text) { this.strings.set(id, text); }
@@ -192,7 +193,9 @@ const Painter = (() => {
     render(rects) {
       if (rects && rects.length === 0) { this.countFrame(); return; }
       const { cmds, count, bg } = this.last;
-      const ctx = this.ctx, s = this.box.scale, ox = this.box.x, oy = this.box.y;
+      let ctx = this.ctx;
+      const s = this.box.scale, ox = this.box.x, oy = this.box.y;
+      const open = [];              // the contexts under the layers being drawn
       this.frame++;
       this.pending = 0;
       this.field = null;
@@ -225,6 +228,17 @@ const Painter = (() => {
         const o = i * STRIDE;
         const op = cmds[o];
         if (op === 4) { this.field = this.fieldBox(cmds, o, s, ox, oy); continue; }
+        if (op === 5) { open.push(ctx); ctx = this.layerContext(open.length - 1); continue; }
+        if (op === 6) {
+          if (!open.length) continue;
+          // The layer laid over what is below at its alpha, inside the frame's clip.
+          const layer = ctx.canvas;
+          ctx = open.pop();
+          ctx.setTransform(1, 0, 0, 1, 0, 0);
+          ctx.globalAlpha = Math.min(1, Math.max(0, cmds[o + 13]));
+          ctx.drawImage(layer, 0, 0);
+          continue;
+        }
         const alpha = cmds[o + 12];
         if (!(alpha > 0)) continue;
         if (boxes && (boxes[4 * i + 2] < ux0 || boxes[4 * i] > ux1 || boxes[4 * i + 3] < uy0 || boxes[4 * i + 1] > uy1)) continue;
@@ -238,6 +252,7 @@ const Painter = (() => {
         else if (op === 2) { ctx.fillStyle = rgb(r, g, bl); ctx.fillRect(-w / 2, -h / 2, w, h); }
         else if (op === 3) this.drawLabel(ctx, this.strings.get(cmds[o + 13]) || '', cmds[o + 14], cmds[o + 15], cmds[o + 16], w, h, rgb(r, g, bl));
       }
+      if (open.length) ctx = open[0];
       ctx.restore();
       if (this.frame % 60 === 0) {
         for (const [k, e] of this.rasters) if (this.frame - e.used > KEEP_FRAMES) this.rasters.delete(k);
@@ -245,6 +260,21 @@ const Painter = (() => {
       // A picture still loading is drawn by a whole repaint once it is in.
       if (this.pending > 0) this.full = true;
       this.countFrame();
+    }
+
+    // A cleared, transparent canvas the size of the page's for the layer at this depth (a fading
+    // group drawn at full strength, then laid over the frame at the group's alpha).
+    layerContext(depth) {
+      let c = this.layers[depth];
+      if (!c) { c = document.createElement('canvas'); this.layers[depth] = c; }
+      if (c.width !== this.canvas.width || c.height !== this.canvas.height) {
+        c.width = this.canvas.width; c.height = this.canvas.height;
+      }
+      const x = c.getContext('2d');
+      x.setTransform(1, 0, 0, 1, 0, 0);
+      x.globalAlpha = 1;
+      x.clearRect(0, 0, c.width, c.height);
+      return x;
     }
 
     countFrame() {

@@ -125,3 +125,41 @@ TEST_F(TitleList, StringsGoOnceAndHiddenObjectsAreLeftOut) {
     list.build(world);
     EXPECT_EQ(list.takeNewStrings().size(), list.stringCount());   // all sent again after a reset
 }
+
+namespace {
+
+TEST_F(TitleList, AFadingAlphaGroupIsOneLayerWithItsPartsAtFullStrength) {
+    plat::SceneObject* picture = world.find("TitlePicture");
+    ASSERT_NE(picture, nullptr);
+    picture->setAlphaGroup(true);
+
+    // Whole, it needs no layer.
+    auto cmds = build();
+    for (const Command& c : cmds) EXPECT_TRUE(c.op != List::BeginLayer && c.op != List::EndLayer);
+
+    picture->setAlpha(0.4f);
+    cmds = build();
+    const int back = find(cmds, List::Picture, "Images/Title/TitleBack.svg");
+    const int front = find(cmds, List::Picture, "Images/Title/TitleFront.svg");
+    const int button = find(cmds, List::Picture, "Images/UI/ButtonLongOrange.svg");
+    ASSERT_GE(back, 0);
+    ASSERT_GE(front, 0);
+    ASSERT_GE(button, 0);
+    int begin = -1, end = -1;
+    for (size_t i = 0; i < cmds.size(); ++i) {
+        if (cmds[i].op == List::BeginLayer) begin = begin < 0 ? static_cast<int>(i) : begin;
+        if (cmds[i].op == List::EndLayer) end = static_cast<int>(i);
+    }
+    // The layer holds the picture's layers and the cats between them, not the start button, and
+    // carries the alpha; inside it the parts are drawn at full strength.
+    ASSERT_GE(begin, 0);
+    EXPECT_LT(begin, back);
+    EXPECT_GT(end, front);
+    EXPECT_LT(end, button);
+    EXPECT_FLOAT_EQ(cmds[static_cast<size_t>(begin)].extra[0], 0.4f);
+    EXPECT_FLOAT_EQ(cmds[static_cast<size_t>(end)].extra[0], 0.4f);
+    EXPECT_FLOAT_EQ(cmds[static_cast<size_t>(back)].alpha, 1.f);
+    EXPECT_FLOAT_EQ(cmds[static_cast<size_t>(front)].alpha, 1.f);
+}
+
+}  // namespace

@@ -207,6 +207,48 @@ test('the coupon box is a real text input: a tap opens it, typed text reaches th
   await context.close();
 });
 
+test('a can fading away is painted as one picture at its alpha', async () => {
+  const { context, page, errors } = await openPage(browser, server.url + '?driver');
+  await page.evaluate(s => window.catcounter.runScript(s + 'wait-tag CanRing 30\nseconds 1\ntap-tag CanRing\n', { hold: true }), SCRIPT);
+  // Frame by frame until the serving is over and the can fades (a layer in the frame's list).
+  const found = await page.evaluate(() => {
+    const p = window.catcounter.painter;
+    const layered = () => { for (let i = 0; i < p.last.count; i++) if (p.last.cmds[i * 17] === 5) return true; return false; };
+    for (let i = 0; i < 900; i++) {
+      window.catcounter.runScript('frames 1\n', { hold: true });
+      if (layered()) return true;
+    }
+    return false;
+  });
+  assert.ok(found, 'a frame with the can fading');
+  await settled(page);
+  const d = await page.evaluate(() => {
+    const p = window.catcounter.painter, ctx = p.canvas.getContext('2d');
+    const grab = () => ctx.getImageData(0, 0, p.canvas.width, p.canvas.height).data;
+    const { cmds, count, bg } = p.last;
+    const faded = grab();
+    // The same frame with the layer's parts drawn straight onto the screen at full strength.
+    const flat = [];
+    for (let i = 0; i < count; i++) if (cmds[i * 17] !== 5 && cmds[i * 17] !== 6) flat.push(...cmds.slice(i * 17, i * 17 + 17));
+    p.paint(Float32Array.from(flat), flat.length / 17, bg[0], bg[1], bg[2]);
+    p.redraw();
+    const whole = grab();
+    p.paint(cmds, count, bg[0], bg[1], bg[2]);
+    p.redraw();
+    const again = grab();
+    let differ = 0, unstable = 0;
+    for (let i = 0; i < faded.length; i++) {
+      if (Math.abs(faded[i] - whole[i]) > 8) differ++;
+      if (Math.abs(faded[i] - again[i]) > 2) unstable++;
+    }
+    return { differ, unstable };
+  });
+  assert.ok(d.differ > 1000, 'the layer fades what it holds (' + d.differ + ' channels differ from the unfaded frame)');
+  assert.equal(d.unstable, 0, 'the layered frame paints the same twice');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('Escape and the browser\'s back gesture are the back key: the quit pop-up opens', async () => {
   const { context, page, errors } = await openPage(browser, server.url + '?driver');
   await page.evaluate(s => window.catcounter.runScript(s), SCRIPT);

@@ -96,4 +96,57 @@ void collectDrawItems(const World& world, const Affine& canvasToTarget, const Af
     });
 }
 
+namespace {
+
+// One block: the screen or a layer, with the items and the layers inside it.
+struct StepWalk {
+    const std::vector<DrawGroup>& groups;
+    std::vector<std::vector<const DrawItem*>> members;   // slot 0 the screen, g + 1 group g
+    std::vector<std::vector<int>> subgroups;
+    DrawSteps& steps;
+
+    void block(int group) {
+        const size_t slot = static_cast<size_t>(group + 1);
+        struct Entry {
+            World::DrawKey key;
+            int sub;
+            const DrawItem* item;
+            int group;
+        };
+        std::vector<Entry> entries;
+        entries.reserve(members[slot].size() + subgroups[slot].size());
+        for (const DrawItem* it : members[slot]) entries.push_back({it->key, it->sub, it, -1});
+        for (int g : subgroups[slot]) entries.push_back({groups[static_cast<size_t>(g)].key, -1, nullptr, g});
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            if (a.key != b.key) return a.key < b.key;
+            return a.sub < b.sub;
+        });
+        for (const Entry& e : entries) {
+            if (e.item) {
+                steps.item(*e.item);
+                continue;
+            }
+            const DrawGroup& g = groups[static_cast<size_t>(e.group)];
+            steps.beginLayer(g);
+            block(e.group);
+            steps.endLayer(g);
+        }
+    }
+};
+
+}  // namespace
+
+void visitDrawSteps(const std::vector<DrawItem>& items, const std::vector<DrawGroup>& groups, DrawSteps& steps) {
+    if (groups.empty()) {
+        for (const DrawItem& it : items) steps.item(it);
+        return;
+    }
+    StepWalk walk{groups, std::vector<std::vector<const DrawItem*>>(groups.size() + 1),
+                  std::vector<std::vector<int>>(groups.size() + 1), steps};
+    for (const DrawItem& it : items) walk.members[static_cast<size_t>(it.group + 1)].push_back(&it);
+    for (size_t g = 0; g < groups.size(); ++g)
+        walk.subgroups[static_cast<size_t>(groups[g].parent + 1)].push_back(static_cast<int>(g));
+    walk.block(-1);
+}
+
 }  // namespace plat::sdl

@@ -44,4 +44,18 @@ struct DrawGroup {
 void collectDrawItems(const World& world, const Affine& canvasToTarget, const Affine& worldToTarget,
                       std::vector<DrawItem>& out, std::vector<DrawGroup>* groups = nullptr);
 
+// What a target does with the steps of a frame.
+class DrawSteps {
+public:
+    virtual ~DrawSteps() = default;
+    virtual void item(const DrawItem& item) = 0;
+    // A fading group's layer: its items (and the layers inside it) come between the two calls.
+    virtual void beginLayer(const DrawGroup& group) = 0;
+    virtual void endLayer(const DrawGroup& group) = 0;
+};
+
+// Hands the collected items to `steps` in drawing order, each fading group's layer at its own
+// place in the order (before the items of its key: the group's own pictures are inside it).
+void visitDrawSteps(const std::vector<DrawItem>& items, const std::vector<DrawGroup>& groups, DrawSteps& steps);
+
 }  // namespace plat::sdl

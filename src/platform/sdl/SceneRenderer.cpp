@@ -34,54 +34,45 @@ std::vector<FillVertex> fullBox(Vec2 size) { return fillTriangles(size, FillMeth
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextRenderer& texts)
     : renderer_(renderer), pictures_(pictures), texts_(texts), compositor_(renderer) {}
 
-void SceneRenderer::drawBlock(World& world, int group, std::vector<std::vector<const DrawItem*>>& members,
-                              std::vector<std::vector<int>>& subgroups) {
-    const size_t slot = static_cast<size_t>(group + 1);
-    // The block's own items and the layers of the groups inside it, in the draw key's order; a
-    // layer goes before the items of its key (the group's own pictures are inside the layer).
-    struct Entry {
-        World::DrawKey key;
-        int sub;
-        const DrawItem* item;
-        int group;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(members[slot].size() + subgroups[slot].size());
-    for (const DrawItem* it : members[slot]) entries.push_back({it->key, it->sub, it, -1});
-    for (int g : subgroups[slot]) entries.push_back({groups_[static_cast<size_t>(g)].key, -1, nullptr, g});
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.key != b.key) return a.key < b.key;
-        return a.sub < b.sub;
-    });
-    for (const Entry& e : entries) {
-        if (e.item) {
-            drawItem(world, *e.item);
-            continue;
-        }
-        const DrawGroup& g = groups_[static_cast<size_t>(e.group)];
+// The renderer's side of the frame's steps: items drawn, layers as begin and end commands, the
+// end command covering what was drawn into the layer.
+class SceneRenderer::Steps final : public DrawSteps {
+public:
+    Steps(SceneRenderer& r, World& world) : r_(r), world_(world) {}
+    void item(const DrawItem& it) override { r_.drawItem(world_, it); }
+    void beginLayer(const DrawGroup& g) override {
         DrawCommand begin;
         begin.layer = DrawCommand::Layer::Begin;
-        begin.color.a = static_cast<Uint8>(std::clamp(std::lround(g.alpha * 255.f), 0L, 255L));
-        const size_t first = compositor_.commandCount();
-        compositor_.add(begin);
-        drawBlock(world, e.group, members, subgroups);
-        // The layer covers what was drawn into it.
+        begin.color.a = channel(g.alpha);
+        open_.push_back(r_.compositor_.commandCount());
+        r_.compositor_.add(begin);
+    }
+    void endLayer(const DrawGroup& g) override {
+        const size_t first = open_.back();
+        open_.pop_back();
+        Compositor& c = r_.compositor_;
         SDL_FRect box{0, 0, 0, 0};
         bool any = false;
-        for (size_t i = first + 1; i < compositor_.commandCount(); ++i) {
-            const SDL_FRect b = compositor_.boundsAt(i);
+        for (size_t i = first + 1; i < c.commandCount(); ++i) {
+            const SDL_FRect b = c.boundsAt(i);
             if (!(b.w > 0.f) || !(b.h > 0.f)) continue;
             if (!any) box = b;
             else SDL_UnionFRect(&box, &b, &box);
             any = true;
         }
-        DrawCommand end = begin;
+        DrawCommand end;
         end.layer = DrawCommand::Layer::End;
+        end.color.a = channel(g.alpha);
         end.dst = box;
-        compositor_.setDst(first, box);
-        compositor_.add(end);
+        c.setDst(first, box);
+        c.add(end);
     }
-}
+
+private:
+    SceneRenderer& r_;
+    World& world_;
+    std::vector<size_t> open_;   // each open layer's begin command
+};
 
 bool SceneRenderer::render(World& world, bool mayReuseWindow, bool mayHold) {
     stats_ = {};
@@ -124,17 +115,8 @@ bool SceneRenderer::render(World& world, bool mayReuseWindow, bool mayHold) {
 
     collectDrawItems(world, canvasToWindow_, worldToWindow_, items_, compositor_.layers() ? &groups_ : nullptr);
     stats_.items = static_cast<int>(items_.size());
-    if (groups_.empty()) {
-        for (const DrawItem& it : items_) drawItem(world, it);
-    } else {
-        // Slot 0 is the screen, slot g + 1 the layer of group g; the items are in drawing order.
-        std::vector<std::vector<const DrawItem*>> members(groups_.size() + 1);
-        std::vector<std::vector<int>> subgroups(groups_.size() + 1);
-        for (const DrawItem& it : items_) members[static_cast<size_t>(it.group + 1)].push_back(&it);
-        for (size_t g = 0; g < groups_.size(); ++g)
-            subgroups[static_cast<size_t>(groups_[g].parent + 1)].push_back(static_cast<int>(g));
-        drawBlock(world, -1, members, subgroups);
-    }
+    Steps steps(*this, world);
+    visitDrawSteps(items_, groups_, steps);
 
     std::vector<SDL_Texture*> destroyed = std::exchange(destroyedWhileHeld_, {});
     for (SDL_Texture* t : pictures_.takeDestroyed()) destroyed.push_back(t);

@@ -61,8 +61,7 @@ public:
     const Stats& stats() const { return stats_; }
 
 private:
-    void drawBlock(World& world, int group, std::vector<std::vector<const DrawItem*>>& members,
-                   std::vector<std::vector<int>>& subgroups);
+    class Steps;
     void drawItem(World& world, const DrawItem& item);
     void drawImage(const DrawItem& item);
     void drawSprite(const DrawItem& item);

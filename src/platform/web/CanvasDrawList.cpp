@@ -42,6 +42,24 @@ void CanvasDrawList::push(Op op, const Affine& m, Vec2 size, Color c, float e0, 
     cmds_.insert(cmds_.end(), v, v + kStride);
 }
 
+class CanvasDrawList::Steps final : public sdl::DrawSteps {
+public:
+    Steps(CanvasDrawList& list, World& world) : list_(list), world_(world) {}
+    void item(const sdl::DrawItem& it) override {
+        if (it.alpha > 0.f) list_.emit(world_, it);
+    }
+    void beginLayer(const sdl::DrawGroup& g) override { layer(BeginLayer, g); }
+    void endLayer(const sdl::DrawGroup& g) override { layer(EndLayer, g); }
+
+private:
+    // A layer's box is the whole screen, so the page repaints all of it while something fades.
+    void layer(Op op, const sdl::DrawGroup& g) {
+        list_.push(op, list_.canvasToScreen_, {kReferenceWidth, kReferenceHeight}, {1, 1, 1, 1}, g.alpha);
+    }
+    CanvasDrawList& list_;
+    World& world_;
+};
+
 void CanvasDrawList::build(World& world) {
     cmds_.clear();
     // Canvas: origin at the screen centre, y up.
@@ -53,9 +71,9 @@ void CanvasDrawList::build(World& world) {
     worldToScreen_ = Affine::fromPoints(w2s({0, 0}), w2s({1, 0}), w2s({0, 1}));
     background_ = cam ? cam->background : Color{0, 0, 0, 1};
 
-    sdl::collectDrawItems(world, canvasToScreen_, worldToScreen_, items_);
-    for (const sdl::DrawItem& it : items_)
-        if (it.alpha > 0.f) emit(world, it);
+    sdl::collectDrawItems(world, canvasToScreen_, worldToScreen_, items_, &groups_);
+    Steps steps(*this, world);
+    sdl::visitDrawSteps(items_, groups_, steps);
 }
 
 void CanvasDrawList::emit(World& world, const sdl::DrawItem& it) {

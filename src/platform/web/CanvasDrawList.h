@@ -22,12 +22,15 @@ namespace plat::web {
 
 class CanvasDrawList {
 public:
-    enum Op : int { Picture = 1, Rect = 2, Label = 3, Field = 4 };
+    enum Op : int { Picture = 1, Rect = 2, Label = 3, Field = 4, BeginLayer = 5, EndLayer = 6 };
     // Floats per command: op, the transform (a b c d tx ty), box w h, colour r g b a, four extras.
     //   Picture: picture id, fill method (-1 none, 0 horizontal, 1 vertical, 2 radial), fill amount, 0
     //   Label:   text id, font size (box units), bold + 2 * alignment (0 left, 1 centre, 2 right), padding
     //   Field:   the focused input field's box: text id, font size, 0, 0 (the page lays a real
     //            text input over it so a phone's keyboard opens)
+    //   BeginLayer, EndLayer: around a fading alpha group, drawn into a layer of its own at full
+    //            strength and laid over what is below at the layer's alpha: alpha, 0, 0, 0 (the
+    //            box is the reference screen)
     static constexpr int kStride = 17;
 
     // Builds the list for the world as it stands.
@@ -45,10 +48,12 @@ public:
     int idOf(const std::string& s);
 
 private:
+    class Steps;
     void emit(World& world, const sdl::DrawItem& it);
     void push(Op op, const sdl::Affine& m, Vec2 size, Color c, float e0 = 0, float e1 = 0, float e2 = 0, float e3 = 0);
 
     std::vector<sdl::DrawItem> items_;
+    std::vector<sdl::DrawGroup> groups_;
     std::vector<float> cmds_;
     sdl::Affine worldToScreen_, canvasToScreen_;
     Color background_{0, 0, 0, 1};
