@@ -1,6 +1,7 @@
 #include "guests/GuestCatControl.h"
 
 #include "guests/GuestCatParts.h"
+#include "guests/TreatFeedback.h"
 
 #include "platform/Button.h"
 #include "platform/Log.h"
@@ -70,6 +71,7 @@ void GuestCatControl::remapReferences(const plat::CloneMap& m) {
     for (auto& r : treatButtons) m.remap(r);
     for (auto& r : treatCounts) m.remap(r);
     m.remap(gameControl);
+    m.remap(feedback);
 }
 
 void GuestCatControl::listHandles(plat::Wiring& w) const {
@@ -79,7 +81,7 @@ void GuestCatControl::listHandles(plat::Wiring& w) const {
     for (size_t i = 0; i < pawLegs.size(); ++i) w("pawLegs[" + std::to_string(i) + "]", pawLegs[i]);
     for (size_t i = 0; i < treatButtons.size(); ++i)
         w("treatButtons[" + std::to_string(i) + "]", treatButtons[i])("treatCounts[" + std::to_string(i) + "]", treatCounts[i]);
-    w("gameControl", gameControl);
+    w("gameControl", gameControl)("feedback", feedback);
 }
 
 void GuestCatControl::settingGuestList() {
@@ -433,6 +435,7 @@ void GuestCatControl::catItemToyButton() {
     catFootAppearFlag = false;
     if (auto* s = sound()) s->UIcat_toy();
     spendItem("catToy", 0);
+    if (TreatFeedback* f = feedback.get()) f->toyGiven();
     // The approach ends before the cat could take the can; the serving goes on.
     stopAppearCatFoot();
     stopMoveCatFoot();
@@ -453,6 +456,7 @@ void GuestCatControl::giveTreat(int cats, const char* itemName, int button, cons
     // not cut a treat short.
     startSequence(control->ChuhrSuccess(cats));
     spendItem(itemName, button);
+    if (TreatFeedback* f = feedback.get()) f->treatGiven(button, cats);
     catFootAppearFlag = false;
 }
 

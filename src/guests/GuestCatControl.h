@@ -25,6 +25,7 @@ class Button;
 class Text;
 }
 class MainGameControl;
+class TreatFeedback;
 
 class GuestCatControl : public plat::Component {
     PLAT_COMPONENT(GuestCatControl)
@@ -57,6 +58,8 @@ public:
     std::array<plat::ComponentRef<plat::Button>, kTreatButtons> treatButtons;
     std::array<plat::ComponentRef<plat::Text>, kTreatButtons> treatCounts;
     plat::ComponentRef<MainGameControl> gameControl;
+    // Shows the toy and the treats going where they go; told after the item was given.
+    plat::ComponentRef<TreatFeedback> feedback;
 
 private:
     bool catFootFlag = false;     // the paw has started to withdraw; ends the wiggle

@@ -1,6 +1,7 @@
 #include "menus/EnhancementRows.h"
 
 #include "menus/MenuRows.h"
+#include "menus/MenuCheer.h"
 #include "menus/MenuSound.h"
 #include "menus/MenuUi.h"
 #include "menus/SystemManager.h"
@@ -110,6 +111,10 @@ void EnhancementRows::press(SystemManager& sm, int type) {
         progress.openFlag = true;
     }
     renderUnlocked(sm, type - 1);
+    if (EnhancementRowParts* row = rowObject(sm, type - 1)) {
+        const plat::Button* b = row->button.get();
+        menus::cheer(&row->object(), b ? &b->object() : nullptr);
+    }
 }
 
 void EnhancementRows::fold(SystemManager& sm, int row) {

@@ -2,6 +2,7 @@
 
 #include "guests/GuestCatControl.h"
 #include "menus/MenuRows.h"
+#include "menus/MenuCheer.h"
 #include "menus/MenuSound.h"
 #include "menus/MenuUi.h"
 #include "menus/SystemManager.h"
@@ -43,6 +44,13 @@ Items* findItem(const char* name) {
 int countOf(const char* name) {
     const Items* it = findItem(name);
     return it ? it->possession : 0;
+}
+
+// A purchase that went through: the row answers over its buy button.
+void cheerRow(StoreRowParts* row) {
+    if (!row) return;
+    const plat::Button* b = row->buy.get();
+    menus::cheer(&row->object(), b ? &b->object() : nullptr);
 }
 
 StoreRowParts* treatRow(SystemManager& sm, int row) {
@@ -200,6 +208,7 @@ void StoreRows::buyTreat(SystemManager& sm, int num) {
             counter::addSaturated(item->possession, sm.itemNum[num]);
             showStock(sm, num, item->possession, true);
             player.Gold -= static_cast<int>(cost);
+            cheerRow(treatRow(sm, num));
         }
     } else if (num == 3) {
         Items* item = findItem(kTreatItems[3]);
@@ -207,6 +216,7 @@ void StoreRows::buyTreat(SystemManager& sm, int num) {
             counter::addSaturated(item->possession, 1);
             showStock(sm, 3, item->possession, true);
             player.Dia -= sm.diamondPrice();
+            cheerRow(treatRow(sm, 3));
         }
     }
     if (PlayerData* profile = PlayerData::instance.get()) profile->Save();
@@ -224,6 +234,7 @@ void StoreRows::buyTablecloth(SystemManager& sm, int row) {
     if (item->possession > 1) item->possession = 1;
     StoreRowParts* cloth = rowOf(cloths_, row);
     setPrice(cloth, "적용");
+    cheerRow(cloth);
     const plat::ComponentRef<SystemManager> self(&sm);
     menus::bind(buyButton(cloth), [self, row] {
         if (SystemManager* s = self.get()) s->store().applyTablecloth(*s, row);
@@ -251,5 +262,6 @@ void StoreRows::buyMap(SystemManager& /*sm*/, int row) {
     if (item->possession > 1) item->possession = 1;
     StoreRowParts* map = rowOf(maps_, row);
     setPrice(map, "습득");
+    cheerRow(map);
     if (plat::Button* button = buyButton(map)) button->interactable = false;
 }

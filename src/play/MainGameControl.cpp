@@ -4,6 +4,7 @@
 #include "play/CameraShake.h"
 #include "play/CanMechanics.h"
 #include "play/MainGameManager.h"
+#include "play/PlayFeedback.h"
 #include "play/PlayStores.h"
 #include "platform/Animator.h"
 #include "platform/Bar.h"
@@ -91,6 +92,7 @@ void MainGameControl::remapReferences(const plat::CloneMap& m) {
     m.remap(failImg);
     m.remap(attack);
     holds.remap(m);
+    m.remap(feedback);
 }
 
 void MainGameControl::listHandles(plat::Wiring& w) const {
@@ -106,7 +108,7 @@ void MainGameControl::listHandles(plat::Wiring& w) const {
     for (size_t i = 0; i < gaugeCracks.size(); ++i) w("gaugeCracks[" + std::to_string(i) + "]", gaugeCracks[i]);
     w("sliceStartMark", sliceStartMark)("sliceCut", sliceCut)("sliceEndMark", sliceEndMark);
     for (size_t i = 0; i < dragMarks.size(); ++i) w("dragMarks[" + std::to_string(i) + "]", dragMarks[i]);
-    w("succImg", succImg)("failImg", failImg)("attack", attack);
+    w("succImg", succImg)("failImg", failImg)("attack", attack)("feedback", feedback);
 }
 
 // --- scene start and every frame
@@ -333,7 +335,9 @@ plat::Sequence MainGameControl::Success() {
     }
 
     Player& p = play::player();
+    const int goldBefore = p.Gold;
     counter::addSaturated(p.Gold, play::payout(curGame));
+    if (PlayFeedback* f = feedback.get()) f->canPaid(p.Gold - goldBefore);
     counter::addSaturated(p.totalCan, 1);
     if (SoundManager* s = sound()) s->UIget_coin();
     curGame = 0;
@@ -533,8 +537,11 @@ void MainGameControl::resetGame() {
 
 bool MainGameControl::loseHeart() {
     Player& p = play::player();
+    const int before = p.Life;
     p.Life = std::max(0, p.Life - 1);
     setLifeText();
+    if (p.Life < before)
+        if (PlayFeedback* f = feedback.get()) f->heartLost();
     return p.Life == 0;
 }
 

@@ -22,6 +22,7 @@ class Squash;
 class CameraShake;
 class GuestCatControl;
 class MainGameManager;
+class PlayFeedback;
 class SoundManager;
 
 class MainGameControl : public plat::Component {
@@ -98,6 +99,8 @@ public:
     bool loopTiming = false;
     // Every pop-up, panel and overlay that holds play while it shows (filled by the scene).
     PlayHolds holds;
+    // Shows the paid gold and the lost hearts on the heads-up display; told after the fact.
+    plat::ComponentRef<PlayFeedback> feedback;
 
     void start() override;
     void update() override;

@@ -3,6 +3,7 @@
 // (cans opened, misses, game overs, gold gathered) that offers the chain's current quest.
 #include "quests/QuestManager.h"
 
+#include "platform/Bump.h"
 #include "platform/Button.h"
 #include "platform/Text.h"
 #include "platform/World.h"
@@ -57,6 +58,14 @@ void markCleared(plat::SceneObject* row) {
     if (!row) return;
     if (const QuestRowParts* parts = partsOf(row)) plat::setShown(parts->clear, true);
     if (plat::Button* b = buttonOf(row)) b->interactable = false;
+}
+
+// A claimed reward: the row swells and a sparkle flashes over its button (presentation only).
+void cheer(plat::SceneObject* row) {
+    if (!row) return;
+    const plat::Button* b = buttonOf(row);
+    const plat::Vec2 at = b ? b->object().worldPosition() - row->worldPosition() : plat::Vec2{};
+    plat::Bump::cheer(*row, "Images/Effect/Sparkle", at, {200.f, 200.f}).amount = 0.06f;
 }
 
 void click() {
@@ -219,6 +228,7 @@ void QuestManager::claimChain(int which, int step, int index, int threshold, pla
     if (static_cast<size_t>(index) >= questDataList.size()) return;
     click();
     pay(questDataList[static_cast<size_t>(index)]);
+    cheer(rowAt(content, chain.row));
     Quest& record = questList[static_cast<size_t>(chain.first)];
     record.step = step + 1;
     if (step == chain.last - chain.first) {
@@ -242,6 +252,7 @@ void QuestManager::claimOnce(int row, plat::ObjectRef content) {
         pay(questDataList[static_cast<size_t>(row)]);
         questList[static_cast<size_t>(row)].clear = true;
         markCleared(rowAt(content, row));
+        cheer(rowAt(content, row));
     }
     click();
 }
@@ -265,6 +276,7 @@ void QuestManager::claimLevelStep(int row, int stepNumber, plat::ObjectRef conte
         setInfo(r, kSecondStepInfo[can]);
         setReward(r, levelTenLabel(quest, "냥+"));
         attachLevelStep(row, 2, content);
+        cheer(r);
     } else if (stepNumber == 2 && level >= 10) {
         Player& p = PlayerData::getPlayer();
         counter::addSaturated(p.awareness, quest.rewardAwa);
@@ -273,6 +285,7 @@ void QuestManager::claimLevelStep(int row, int stepNumber, plat::ObjectRef conte
         record.clear = true;
         record.step = 2;
         markCleared(r);
+        cheer(r);
     }
     click();
 }

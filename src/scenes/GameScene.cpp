@@ -40,4 +40,5 @@ void buildGameScene(plat::World& world) {
     buildGuestArea(ctx);
     buildMenus(ctx);
     buildShellUi(ctx);
+    buildFeedback(ctx);
 }

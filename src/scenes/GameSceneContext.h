@@ -44,6 +44,8 @@ void buildPlayArea(GameSceneContext& ctx);    // GameScenePlay.cpp: cans, counte
 void buildGuestArea(GameSceneContext& ctx);   // GameSceneGuests.cpp: cats, queue, paw, treats, sound
 void buildMenus(GameSceneContext& ctx);       // GameSceneMenus.cpp: menu bar, panels, map, tutorial
 void buildShellUi(GameSceneContext& ctx);     // GameSceneShell.cpp: options, quit, ads, services
+void buildFeedback(GameSceneContext& ctx);    // GameSceneFeedback.cpp: the answers to the player's
+                                              // actions, over what the others made
 
 // Play is held while root shows, and resumes when it closes; the back key presses the first of
 // the close controls that shows (list an inner dialog's close before the root's own).

@@ -20,6 +20,7 @@ for _i in range(10):
 SLICE_Y = LY + 6
 SLICE_X0, SLICE_X1 = LX - 150, LX + 150
 TOUCH_RING = (LX, LY + 62)
+HAND_TIP = (90, 16)         # fingertip of the guide hand inside its 200x200 picture
 
 LABELS = {
     "Touch": (CORAL, "#ffe1d6"),
@@ -91,9 +92,10 @@ def ring_tab(d, x, y, s=1.0, rot=0):
         d.path("M-26 -20 Q0 -26 24 -20", stroke="#ffffff", sw=4, opacity=0.9)
 
 
-def guide_touch(d, x, y):
+def guide_touch(d, x, y, with_hand=True):
     ripples(d, x, y, 44, 2, col="#fff3a0", sw=8)
-    hand(d, x + 10, y + 14, 0.9, -18)
+    if with_hand:   # the tutorial's still picture; the play guide animates a hand of its own
+        hand(d, x + 10, y + 14, 0.9, -18)
 
 
 def make(root_save):
@@ -123,8 +125,9 @@ def make(root_save):
          "rivet at (80,48)", "centre; place the centre 62 px below the lid centre for the touch can")
 
     d = Doc(CW, CH)
-    guide_touch(d, TOUCH_RING[0], TOUCH_RING[1] + 40)
-    save(d, "Images/Can/TouchGuide", "'TouchUI' of the touch can: a hand tapping the ring with ripples", PIV)
+    guide_touch(d, TOUCH_RING[0], TOUCH_RING[1] + 40, with_hand=False)
+    save(d, "Images/Can/TouchGuide", "'TouchUI' of the touch can: ripples round the ring (the game moves "
+         "'Images/Can/GuideHand' over it)", PIV)
 
     # ---- slice ----
     d = Doc(CW, CH)
@@ -151,11 +154,11 @@ def make(root_save):
     for i in range(4):
         x = SLICE_X0 + 40 + i * 62
         arrow_head(d, x, SLICE_Y - 2, 0, 22, fill="#fff3a0")
-    hand(d, SLICE_X1 - 60, SLICE_Y + 8, 0.85, -30)
     d.path("M%d %d Q%d %d %d %d" % (SLICE_X0, SLICE_Y + 80, LX, SLICE_Y + 120, SLICE_X1 - 20, SLICE_Y + 80),
            stroke="#fff3a0", sw=12, opacity=0.9)
     arrow_head(d, SLICE_X1 - 10, SLICE_Y + 74, -20, 36, fill="#fff3a0")
-    save(d, "Images/Can/SliceGuide", "'TouchUI' of the slice can: arrows left to right along the lid and a hand", PIV)
+    save(d, "Images/Can/SliceGuide", "'TouchUI' of the slice can: arrows left to right along the lid (the "
+         "game slides the guide hand along them)", PIV)
 
     # ---- drag ----
     d = Doc(CW, CH)
@@ -174,9 +177,8 @@ def make(root_save):
     d.path("M%s %s A%d %d 0 1 1 %s %s" % (f(LX - DRAG_RX - 30), f(LY), DRAG_RX + 30, DRAG_RY + 30,
                                           f(pts[9][0] + 24), f(pts[9][1] + 24)), stroke="#fff3a0", sw=12, opacity=0.9)
     arrow_head(d, pts[9][0] + 24, pts[9][1] + 26, 130, 36, fill="#fff3a0")
-    hand(d, pts[0][0] + 10, pts[0][1] + 8, 0.8, -20)
-    save(d, "Images/Can/DragGuide", "'TouchUI' of the drag can: a big clockwise arrow over the path and a hand at "
-         "point 1", PIV)
+    save(d, "Images/Can/DragGuide", "'TouchUI' of the drag can: a big clockwise arrow over the path (the "
+         "game walks the guide hand through the points)", PIV)
 
     # ---- gauge ----
     d = Doc(CW, CH)
@@ -193,14 +195,20 @@ def make(root_save):
         r = math.radians(a)
         d.line(LX + 120 * math.cos(r), LY + 80 * math.sin(r), LX + 160 * math.cos(r), LY + 110 * math.sin(r),
                stroke="#fff3a0", sw=10)
-    hand(d, LX + 8, LY + 10, 0.9, -15)
-    save(d, "Images/Can/GaugeGuide", "'TouchUI' of the gauge can: a hand tapping the lid with impact lines", PIV)
+    save(d, "Images/Can/GaugeGuide", "'TouchUI' of the gauge can: impact lines round the lid (the game taps the "
+         "guide hand on it)", PIV)
 
     # ---- pinata ----
     d = Doc(560, 620)
     pinata(d)
     save(d, "Images/Can/PinataCan", "the pinata can: a paper-fringed party can with stars (collider 'PinataBound' "
          "about 440x500 over it)", "centre of the 560x620 canvas")
+    for stage in (1, 2):
+        d = Doc(560, 620)
+        pinata(d, damage=stage)
+        save(d, "Images/Can/PinataCanHit%d" % stage, "the pinata can, %s: swapped in by the game as its bar fills"
+             % ("dented and torn" if stage == 1 else "battered: torn open, fringe missing, dizzy"),
+             "centre of the 560x620 canvas")
     d = Doc(560, 620)
     pinata_open(d)
     save(d, "Images/Can/PinataCanOpen", "'OpenCan' of the pinata: burst open, treats and confetti fly out",
@@ -216,9 +224,12 @@ def make(root_save):
         r = math.radians(a)
         d.line(280 + 200 * math.cos(r), 300 + 240 * math.sin(r), 280 + 250 * math.cos(r), 300 + 290 * math.sin(r),
                stroke="#fff3a0", sw=12)
-    hand(d, 190, 262, 0.95, -20)
-    hand(d, 360, 340, 0.8, 20)
-    save(d, "Images/Can/PinataGuide", "'TouchUI' of the pinata: two hands tapping fast", "centre of the 560x620 canvas")
+    save(d, "Images/Can/PinataGuide", "'TouchUI' of the pinata: ripples and impact lines (the game taps the guide "
+         "hand on it, fast)", "centre of the 560x620 canvas")
+    d = Doc(200, 200)
+    hand(d, HAND_TIP[0], HAND_TIP[1], 0.85, -18)
+    save(d, "Images/Can/GuideHand", "the guide's pointing hand alone; its fingertip at (%d,%d), i.e. %d px left of "
+         "and %d px above the centre" % (HAND_TIP[0], HAND_TIP[1], 100 - HAND_TIP[0], 100 - HAND_TIP[1]), "centre")
 
     bars_and_stamps()
 
@@ -302,7 +313,7 @@ def draw_crack(d, pc):
     d.poly(br, stroke="#3a2a24", sw=4, closed=False)
 
 
-def pinata(d, opened=False):
+def pinata(d, opened=False, damage=0):
     cx, cy = 280, 330
     d.ellipse(cx, 590, 210, 28, fill="#000000", opacity=0.15)
     d.line(cx, 0, cx, 70, stroke=OUT, sw=6)
@@ -327,17 +338,63 @@ def pinata(d, opened=False):
     # lid and eyes/face make it a party can
     d.ellipse(cx, top + 18, half - 10, 42, fill=d.lin([(0, "#ffffff"), (1, "#b6c0cc")]), stroke=OUT, sw=OUT_W)
     d.ellipse(cx, top + 20, half - 50, 24, stroke="#9aa6b4", sw=4)
-    d.circle(cx - 60, 320, 16, fill=OUT)
-    d.circle(cx + 60, 320, 16, fill=OUT)
-    d.circle(cx - 55, 314, 5, fill=WHITE)
-    d.circle(cx + 65, 314, 5, fill=WHITE)
-    d.path("M%d %d Q%d %d %d %d Q%d %d %d %d" % (cx - 26, 352, cx - 13, 370, cx, 354, cx + 13, 370, cx + 26, 352),
-           stroke=OUT, sw=6)
+    if damage:
+        pinata_damage(d, cx, top, bot, half, damage)
+    if damage < 2:
+        d.circle(cx - 60, 320, 16, fill=OUT)
+        d.circle(cx + 60, 320, 16, fill=OUT)
+        d.circle(cx - 55, 314, 5, fill=WHITE)
+        d.circle(cx + 65, 314, 5, fill=WHITE)
+    else:
+        # dizzy: crossed eyes
+        for ex in (cx - 60, cx + 60):
+            d.line(ex - 16, 304, ex + 16, 336, stroke=OUT, sw=8)
+            d.line(ex - 16, 336, ex + 16, 304, stroke=OUT, sw=8)
+    if damage == 0:
+        d.path("M%d %d Q%d %d %d %d Q%d %d %d %d" % (cx - 26, 352, cx - 13, 370, cx, 354, cx + 13, 370, cx + 26, 352),
+               stroke=OUT, sw=6)
+    else:
+        # a wobbly, worried mouth
+        d.path("M%d %d Q%d %d %d %d Q%d %d %d %d" % (cx - 28, 366, cx - 14, 350, cx, 364, cx + 14, 378, cx + 28, 360),
+               stroke=OUT, sw=6)
     d.ellipse(cx - 100, 360, 22, 12, fill=PINK, opacity=0.8)
     d.ellipse(cx + 100, 360, 22, 12, fill=PINK, opacity=0.8)
-    for (x, y, r, c) in ((60, 170, 30, BUTTER), (505, 220, 26, PINK), (40, 440, 22, MINT), (515, 470, 32, BUTTER),
-                         (120, 560, 18, SKY), (470, 90, 20, MINT)):
+    stars = ((60, 170, 30, BUTTER), (505, 220, 26, PINK), (40, 440, 22, MINT), (515, 470, 32, BUTTER),
+             (120, 560, 18, SKY), (470, 90, 20, MINT))
+    for (x, y, r, c) in stars[:len(stars) - 2 * damage]:
         star(d, x, y, r, fill=c, sw=5)
+
+
+def pinata_damage(d, cx, top, bot, half, stage):
+    """Dents, tears and a plaster on the paper; stage 2 adds a torn-open hole with treats peeking out."""
+    # a dent on the lid and a bent rim
+    d.path("M%d %d Q%d %d %d %d" % (cx + 40, top + 4, cx + 80, top + 34, cx + 130, top + 10), stroke=OUT, sw=6)
+    # torn paper flaps: dark slits with a curled lighter edge
+    tears = [(cx - 120, 250, 1.0, 20), (cx + 110, 440, 0.9, -25)]
+    if stage >= 2:
+        tears += [(cx + 130, 230, 0.8, 10), (cx - 90, 470, 1.1, -10), (cx + 10, 520, 0.7, 30)]
+    for (x, y, s, rot) in tears:
+        with d.group(tr(x, y, s, rot)):
+            d.path("M-38 -6 L-20 8 L-6 -8 L10 10 L24 -6 L38 6 L30 20 L-30 22 Z", fill="#5a3b2e", stroke=OUT, sw=4)
+            d.path("M-30 22 Q-10 40 10 30 Q24 40 30 20", fill=CREAM, stroke=OUT, sw=4)
+    # a plaster across the cheek
+    with d.group(tr(cx - 118, 318, 1.0, -28)):
+        d.rect(-40, -14, 80, 28, 12, fill="#f7d7b5", stroke=OUT, sw=4)
+        d.rect(-12, -10, 24, 20, 4, fill="#e9bf95")
+    # a little sweat drop
+    d.path("M%d %d Q%d %d %d %d Q%d %d %d %d Z" % (cx + 150, 262, cx + 166, 290, cx + 150, 300, cx + 134, 290,
+                                                cx + 150, 262), fill=SKY, stroke=OUT, sw=4)
+    if stage >= 2:
+        # torn open at the side: a hole with treats peeking out
+        d.path("M%d %d L%d %d L%d %d L%d %d L%d %d L%d %d L%d %d Z" % (
+            cx + 40, 400, cx + 80, 382, cx + 120, 398, cx + 150, 380, cx + 160, 430, cx + 120, 470, cx + 50, 460),
+            fill="#4a2f25", stroke=OUT, sw=5)
+        treat_stick(d, cx + 96, 428, 0.55, -30, GOLD)
+        star(d, cx + 140, 420, 16, fill=BUTTER, sw=4)
+        # fringe hanging loose
+        for k in range(3):
+            x = cx - half + 30 + k * 26
+            d.path("M%d %d Q%d %d %d %d" % (x, bot - 40, x - 10, bot - 4, x + 6, bot + 24), stroke=CORAL, sw=8)
 
 
 def pinata_open(d):
