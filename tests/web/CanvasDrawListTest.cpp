@@ -4,7 +4,9 @@
 #include "platform/web/CanvasDrawList.h"
 
 #include "app/DesktopServices.h"
+#include "platform/Image.h"
 #include "platform/SceneObject.h"
+#include "platform/Text.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "scenes/Scenes.h"
@@ -160,6 +162,21 @@ TEST_F(TitleList, AFadingAlphaGroupIsOneLayerWithItsPartsAtFullStrength) {
     EXPECT_FLOAT_EQ(cmds[static_cast<size_t>(end)].extra[0], 0.4f);
     EXPECT_FLOAT_EQ(cmds[static_cast<size_t>(back)].alpha, 1.f);
     EXPECT_FLOAT_EQ(cmds[static_cast<size_t>(front)].alpha, 1.f);
+}
+
+TEST_F(TitleList, OnOneObjectThePictureGoesUnderItsTextWhateverTheOrderTheyWereAddedIn) {
+    plat::SceneObject* canvas = world.find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    plat::SceneObject& tag = canvas->createChild("Tag");
+    tag.setSize(300.f, 100.f);
+    tag.addComponent<plat::Text>("+9냥", 40.f);
+    tag.addComponent<plat::Image>().setPicture("Images/UI/HudPill");
+    const auto cmds = build();
+    const int label = find(cmds, List::Label, "+9냥");
+    const int pill = find(cmds, List::Picture, "Images/UI/HudPill.svg");
+    ASSERT_GE(label, 0);
+    ASSERT_GE(pill, 0);
+    EXPECT_LT(pill, label);
 }
 
 }  // namespace

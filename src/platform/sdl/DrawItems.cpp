@@ -44,6 +44,17 @@ std::optional<DrawItem::Kind> kindOf(const Component& c) {
     return std::nullopt;
 }
 
+// Pictures (images, sprites, rigs) under bars under texts and fields.
+int rankOf(DrawItem::Kind k) {
+    switch (k) {
+        case DrawItem::Kind::Bar: return 1;
+        case DrawItem::Kind::Text:
+        case DrawItem::Kind::Field: return 2;
+        default: return 0;
+    }
+}
+constexpr int kRankStride = 1 << 16;   // more components than this on one object never happen
+
 struct Walk {
     const Affine& canvasToTarget;
     const Affine& worldToTarget;
@@ -72,11 +83,14 @@ struct Walk {
             group = static_cast<int>(groups->size()) - 1;
             alpha = 1.f;
         }
+        // On one object pictures go first, then bars, then texts (a label over its own pill,
+        // whatever order the components were added in); in a rank, the components' order.
         int sub = 0;
         for (const auto& cp : o.components()) {
             const Component* c = cp.get();
             if (!c->enabled()) continue;
-            if (const auto kind = kindOf(*c)) out.push_back({key, sub++, *kind, &o, c, toTarget, alpha, onCanvas, group});
+            if (const auto kind = kindOf(*c))
+                out.push_back({key, rankOf(*kind) * kRankStride + sub++, *kind, &o, c, toTarget, alpha, onCanvas, group});
         }
         for (size_t i = 0; i < o.childCount(); ++i) visit(*o.child(i), space, alpha, layer, onCanvas, group);
     }

@@ -20,7 +20,7 @@ namespace plat::sdl {
 struct DrawItem {
     enum class Kind { Image, Sprite, Bar, Text, Field, Skeleton };
     World::DrawKey key;
-    int sub = 0;                  // the component's place among its object's drawables
+    int sub = 0;                  // its place among its object's drawables (by kind, then order)
     Kind kind = Kind::Image;
     const SceneObject* object = nullptr;
     const Component* component = nullptr;
