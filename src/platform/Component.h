@@ -36,19 +36,25 @@ public:
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     ComponentRef(U* c);
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    ComponentRef(const ComponentRef<U>& o) : p_(o.weak()) {}
+    ComponentRef(const ComponentRef<U>& o) : p_(o.p_), raw_(o.raw_) {}
 
     T* get() const;
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool alive() const { return get() != nullptr; }
-    void reset() { p_.reset(); }
+    void reset() {
+        p_.reset();
+        raw_ = nullptr;
+    }
     const std::weak_ptr<Component>& weak() const { return p_; }
     bool operator==(const ComponentRef& o) const { return get() == o.get(); }
 
 private:
+    template <class>
+    friend class ComponentRef;
     std::weak_ptr<Component> p_;
+    Component* raw_ = nullptr;   // what p_ points at, read only while p_ is not expired
 };
 
 // Passed to remapReferences() after a clone: maps every object and component of the
@@ -130,16 +136,20 @@ private:
 template <class T>
 template <class U, class>
 ComponentRef<T>::ComponentRef(U* c) {
-    if (c && static_cast<Component*>(c)->attached()) p_ = static_cast<Component*>(c)->weak_from_this();
+    if (c && static_cast<Component*>(c)->attached()) {
+        p_ = static_cast<Component*>(c)->weak_from_this();
+        raw_ = static_cast<Component*>(c);
+    }
 }
 
 template <class T>
 T* ComponentRef<T>::get() const {
     // Only ever made from a T (or from a ref or a clone's mapped component of one: remap checks
     // the type), so the component is a T and the cast needs no run-time look. Frames read many
-    // handles; a dynamic_cast on each was a tenth of a frame.
-    auto sp = p_.lock();
-    return sp ? static_cast<T*>(sp.get()) : nullptr;
+    // handles; a dynamic_cast on each was a tenth of a frame. The object holds the owning
+    // pointer, so a component the count shows alive stays so for the frame: no lock of the
+    // count (two atomic operations a read).
+    return p_.expired() ? nullptr : static_cast<T*>(raw_);
 }
 
 template <class T>

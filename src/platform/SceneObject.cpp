@@ -20,15 +20,12 @@ Vec2 rotate(Vec2 p, float deg) {
 }  // namespace
 
 ObjectRef::ObjectRef(SceneObject* obj) {
-    if (obj) p_ = obj->weak_from_this();
+    if (obj) {
+        p_ = obj->weak_from_this();
+        raw_ = obj;
+    }
 }
-ObjectRef::ObjectRef(SceneObject& obj) : p_(obj.weak_from_this()) {}
-
-SceneObject* ObjectRef::get() const {
-    // The tree holds the owning pointer, so the object outlives this call's result for the frame.
-    auto sp = p_.lock();
-    return sp.get();
-}
+ObjectRef::ObjectRef(SceneObject& obj) : p_(obj.weak_from_this()), raw_(&obj) {}
 
 SceneObject::SceneObject(World& w, std::string name) : world_(&w), name_(std::move(name)) {}
 SceneObject::~SceneObject() = default;

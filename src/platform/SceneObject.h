@@ -22,20 +22,27 @@ class ObjectRef {
 public:
     ObjectRef() = default;
     ObjectRef(std::nullptr_t) {}
-    explicit ObjectRef(const std::shared_ptr<SceneObject>& p) : p_(p) {}
+    explicit ObjectRef(const std::shared_ptr<SceneObject>& p) : p_(p), raw_(p.get()) {}
     ObjectRef(SceneObject* obj);            // null-safe; from a live object
     ObjectRef(SceneObject& obj);
 
-    SceneObject* get() const;               // nullptr once gone
+    // nullptr once gone. The tree holds the owning pointer, so an object the handle's count
+    // shows alive stays so for the frame; no lock of the count (two atomic operations a read,
+    // and frames read many handles).
+    SceneObject* get() const { return p_.expired() ? nullptr : raw_; }
     SceneObject* operator->() const { return get(); }
     SceneObject& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool alive() const { return get() != nullptr; }
-    void reset() { p_.reset(); }
+    void reset() {
+        p_.reset();
+        raw_ = nullptr;
+    }
     bool operator==(const ObjectRef& o) const { return get() == o.get(); }
 
 private:
     std::weak_ptr<SceneObject> p_;
+    SceneObject* raw_ = nullptr;   // what p_ points at, read only while p_ is not expired
 };
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {

@@ -144,14 +144,20 @@ std::vector<std::shared_ptr<SceneObject>>& World::siblingsOf(SceneObject& obj) {
     return obj.parent_ ? obj.parent_->children_ : roots_;
 }
 
+namespace {
+// Pre-order from `o`. Children are read by index as the walk reaches them, so children that fn
+// creates under an object not yet left are visited too. A plain recursive call: the walk used
+// to go through a std::function of its own, a second indirect call for every object.
+void walkFrom(SceneObject& o, const std::function<void(SceneObject&)>& fn, bool includeInactive) {
+    if (!includeInactive && !o.activeSelf()) return;
+    fn(o);
+    for (size_t i = 0; i < o.childCount(); ++i) walkFrom(*o.child(i), fn, includeInactive);
+}
+}  // namespace
+
 void World::forEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive) const {
-    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-        if (!includeInactive && !o.activeSelf()) return;
-        fn(o);
-        for (size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i));
-    };
     const auto roots = roots_;   // fn may create objects
-    for (const auto& r : roots) walk(*r);
+    for (const auto& r : roots) walkFrom(*r, fn, includeInactive);
 }
 
 void World::notifyApplicationQuit() {

@@ -44,8 +44,8 @@ void QuestManager::Load() {
 
 void QuestManager::Save() {
     plat::App& app = world().app();
-    writer_.write(questPath_.get(app.dataDir(), [&] { return app.dataPath(state::kQuestFile); }),
-                  questBytes_.of(questList));
+    const auto path = [&app](const char* file) { return app.dataPath(file); };
+    questFile_.save(writer_, app.dataDir(), path, questList);
 }
 
 // ---- Quest list and claims ------------------------------------------------------------------

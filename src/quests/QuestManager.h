@@ -53,8 +53,7 @@ public:
 private:
     // What the file was last encoded from, so that the save every frame encodes only on a
     // change.
-    state::EncodedRecords<std::vector<Quest>> questBytes_{state::encodeQuests};
-    state::CachedPath questPath_;
+    state::SavedFile<std::vector<Quest>> questFile_{state::kQuestFile, state::encodeQuests};
     state::SaveWriter writer_;
 
     // The quest list's own work (QuestList.cpp).

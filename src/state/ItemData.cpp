@@ -56,8 +56,9 @@ void ItemData::Load() {
 void ItemData::Save() {
     plat::App& app = world().app();
     const std::string& dir = app.dataDir();
-    writer_.write(canPath_.get(dir, [&] { return app.dataPath(state::kCanFile); }), canBytes_.of(canData));
-    writer_.write(itemPath_.get(dir, [&] { return app.dataPath(state::kItemFile); }), itemBytes_.of(invenItem));
+    const auto path = [&app](const char* file) { return app.dataPath(file); };
+    canFile_.save(writer_, dir, path, canData);
+    itemFile_.save(writer_, dir, path, invenItem);
 }
 
 void ItemData::resetStorage() {

@@ -65,9 +65,10 @@ void PlayerData::Load() {
 void PlayerData::Save() {
     plat::App& app = world().app();
     const std::string& dir = app.dataDir();
-    writer_.write(playerPath_.get(dir, [&] { return app.dataPath(state::kPlayerFile); }), playerBytes_.of(player));
-    writer_.write(optionPath_.get(dir, [&] { return app.dataPath(state::kOptionFile); }), optionBytes_.of(option));
-    writer_.write(catsPath_.get(dir, [&] { return app.dataPath(state::kCatsFile); }), catsBytes_.of(cats));
+    const auto path = [&app](const char* file) { return app.dataPath(file); };
+    playerFile_.save(writer_, dir, path, player);
+    optionFile_.save(writer_, dir, path, option);
+    catsFile_.save(writer_, dir, path, cats);
 }
 
 bool PlayerData::sameOption(const Option& a, const Option& b) {

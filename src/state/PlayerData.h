@@ -50,9 +50,8 @@ private:
     // Hand-kept copies of what each file was last encoded from, so that the save every frame
     // encodes only what changed.
     static bool sameOption(const Option& a, const Option& b);
-    state::EncodedRecords<Player> playerBytes_{state::encodePlayer};
-    state::EncodedRecords<Option> optionBytes_{state::encodeOption, &PlayerData::sameOption};
-    state::EncodedRecords<std::vector<Cats>> catsBytes_{state::encodeCats};
-    state::CachedPath playerPath_, optionPath_, catsPath_;
+    state::SavedFile<Player> playerFile_{state::kPlayerFile, state::encodePlayer};
+    state::SavedFile<Option> optionFile_{state::kOptionFile, state::encodeOption, &PlayerData::sameOption};
+    state::SavedFile<std::vector<Cats>> catsFile_{state::kCatsFile, state::encodeCats};
     state::SaveWriter writer_;
 };

@@ -219,14 +219,20 @@ std::optional<SaveWriter::Stamp> SaveWriter::stampOf(int fd) {
 }
 
 bool SaveWriter::write(const std::string& path, const Bytes& bytes) {
-    const double now = clock_();
     auto known = written_.find(path);
-    if (known != written_.end() && known->second.bytes == bytes) {
-        Written& w = known->second;
-        if (now - w.checkedAt < kRecheckSeconds) return true;
+    if (known == written_.end()) known = written_.emplace(path, File(path)).first;
+    return write(known->second, bytes);
+}
+
+bool SaveWriter::write(File& file, const Bytes& bytes, uint64_t generation) {
+    const double now = clock_();
+    const std::string& path = file.path_;
+    if (file.written_ &&
+        ((generation != 0 && generation == file.generation_) || file.bytes_ == bytes)) {
+        if (now - file.checkedAt_ < kRecheckSeconds) return true;
         const auto stamp = stampOf(path);
-        if (stamp && *stamp == w.stamp) {
-            w.checkedAt = now;
+        if (stamp && *stamp == file.stamp_) {
+            file.checkedAt_ = now;
             return true;
         }
     }
@@ -255,17 +261,20 @@ bool SaveWriter::write(const std::string& path, const Bytes& bytes) {
     }
     if (!failure.empty()) {
         if (!temp.empty()) ::unlink(temp.c_str());
-        written_.erase(path);
+        file.written_ = false;
+        file.bytes_.clear();
+        file.generation_ = 0;
         plat::logOnce(plat::LogLevel::Error, "state.save-failed",
                       "saving failed (" + failure +
                           "); the game goes on, and later save failures are not logged");
         return false;
     }
-    Written& w = written_[path];
-    w.bytes = bytes;
+    file.written_ = true;
+    file.bytes_ = bytes;
+    file.generation_ = generation;
     // The renamed file keeps the temporary's inode, size and time.
-    w.stamp = written ? *written : Stamp{};
-    w.checkedAt = now;
+    file.stamp_ = written ? *written : Stamp{};
+    file.checkedAt_ = now;
     return true;
 }
 

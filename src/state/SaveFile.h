@@ -77,7 +77,9 @@ std::optional<T> loadSaveFile(const std::string& path, Decoded<T> (*decode)(Byte
 }
 
 // The bytes of one file as last encoded, beside a copy of the records they were encoded from:
-// saving every frame encodes only when the live records differ from the copy.
+// saving every frame encodes only when the live records differ from the copy. `generation()`
+// counts the encodings, so whoever keeps what it did with the bytes of one generation knows
+// they have not changed while the count stays the same.
 template <class T>
 class EncodedRecords {
 public:
@@ -88,38 +90,22 @@ public:
         if (!copy_ || !(same_ ? same_(*copy_, live) : *copy_ == live)) {
             bytes_ = encode_(live);
             copy_ = live;
+            ++generation_;
         }
         return bytes_;
     }
+    // 0 before the first encoding.
+    uint64_t generation() const { return generation_; }
 
 private:
     Bytes (*encode_)(const T&);
     Same same_;
     std::optional<T> copy_;
     Bytes bytes_;
+    uint64_t generation_ = 0;
 };
 
-// A save file's full path, joined again only when the data directory it was joined for
-// changes: a save every frame need not build the same six strings every frame.
-class CachedPath {
-public:
-    template <class Join>
-    const std::string& get(const std::string& dataDir, Join join) {
-        if (!joined_ || dataDir != dir_) {
-            dir_ = dataDir;
-            path_ = join();
-            joined_ = true;
-        }
-        return path_;
-    }
-
-private:
-    bool joined_ = false;
-    std::string dir_;
-    std::string path_;
-};
-
-// Writes save files for one store. It remembers what it last wrote to each path, so a save
+// Writes save files for one store. It remembers what it last wrote to each file, so a save
 // whose bytes did not change, to a file that is still the one it wrote, costs no disk write.
 // Whether the file is still the one it wrote (not removed or replaced by someone else, which
 // the next save repairs) is looked at no more than once per kRecheckSeconds of its clock, so
@@ -130,15 +116,6 @@ public:
     using Clock = std::function<double()>;
     static constexpr double kRecheckSeconds = 1.0;
 
-    // Without a clock: the process's monotonic clock.
-    SaveWriter();
-    explicit SaveWriter(Clock clock) : clock_(std::move(clock)) {}
-
-    // True when the file now holds `bytes`.
-    bool write(const std::string& path, const Bytes& bytes);
-    // Forget what was written (the next write of every path goes to disk).
-    void forget() { written_.clear(); }
-
 private:
     struct Stamp {
         uint64_t device = 0;
@@ -147,16 +124,80 @@ private:
         int64_t mtimeNs = 0;
         bool operator==(const Stamp&) const = default;
     };
-    struct Written {
-        Bytes bytes;
-        Stamp stamp;
-        double checkedAt = 0;   // clock reading when the stamp was last found to match
+
+public:
+    // What the writer last put in one file, kept by whoever saves that file again and again
+    // (SavedFile below): a save through it needs no look-up of the path, and bytes of the
+    // generation last written are known to be the same without comparing them.
+    class File {
+    public:
+        File() = default;
+        explicit File(std::string path) : path_(std::move(path)) {}
+        const std::string& path() const { return path_; }
+
+    private:
+        friend class SaveWriter;
+        std::string path_;
+        bool written_ = false;   // the file held `bytes_` at the last look
+        Bytes bytes_;
+        uint64_t generation_ = 0;   // of `bytes_`; 0: not known
+        Stamp stamp_;
+        double checkedAt_ = 0;   // clock reading when the stamp was last found to match
     };
+
+    // Without a clock: the process's monotonic clock.
+    SaveWriter();
+    explicit SaveWriter(Clock clock) : clock_(std::move(clock)) {}
+
+    // True when the file now holds `bytes`.
+    bool write(const std::string& path, const Bytes& bytes);
+    // The same for a file kept by the caller. `generation` numbers `bytes` as EncodedRecords
+    // does (a new number whenever they may have changed; 0 when not known): while it is the
+    // number of the last write, the bytes are not compared again.
+    bool write(File& file, const Bytes& bytes, uint64_t generation = 0);
+    // Forget what was written through write(path, bytes) (the next write of each such path goes
+    // to disk).
+    void forget() { written_.clear(); }
+
+private:
     static std::optional<Stamp> stampOf(const std::string& path);
     static std::optional<Stamp> stampOf(int fd);
 
     Clock clock_;
-    std::unordered_map<std::string, Written> written_;
+    std::unordered_map<std::string, File> written_;
+};
+
+// One save file of a store, written on every save: the bytes last encoded and the records they
+// came from, the file's full path (joined again only when the data directory changes, so a save
+// every frame builds no strings) and what the writer last put there. A save with nothing
+// changed compares the records with their copy and nothing else, but for the writer's look at
+// the file's stamp once a second.
+template <class T>
+class SavedFile {
+public:
+    using Same = typename EncodedRecords<T>::Same;
+    SavedFile(const char* name, Bytes (*encode)(const T&), Same same = nullptr)
+        : name_(name), records_(encode, same) {}
+
+    // Writes `live` to the file `name` of `dataDir`, whose full path `join(name)` makes; true
+    // when the file now holds them.
+    template <class Join>
+    bool save(SaveWriter& writer, const std::string& dataDir, Join join, const T& live) {
+        if (!joined_ || dataDir != dir_) {
+            dir_ = dataDir;
+            file_ = SaveWriter::File(join(name_));
+            joined_ = true;
+        }
+        const Bytes& bytes = records_.of(live);
+        return writer.write(file_, bytes, records_.generation());
+    }
+
+private:
+    const char* name_;
+    EncodedRecords<T> records_;
+    bool joined_ = false;
+    std::string dir_;
+    SaveWriter::File file_;
 };
 
 }  // namespace state
