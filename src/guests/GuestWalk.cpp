@@ -19,8 +19,9 @@ void GuestWalk::update() {
     // The walk plays on a track of its own over the idle one, whose blink and breathing go on;
     // what the game plays stays on the first track, untouched.
     plat::AnimationState& state = body->state();
-    const bool idle = state.currentAnimation(kGameTrack) == "idle";
     const bool shown = state.currentAnimation(kWalkTrack) == "walk";
+    if (!walking && !shown) return;   // standing, as most frames of a cat's visit
+    const bool idle = state.currentAnimation(kGameTrack) == "idle";
     if (walking && idle && !shown) state.setAnimation(kWalkTrack, "walk", true);
     else if (shown && (!idle || still_ >= settleSeconds)) state.clearTrack(kWalkTrack);
 }

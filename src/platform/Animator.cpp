@@ -11,36 +11,43 @@ namespace plat {
 void Animator::addState(const std::string& name, AnimClip clip) {
     std::stable_sort(clip.keys.begin(), clip.keys.end(), [](const AnimKey& a, const AnimKey& b) { return a.time < b.time; });
     if (clip.length <= 0.f) clip.length = clip.keys.empty() ? 0.f : clip.keys.back().time;
-    for (auto& [n, c] : states_)
-        if (n == name) {
-            c = std::move(clip);
-            return;
-        }
+    if (const int i = indexOf(name); i >= 0) {
+        states_[static_cast<size_t>(i)].second = std::move(clip);
+        if (i == currentIndex_) target_ = {};
+        return;
+    }
     states_.emplace_back(name, std::move(clip));
 }
 
-bool Animator::hasState(const std::string& name) const {
-    for (const auto& [n, c] : states_)
-        if (n == name) return true;
-    return false;
+int Animator::indexOf(const std::string& name) const {
+    for (size_t i = 0; i < states_.size(); ++i)
+        if (states_[i].first == name) return static_cast<int>(i);
+    return -1;
 }
 
+bool Animator::hasState(const std::string& name) const { return indexOf(name) >= 0; }
+
 void Animator::play(const std::string& name) {
-    if (!hasState(name)) {
+    const int index = indexOf(name);
+    if (index < 0) {
         logOnce(LogLevel::Warning, "animstate:" + name, "animator: no state " + name +
                 (attached() ? " on " + object().name() : std::string{}));
         return;
     }
     current_ = name;
+    currentIndex_ = index;
+    target_ = {};
     t_ = 0.f;
     if (attached()) apply();
 }
 
 bool Animator::stateFinished() const {
-    for (const auto& [n, c] : states_)
-        if (n == current_) return !c.loop && t_ >= c.length;
-    return true;
+    if (currentIndex_ < 0) return true;
+    const AnimClip& c = states_[static_cast<size_t>(currentIndex_)].second;
+    return !c.loop && t_ >= c.length;
 }
+
+void Animator::remapReferences(const CloneMap& map) { map.remap(target_); }
 
 void Animator::onEnable() {
     if (current_.empty() && !states_.empty()) play(states_.front().first);
@@ -73,12 +80,18 @@ std::optional<T> sampleChannel(const std::vector<AnimKey>& keys, float t, Get ge
 }  // namespace
 
 void Animator::apply() {
-    const AnimClip* clip = nullptr;
-    for (const auto& [n, c] : states_)
-        if (n == current_) clip = &c;
-    if (!clip) return;
-    SceneObject* target = clip->target.empty() ? &object() : object().child(clip->target);
-    if (!target) return;
+    if (currentIndex_ < 0) return;
+    const AnimClip* clip = &states_[static_cast<size_t>(currentIndex_)].second;
+    // The target is found by its path once, when the state starts, and again only if it is gone.
+    SceneObject* target = &object();
+    if (!clip->target.empty()) {
+        target = target_.get();
+        if (!target) {
+            target = object().child(clip->target);
+            target_ = target ? target->ref() : ObjectRef{};
+        }
+        if (!target) return;
+    }
     float t = t_;
     if (clip->loop && clip->length > 0) t = std::fmod(t, clip->length);
     else t = std::min(t, clip->length);

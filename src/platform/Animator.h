@@ -4,6 +4,7 @@
 // interpolated linearly; the active flag steps. The first added state plays on enable.
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/SceneObject.h"
 
 #include <optional>
 #include <string>
@@ -40,12 +41,17 @@ public:
 
     void onEnable() override;
     void update() override;
+    void remapReferences(const CloneMap& map) override;
     // Applies the current state at its current time (update() does this every frame).
     void apply();
 
 private:
+    int indexOf(const std::string& name) const;
+
     std::vector<std::pair<std::string, AnimClip>> states_;
     std::string current_;
+    int currentIndex_ = -1;   // into states_, which only ever grows
+    ObjectRef target_;        // the current clip's target child, found once it plays
     float t_ = 0.f;
 };
 
