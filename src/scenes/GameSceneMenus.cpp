@@ -176,11 +176,11 @@ void buildQuestPanel(SceneObject& canvas, SceneObject& templates, SystemManager&
     // Name and line between the icon and the reward button; the button is wide enough for the
     // reward's two lines ("보상" over the amounts) at the reward size, its label kept off the
     // face's rounded ends and its shine.
-    questParts.name = &build::text(row, "NameText", {-75.f, 45.f}, {410.f, 60.f}, "",
+    questParts.name = &build::text(row, "NameText", {-65.f, 45.f}, {390.f, 60.f}, "",
                                    {.size = palette::text::kHud, .align = plat::TextAlign::Left, .fit = true});
     questParts.name->bold = true;
-    SceneObject& info = build::node(row, "Info", {-75.f, -35.f}, {410.f, 80.f});
-    questParts.info = &build::text(info, "Text", {0.f, 0.f}, {410.f, 80.f}, "",
+    SceneObject& info = build::node(row, "Info", {-65.f, -35.f}, {390.f, 80.f});
+    questParts.info = &build::text(info, "Text", {0.f, 0.f}, {390.f, 80.f}, "",
                                    {.size = palette::text::kDetail, .align = plat::TextAlign::Left, .fit = true});
     const build::LabelledButton claim =
         build::button(row, "Button", {290.f, 0.f}, {300.f, 160.f}, "Images/UI/ButtonLongOrange", "",
@@ -216,10 +216,10 @@ void buildEnhancementPanel(SceneObject& canvas, SystemManager& sm, MenuParts& pa
         auto& rowParts = row.addComponent<EnhancementRowParts>();
         SceneObject& box = build::node(row, "ImageBox", {-150.f, 0.f}, {600.f, 220.f});
         build::image(box, "CanImage", {-228.f, 10.f}, {130.f, 135.f}, cans[i], build::Presses::PassThrough);
-        rowParts.name = &build::text(box, "NameText", {-30.f, 60.f}, {220.f, 56.f}, "",
+        rowParts.name = &build::text(box, "NameText", {-10.f, 60.f}, {200.f, 56.f}, "",
                                   {.size = palette::text::kHud, .align = plat::TextAlign::Left, .fit = true});
         rowParts.name->bold = true;
-        rowParts.level = &build::text(box, "LevelText", {170.f, 60.f}, {180.f, 50.f}, "", {.size = palette::text::kValue, .fit = true});
+        rowParts.level = &build::text(box, "LevelText", {180.f, 60.f}, {160.f, 50.f}, "", {.size = palette::text::kValue, .fit = true});
         SceneObject& gauge = build::image(box, "Upgrade", {70.f, 5.f}, {400.f, 40.f}, "Images/UI/ProgressBack",
                                           build::Presses::PassThrough)
                                  .object();
@@ -310,10 +310,10 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
         build::addImage(row, "Images/UI/Row", build::Presses::PassThrough);
         auto& parts = row.addComponent<StoreRowParts>();
         build::image(row, "Icon", {-372.f, 0.f}, {140.f, 140.f}, rows[i].icon, build::Presses::PassThrough);
-        build::text(row, "NameText", {-145.f, 50.f}, {260.f, 56.f}, rows[i].name,
+        build::text(row, "NameText", {-135.f, 50.f}, {250.f, 56.f}, rows[i].name,
                     {.size = palette::text::kLabel, .align = plat::TextAlign::Left, .fit = true})
             .bold = true;
-        parts.owned = &build::text(row, "PosText", {-145.f, -50.f}, {260.f, 50.f}, "",
+        parts.owned = &build::text(row, "PosText", {-135.f, -50.f}, {250.f, 50.f}, "",
                                    {.size = palette::text::kValue, .align = plat::TextAlign::Left, .fit = true});
         if (rows[i].quantity) {
             parts.kind = StoreRowParts::Kind::Treat;
@@ -380,11 +380,11 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
     parts.picture = build::image(box, "Picture", {0.f, 0.f}, {128.f, 128.f}, "", build::Presses::PassThrough)
                         .object()
                         .getComponent<plat::Image>();
-    parts.name = &build::text(item, "ItemNameText", {-100.f, 35.f}, {360.f, 56.f}, "",
+    parts.name = &build::text(item, "ItemNameText", {-90.f, 35.f}, {340.f, 56.f}, "",
                               {.size = palette::text::kHud, .align = plat::TextAlign::Left, .fit = true});
     parts.name->bold = true;
-    SceneObject& infoImage = build::node(item, "InfoImage", {-100.f, -35.f}, {360.f, 50.f});
-    parts.info = &build::text(infoImage, "Text", {0.f, 0.f}, {360.f, 50.f}, "",
+    SceneObject& infoImage = build::node(item, "InfoImage", {-90.f, -35.f}, {340.f, 50.f});
+    parts.info = &build::text(infoImage, "Text", {0.f, 0.f}, {340.f, 50.f}, "",
                               {.size = palette::text::kDetail, .align = plat::TextAlign::Left});
     const build::LabelledButton buy =
         build::button(item, "Button", {320.f, 0.f}, {220.f, 110.f}, "Images/UI/ButtonLongOrange", "",
@@ -501,20 +501,21 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
         build::image(name.object(), "Paw", {0.f, 0.f}, {56.f, 56.f}, "Images/Item/Gold", build::Presses::PassThrough)
             .object()
             .ref();
-    SceneObject& figure = build::node(detail, "catObj", {0.f, 110.f}, {480.f, 520.f});
+    SceneObject& figure = build::node(detail, "catObj", {0.f, 130.f}, {480.f, 520.f});
     build::addImage(figure, "", build::Presses::Block).color = {1.f, 1.f, 1.f, 0.f};
     figure.addComponent<plat::Button>();
     sm.catObj = figure.ref();
-    SceneObject& bubble = build::image(detail, "ChatBubble", {0.f, -270.f}, {780.f, 240.f}, "Images/UI/Popup",
+    // Under the figure, each clear of the next: the bar, the line in its bubble, the two buttons.
+    SceneObject& bubble = build::image(detail, "ChatBubble", {0.f, -320.f}, {780.f, 220.f}, "Images/UI/Popup",
                                        build::Presses::PassThrough)
                               .object();
-    sm.chatText = &build::text(bubble, "chatText", {0.f, 0.f}, {720.f, 200.f}, "", {.size = palette::text::kSmall});
-    SceneObject& chat = build::button(detail, "chatButton", {-180.f, -490.f}, {320.f, 120.f}, "Images/UI/ButtonLong",
+    sm.chatText = &build::text(bubble, "chatText", {0.f, 0.f}, {720.f, 180.f}, "", {.size = palette::text::kSmall});
+    SceneObject& chat = build::button(detail, "chatButton", {-180.f, -510.f}, {320.f, 120.f}, "Images/UI/ButtonLong",
                                       "다른 이야기", {.size = palette::text::kLabel, .color = palette::kWhite});
     sm.chatButton = chat.getComponent<plat::Button>();
-    sm.catSlider = &build::bar(detail, "catSlider", {0.f, -140.f}, {600.f, 40.f}, palette::kBarFill, palette::kBarBack);
+    sm.catSlider = &build::bar(detail, "catSlider", {0.f, -170.f}, {600.f, 40.f}, palette::kBarFill, palette::kBarBack);
     const build::LabelledButton close =
-        build::button(detail, "CloseDetailButton", {180.f, -490.f}, {320.f, 120.f}, "Images/UI/ButtonLongOrange",
+        build::button(detail, "CloseDetailButton", {180.f, -510.f}, {320.f, 120.f}, "Images/UI/ButtonLongOrange",
                       "닫기", {.size = palette::text::kLabel, .color = palette::kWhite});
     parts.detailClose = &close.button;
     const plat::ObjectRef detailRef = detail.ref();
@@ -649,7 +650,7 @@ void buildTutorialPages(GameSceneContext& ctx, const MenuParts& parts) {
         char path[40];
         std::snprintf(path, sizeof path, "Images/Tutorial/page%02d", i);
         build::image(*page, "Picture", {0.f, 150.f}, {960.f, 960.f}, path, build::Presses::PassThrough);
-        build::text(*page, "Caption", {0.f, -460.f}, {900.f, 300.f}, kTutorialCaptions[static_cast<size_t>(i)],
+        build::text(*page, "Caption", {0.f, -490.f}, {900.f, 280.f}, kTutorialCaptions[static_cast<size_t>(i)],
                     {.size = palette::text::kBody});
     }
 
@@ -657,14 +658,14 @@ void buildTutorialPages(GameSceneContext& ctx, const MenuParts& parts) {
     plat::Button* skipButton = nullptr;
     if (SceneObject* skip = manager->skipPopup.get()) {
         const build::LabelledButton no =
-            build::button(*skip, "SkipButton", {-200.f, -180.f}, {340.f, 130.f}, "Images/UI/ButtonLongGrey", "건너뛰기",
+            build::button(*skip, "SkipButton", {-180.f, -170.f}, {330.f, 130.f}, "Images/UI/ButtonLongGrey", "건너뛰기",
                           {.size = palette::text::kMedium, .color = palette::kWhite});
         skipButton = &no.button;
         no.button.addSceneHandler([mgr] {
             if (MainGameManager* m = mgr.get()) m->skipTuto();
         });
         SceneObject& yes =
-            build::button(*skip, "SeeTutorialButton", {200.f, -180.f}, {340.f, 130.f}, "Images/UI/ButtonLong",
+            build::button(*skip, "SeeTutorialButton", {180.f, -170.f}, {330.f, 130.f}, "Images/UI/ButtonLong",
                           "배워 볼게요", {.size = palette::text::kMedium, .color = palette::kWhite});
         const plat::ObjectRef skipRef = skip->ref();
         yes.getComponent<plat::Button>()->addSceneHandler([mgr, skipRef] {
@@ -673,12 +674,13 @@ void buildTutorialPages(GameSceneContext& ctx, const MenuParts& parts) {
         });
     }
 
-    SceneObject& next = build::button(*overlay, "NextButton", {220.f, -820.f}, {380.f, 140.f}, "Images/UI/ButtonLong",
+    // The next and start buttons between the page and the menu bar, clear of both.
+    SceneObject& next = build::button(*overlay, "NextButton", {220.f, -660.f}, {380.f, 140.f}, "Images/UI/ButtonLong",
                                       "다음", {.size = palette::text::kButton, .color = palette::kWhite});
     next.setActive(false);
     manager->ttbutton = next.getComponent<plat::Button>();
     SceneObject& start =
-        build::button(*overlay, "StartButton", {-220.f, -820.f}, {380.f, 140.f}, "Images/UI/ButtonLongOrange",
+        build::button(*overlay, "StartButton", {-220.f, -660.f}, {380.f, 140.f}, "Images/UI/ButtonLongOrange",
                       "시작하기", {.size = palette::text::kButton, .color = palette::kWhite});
     start.setActive(false);
     // Play is held while the overlay shows, and the start handler leaves it up: the press hides it.

@@ -258,7 +258,7 @@ void buildRewardedVideo(GameSceneContext& ctx, const GameSettings& settings) {
     popup.setDrawingOrder(kRewardPopupOrder);
     build::dim(popup, "Dim", palette::kDim);
     auto& box = build::image(popup, "Box", {0, 100}, {820, 400}, "Images/UI/Popup").object();
-    auto& text = build::text(box, "RewardText", {0, 40}, {760, 200}, "", {.size = palette::text::kHeading});
+    auto& text = build::text(box, "RewardText", {0, 0}, {740, 300}, "", {.size = palette::text::kHeading, .fit = true});
     text.bold = true;
     auto& thanks = build::button(popup, "RewardCloseButton", {0, -200}, {440, 140}, "Images/UI/ButtonLong", "고마워!",
                                  {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
