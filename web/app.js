@@ -110,6 +110,8 @@
                                   fontSize: Math.max(12, f.fontPx) + 'px' });
     if (!couponShown) {
       couponShown = true;
+      // The browser cuts a longer paste where the game's field would, so the two stay alike.
+      if (f.limit > 0) coupon.maxLength = f.limit; else coupon.removeAttribute('maxlength');
       coupon.value = couponValue = f.text;
       coupon.focus({ preventScroll: true });
     }

@@ -313,14 +313,29 @@ const Painter = (() => {
     }
 
     // Texts are centred vertically in their box, aligned left / centre / right, and wrap at the
-    // box width when the box is wider than 200 px and the text wider than the box.
+    // box width when the box is wider than 200 px and the text wider than the box. An input
+    // field's line (style 8, a hint 16) never wraps: it is cut at the box's inner edges and a
+    // line too long for them shows its end (a hint its start).
     drawLabel(ctx, text, size, style, pad, w, h, color) {
       if (!text || !(size > 0)) return;
-      const bold = (style & 1) === 1, align = style >> 1;
+      const bold = (style & 1) === 1, align = (style >> 1) & 3;
       ctx.font = (bold ? 'bold ' : '') + size + 'px ' + FONT;
       ctx.fillStyle = color;
       ctx.textBaseline = 'middle';
       const inner = w - 2 * pad;
+      if (style & 24) {
+        const caretRoom = Math.max(2, size * 0.07) + size * 0.08;
+        const room = Math.max(0, inner - caretRoom);
+        const long = ctx.measureText(text).width > room;
+        ctx.save();
+        ctx.beginPath();
+        ctx.rect(-w / 2 + pad, -h / 2, room, h);
+        ctx.clip();
+        ctx.textAlign = long && (style & 8) ? 'right' : 'left';
+        ctx.fillText(text, long && (style & 8) ? -w / 2 + pad + room : -w / 2 + pad, 0);
+        ctx.restore();
+        return;
+      }
       const lines = [];
       for (const line of text.split('\n')) {
         if (inner >= 200 && ctx.measureText(line).width > inner) lines.push(...wrap(ctx, line, inner));
@@ -339,7 +354,7 @@ const Painter = (() => {
       const cw = Math.abs(a * w) * s, ch = Math.abs(d * h) * s;
       return {
         x: (s * tx + ox - cw / 2) / dpr, y: (s * ty + oy - ch / 2) / dpr, w: cw / dpr, h: ch / dpr,
-        fontPx: cmds[o + 14] * Math.abs(d) * s / dpr, text: this.strings.get(cmds[o + 13]) || '',
+        fontPx: cmds[o + 14] * Math.abs(d) * s / dpr, text: this.strings.get(cmds[o + 13]) || '', limit: cmds[o + 15],
       };
     }
   }

@@ -11,6 +11,7 @@
 #include "menus/MenuRows.h"
 #include "menus/ScrollList.h"
 #include "menus/SystemManager.h"
+#include "menus/TabStrip.h"
 #include "play/MainGameControl.h"
 #include "play/MainGameManager.h"
 #include "play/MapManager.h"
@@ -25,6 +26,7 @@
 #include "platform/World.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -52,6 +54,25 @@ constexpr int kTableclothOrder = 6;
 // Panel frame: 960 x 1440 centred a little above the screen centre, header strip at its top.
 constexpr Vec2 kPanelCentre{0.f, 60.f};
 constexpr Vec2 kPanelSize{960.f, 1440.f};
+// The bottom edge of a panel's cream body, inside its frame (panel units).
+constexpr float kPanelBodyBottom = -690.f;
+
+// The store's tabs under the header strip; its pages' lists start below them.
+constexpr float kStoreTabY = 500.f;
+constexpr float kStoreTabHeight = 96.f;
+// Each page lies in the panel's body (its centre 60 px below the panel's); its list runs from a
+// little under the tabs to the bottom of the body, in the page's units.
+constexpr float kStorePageY = -60.f;
+constexpr float kStoreListTop = kStoreTabY - kStoreTabHeight * 0.5f - 12.f - kStorePageY;
+constexpr float kStoreListBottom = kPanelBodyBottom + 10.f - kStorePageY;
+
+// The enhancement rows: each row's "?" and the bubble it folds out.
+constexpr float kEnhancementContentY = -60.f;
+constexpr float kInfoButtonY = -60.f;
+constexpr float kInfoButtonSize = 70.f;
+constexpr Vec2 kBubbleSize{400.f, 100.f};
+constexpr float kBubbleX = 0.f;   // left of the buy buttons, so it never lies over one
+constexpr float kBubbleGap = 4.f;
 
 // What the menus' builders hand each other: the close controls of the panels (for the back key)
 // and the help button of the menu bar (the tutorial binds it).
@@ -152,20 +173,23 @@ void buildQuestPanel(SceneObject& canvas, SceneObject& templates, SystemManager&
     SceneObject& row = build::node(templates, "QuestRow", {0.f, 0.f}, {900.f, 220.f});
     build::addImage(row, "Images/UI/Row", build::Presses::PassThrough);
     auto& questParts = row.addComponent<QuestRowParts>();
-    questParts.name = &build::text(row, "NameText", {-50.f, 45.f}, {480.f, 60.f}, "",
+    // Name and line between the icon and the reward button; the button is wide enough for the
+    // reward's two lines ("보상" over the amounts) at the reward size, its label kept off the
+    // face's rounded ends and its shine.
+    questParts.name = &build::text(row, "NameText", {-65.f, 45.f}, {390.f, 60.f}, "",
                                    {.size = palette::text::kHud, .align = plat::TextAlign::Left, .fit = true});
     questParts.name->bold = true;
-    SceneObject& info = build::node(row, "Info", {-50.f, -35.f}, {480.f, 80.f});
-    questParts.info = &build::text(info, "Text", {0.f, 0.f}, {480.f, 80.f}, "",
-                                   {.size = palette::text::kDetail, .align = plat::TextAlign::Left});
-    const build::LabelledButton claim = build::button(row, "Button", {320.f, 0.f}, {230.f, 150.f},
-                                                      "Images/UI/ButtonLongOrange", "",
-                                                      {.size = palette::text::kFine, .color = palette::kWhite});
+    SceneObject& info = build::node(row, "Info", {-65.f, -35.f}, {390.f, 80.f});
+    questParts.info = &build::text(info, "Text", {0.f, 0.f}, {390.f, 80.f}, "",
+                                   {.size = palette::text::kDetail, .align = plat::TextAlign::Left, .fit = true});
+    const build::LabelledButton claim =
+        build::button(row, "Button", {290.f, 0.f}, {300.f, 160.f}, "Images/UI/ButtonLongOrange", "",
+                      {.size = palette::text::kSmall, .color = palette::kWhite}, {30.f, 36.f});
     questParts.button = &claim.button;
     questParts.reward = &claim.label;
     // The stamp covers the spent button; its word goes on the stamp's band, below the star.
     SceneObject& clear =
-        build::image(row, "Clear", {320.f, 0.f}, {190.f, 190.f}, "Images/UI/ClearStamp", build::Presses::PassThrough)
+        build::image(row, "Clear", {290.f, 0.f}, {190.f, 190.f}, "Images/UI/ClearStamp", build::Presses::PassThrough)
             .object();
     build::text(clear, "Text", {4.f, -50.f}, {120.f, 44.f}, "완료",
                 {.size = palette::text::kStamp, .color = palette::kWhite, .fit = true})
@@ -180,22 +204,22 @@ void buildQuestPanel(SceneObject& canvas, SceneObject& templates, SystemManager&
 void buildEnhancementPanel(SceneObject& canvas, SystemManager& sm, MenuParts& parts) {
     SceneObject& panel = panelNode(canvas, "IntemsionPopup", sm, parts);
     sm.IntemsionPopup = panel.ref();
-    SceneObject& content = build::node(panel, "IntemsionContent", {0.f, -60.f}, {900.f, 1200.f});
+    SceneObject& content = build::node(panel, "IntemsionContent", {0.f, kEnhancementContentY}, {900.f, 1200.f});
     sm.IntemsionContent = content.ref();
 
     const std::array<const char*, 5> cans{"Images/Can/TouchCan", "Images/Can/SliceCan", "Images/Can/DragCan",
                                           "Images/Can/GaugeCan", "Images/Can/PinataCan"};
     for (int i = 0; i < 5; ++i) {
-        SceneObject& row = build::node(content, "Row" + std::to_string(i), {0.f, 480.f - 240.f * static_cast<float>(i)},
-                                       {900.f, 220.f});
+        const float rowY = 480.f - 240.f * static_cast<float>(i);
+        SceneObject& row = build::node(content, "Row" + std::to_string(i), {0.f, rowY}, {900.f, 220.f});
         build::addImage(row, "Images/UI/Row", build::Presses::PassThrough);
         auto& rowParts = row.addComponent<EnhancementRowParts>();
         SceneObject& box = build::node(row, "ImageBox", {-150.f, 0.f}, {600.f, 220.f});
         build::image(box, "CanImage", {-228.f, 10.f}, {130.f, 135.f}, cans[i], build::Presses::PassThrough);
-        rowParts.name = &build::text(box, "NameText", {-30.f, 60.f}, {220.f, 56.f}, "",
+        rowParts.name = &build::text(box, "NameText", {-10.f, 60.f}, {200.f, 56.f}, "",
                                   {.size = palette::text::kHud, .align = plat::TextAlign::Left, .fit = true});
         rowParts.name->bold = true;
-        rowParts.level = &build::text(box, "LevelText", {170.f, 60.f}, {180.f, 50.f}, "", {.size = palette::text::kValue, .fit = true});
+        rowParts.level = &build::text(box, "LevelText", {180.f, 60.f}, {160.f, 50.f}, "", {.size = palette::text::kValue, .fit = true});
         SceneObject& gauge = build::image(box, "Upgrade", {70.f, 5.f}, {400.f, 40.f}, "Images/UI/ProgressBack",
                                           build::Presses::PassThrough)
                                  .object();
@@ -217,16 +241,23 @@ void buildEnhancementPanel(SceneObject& canvas, SystemManager& sm, MenuParts& pa
                           {.size = palette::text::kValue, .color = palette::kWhite});
         rowParts.button = &buy.button;
         rowParts.price = &buy.label;
-        rowParts.infoButton = &build::button(row, "InfoButton", {140.f, -60.f}, {70.f, 70.f}, "Images/UI/ButtonRound", "?",
+        rowParts.infoButton = &build::button(row, "InfoButton", {140.f, kInfoButtonY}, {kInfoButtonSize, kInfoButtonSize},
+                                             "Images/UI/ButtonRound", "?",
                                           {.size = palette::text::kSmall, .color = palette::kWhite})
                                 .button;
-        // The explanation folds out as a bubble over the lower half of the row; folded at start.
-        SceneObject& explanation = build::image(row, "Explanation", {120.f, -150.f}, {560.f, 100.f}, "Images/UI/Popup",
-                                                build::Presses::PassThrough)
+        // The explanation folds out as a bubble just under the "?" (over the top of the next
+        // row), or just over it where that would leave the panel's body; folded at start.
+        const float rowInPanel = kEnhancementContentY + rowY;
+        const float under = kInfoButtonY - kInfoButtonSize * 0.5f - kBubbleGap - kBubbleSize.y * 0.5f;
+        const float over = kInfoButtonY + kInfoButtonSize * 0.5f + kBubbleGap + kBubbleSize.y * 0.5f;
+        const bool fitsUnder = rowInPanel + under - kBubbleSize.y * 0.5f >= kPanelBodyBottom;
+        SceneObject& explanation = build::image(row, "Explanation", {kBubbleX, fitsUnder ? under : over}, kBubbleSize,
+                                                "Images/UI/Popup", build::Presses::PassThrough)
                                        .object();
         explanation.setDrawingOrder(kMenuPanels + 2);
-        rowParts.explanationText = &build::text(explanation, "ExplanationText", {0.f, 0.f}, {520.f, 80.f}, "",
-                                             {.size = palette::text::kDetail});
+        rowParts.explanationText =
+            &build::text(explanation, "ExplanationText", {0.f, 0.f}, kBubbleSize - Vec2{40.f, 20.f}, "",
+                         {.size = palette::text::kDetail, .fit = true});
         explanation.setActive(false);
         rowParts.explanation = explanation.ref();
         sm.enhancementRows[static_cast<size_t>(i)] = &rowParts;
@@ -240,27 +271,31 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
     sm.StorePopup = panel.ref();
 
     // Three pages behind three tabs: treats, tablecloths, maps.
-    SceneObject& treats = build::node(panel, "TreatPage", {0.f, -60.f}, {900.f, 1150.f});
-    SceneObject& cloths = build::node(panel, "TableclothPage", {0.f, -60.f}, {900.f, 1150.f});
-    SceneObject& maps = build::node(panel, "MapPage", {0.f, -60.f}, {900.f, 1150.f});
+    SceneObject& treats = build::node(panel, "TreatPage", {0.f, kStorePageY}, {900.f, 1150.f});
+    SceneObject& cloths = build::node(panel, "TableclothPage", {0.f, kStorePageY}, {900.f, 1150.f});
+    SceneObject& maps = build::node(panel, "MapPage", {0.f, kStorePageY}, {900.f, 1150.f});
     cloths.setActive(false);
     maps.setActive(false);
     const std::array<std::pair<const char*, SceneObject*>, 3> tabs{
         {{"간식", &treats}, {"식탁보", &cloths}, {"맵", &maps}}};
-    const std::array<plat::ObjectRef, 3> pages{treats.ref(), cloths.ref(), maps.ref()};
+    auto& strip = panel.addComponent<TabStrip>();
+    strip.selectedFace = "Images/UI/ButtonLongOrange";
+    strip.plainFace = "Images/UI/ButtonLongBlue";
     for (size_t i = 0; i < tabs.size(); ++i) {
-        SceneObject& tab =
+        const build::LabelledButton tab =
             build::button(panel, std::string("Tab") + std::to_string(i),
-                          {-290.f + 290.f * static_cast<float>(i), 505.f}, {260.f, 96.f}, "Images/UI/ButtonLongBlue",
-                          tabs[i].first, {.size = palette::text::kLabel, .color = palette::kWhite});
-        tab.getComponent<plat::Button>()->addSceneHandler([pages, i] {
-            for (size_t k = 0; k < pages.size(); ++k)
-                if (SceneObject* p = pages[k].get()) p->setActive(k == i);
-        });
+                          {-290.f + 290.f * static_cast<float>(i), kStoreTabY}, {260.f, kStoreTabHeight},
+                          strip.plainFace, tabs[i].first, {.size = palette::text::kLabel, .color = palette::kWhite});
+        strip.addTab(tab.button, *tab.object().getComponent<plat::Image>(), *tabs[i].second);
     }
 
-    // Treat rows 0-3 under StoreContent (its only children).
-    SceneObject& content = build::node(treats, "StoreContent", {0.f, 70.f}, {900.f, 960.f});
+    // Treat rows 0-3 under StoreContent (its only children), from the top of the list down;
+    // the exchange button below them.
+    constexpr float kTreatRowHeight = 220.f, kTreatRowSpacing = 230.f;
+    const float treatTop = kStoreListTop;
+    const float treatHeight = kTreatRowSpacing * 4.f;
+    SceneObject& content =
+        build::node(treats, "StoreContent", {0.f, treatTop - treatHeight * 0.5f}, {900.f, treatHeight});
     sm.StoreContent = content.ref();
     struct Treat { const char* icon; const char* name; bool quantity; };
     const std::array<Treat, 4> rows{{{"Images/Item/catToy", "장난감", true},
@@ -269,14 +304,16 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
                                      {"Images/Item/GreatChuhr", "특급 냥츄르", false}}};
     for (size_t i = 0; i < rows.size(); ++i) {
         SceneObject& row = build::node(content, "TreatRow" + std::to_string(i),
-                                       {0.f, 360.f - 240.f * static_cast<float>(i)}, {900.f, 220.f});
+                                       {0.f, treatHeight * 0.5f - kTreatRowHeight * 0.5f -
+                                                 kTreatRowSpacing * static_cast<float>(i)},
+                                       {900.f, kTreatRowHeight});
         build::addImage(row, "Images/UI/Row", build::Presses::PassThrough);
         auto& parts = row.addComponent<StoreRowParts>();
         build::image(row, "Icon", {-372.f, 0.f}, {140.f, 140.f}, rows[i].icon, build::Presses::PassThrough);
-        build::text(row, "NameText", {-160.f, 50.f}, {260.f, 56.f}, rows[i].name,
+        build::text(row, "NameText", {-135.f, 50.f}, {250.f, 56.f}, rows[i].name,
                     {.size = palette::text::kLabel, .align = plat::TextAlign::Left, .fit = true})
             .bold = true;
-        parts.owned = &build::text(row, "PosText", {-160.f, -50.f}, {260.f, 50.f}, "",
+        parts.owned = &build::text(row, "PosText", {-135.f, -50.f}, {250.f, 50.f}, "",
                                    {.size = palette::text::kValue, .align = plat::TextAlign::Left, .fit = true});
         if (rows[i].quantity) {
             parts.kind = StoreRowParts::Kind::Treat;
@@ -312,7 +349,8 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
     SceneObject& iap = world.createObject("IAPManager");
     auto& iapManager = iap.addComponent<IAPManager>();
     SceneObject& exchange =
-        build::button(treats, "DiaExchangeButton", {0.f, -480.f}, {600.f, 120.f}, "Images/UI/ButtonLongBlue",
+        build::button(treats, "DiaExchangeButton", {0.f, treatTop - treatHeight - 90.f}, {600.f, 120.f},
+                      "Images/UI/ButtonLongBlue",
                       "다이아 1개 → 2000냥", {.size = palette::text::kLabel, .color = palette::kWhite});
     const plat::ComponentRef<IAPManager> iapRef(&iapManager);
     exchange.getComponent<plat::Button>()->addSceneHandler([iapRef] {
@@ -320,17 +358,21 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
     });
 
     // Catalogue rows: made from the template under the two containers when the store is built.
-    SceneObject& clothContent = build::node(cloths, "tableContent", {0.f, 0.f}, {900.f, 1150.f});
-    SceneObject& mapContent = build::node(maps, "mapContent", {0.f, 0.f}, {900.f, 1150.f});
+    // The six maps all show at once: their rows are a little closer than the cloths'.
+    constexpr Vec2 listBox{900.f, kStoreListTop - kStoreListBottom};
+    constexpr Vec2 listCentre{0.f, (kStoreListTop + kStoreListBottom) * 0.5f};
+    constexpr float kCatalogueRowHeight = 172.f;
+    SceneObject& clothContent = build::node(cloths, "tableContent", listCentre, listBox);
+    SceneObject& mapContent = build::node(maps, "mapContent", listCentre, listBox);
     clothContent.addComponent<ScrollList>().content = clothContent.ref();
     auto& mapScroll = mapContent.addComponent<ScrollList>();
     mapScroll.content = mapContent.ref();
-    mapScroll.spacing = 190.f;
+    mapScroll.spacing = std::floor(listBox.y / 6.f);
     clothContent.getComponent<ScrollList>()->spacing = 240.f;
     sm.tableContent = clothContent.ref();
     sm.mapContent = mapContent.ref();
 
-    SceneObject& item = build::node(templates, "StoreItemRow", {0.f, 0.f}, {900.f, 180.f});
+    SceneObject& item = build::node(templates, "StoreItemRow", {0.f, 0.f}, {900.f, kCatalogueRowHeight});
     build::addImage(item, "Images/UI/Row", build::Presses::PassThrough);
     auto& parts = item.addComponent<StoreRowParts>();
     parts.kind = StoreRowParts::Kind::Catalogue;
@@ -338,11 +380,11 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
     parts.picture = build::image(box, "Picture", {0.f, 0.f}, {128.f, 128.f}, "", build::Presses::PassThrough)
                         .object()
                         .getComponent<plat::Image>();
-    parts.name = &build::text(item, "ItemNameText", {-100.f, 35.f}, {360.f, 56.f}, "",
+    parts.name = &build::text(item, "ItemNameText", {-90.f, 35.f}, {340.f, 56.f}, "",
                               {.size = palette::text::kHud, .align = plat::TextAlign::Left, .fit = true});
     parts.name->bold = true;
-    SceneObject& infoImage = build::node(item, "InfoImage", {-100.f, -35.f}, {360.f, 50.f});
-    parts.info = &build::text(infoImage, "Text", {0.f, 0.f}, {360.f, 50.f}, "",
+    SceneObject& infoImage = build::node(item, "InfoImage", {-90.f, -35.f}, {340.f, 50.f});
+    parts.info = &build::text(infoImage, "Text", {0.f, 0.f}, {340.f, 50.f}, "",
                               {.size = palette::text::kDetail, .align = plat::TextAlign::Left});
     const build::LabelledButton buy =
         build::button(item, "Button", {320.f, 0.f}, {220.f, 110.f}, "Images/UI/ButtonLongOrange", "",
@@ -459,20 +501,21 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
         build::image(name.object(), "Paw", {0.f, 0.f}, {56.f, 56.f}, "Images/Item/Gold", build::Presses::PassThrough)
             .object()
             .ref();
-    SceneObject& figure = build::node(detail, "catObj", {0.f, 110.f}, {480.f, 520.f});
+    SceneObject& figure = build::node(detail, "catObj", {0.f, 130.f}, {480.f, 520.f});
     build::addImage(figure, "", build::Presses::Block).color = {1.f, 1.f, 1.f, 0.f};
     figure.addComponent<plat::Button>();
     sm.catObj = figure.ref();
-    SceneObject& bubble = build::image(detail, "ChatBubble", {0.f, -270.f}, {780.f, 240.f}, "Images/UI/Popup",
+    // Under the figure, each clear of the next: the bar, the line in its bubble, the two buttons.
+    SceneObject& bubble = build::image(detail, "ChatBubble", {0.f, -320.f}, {780.f, 220.f}, "Images/UI/Popup",
                                        build::Presses::PassThrough)
                               .object();
-    sm.chatText = &build::text(bubble, "chatText", {0.f, 0.f}, {720.f, 200.f}, "", {.size = palette::text::kSmall});
-    SceneObject& chat = build::button(detail, "chatButton", {-180.f, -490.f}, {320.f, 120.f}, "Images/UI/ButtonLong",
+    sm.chatText = &build::text(bubble, "chatText", {0.f, 0.f}, {720.f, 180.f}, "", {.size = palette::text::kSmall});
+    SceneObject& chat = build::button(detail, "chatButton", {-180.f, -510.f}, {320.f, 120.f}, "Images/UI/ButtonLong",
                                       "다른 이야기", {.size = palette::text::kLabel, .color = palette::kWhite});
     sm.chatButton = chat.getComponent<plat::Button>();
-    sm.catSlider = &build::bar(detail, "catSlider", {0.f, -140.f}, {600.f, 40.f}, palette::kBarFill, palette::kBarBack);
+    sm.catSlider = &build::bar(detail, "catSlider", {0.f, -170.f}, {600.f, 40.f}, palette::kBarFill, palette::kBarBack);
     const build::LabelledButton close =
-        build::button(detail, "CloseDetailButton", {180.f, -490.f}, {320.f, 120.f}, "Images/UI/ButtonLongOrange",
+        build::button(detail, "CloseDetailButton", {180.f, -510.f}, {320.f, 120.f}, "Images/UI/ButtonLongOrange",
                       "닫기", {.size = palette::text::kLabel, .color = palette::kWhite});
     parts.detailClose = &close.button;
     const plat::ObjectRef detailRef = detail.ref();
@@ -607,7 +650,7 @@ void buildTutorialPages(GameSceneContext& ctx, const MenuParts& parts) {
         char path[40];
         std::snprintf(path, sizeof path, "Images/Tutorial/page%02d", i);
         build::image(*page, "Picture", {0.f, 150.f}, {960.f, 960.f}, path, build::Presses::PassThrough);
-        build::text(*page, "Caption", {0.f, -460.f}, {900.f, 300.f}, kTutorialCaptions[static_cast<size_t>(i)],
+        build::text(*page, "Caption", {0.f, -490.f}, {900.f, 280.f}, kTutorialCaptions[static_cast<size_t>(i)],
                     {.size = palette::text::kBody});
     }
 
@@ -615,14 +658,14 @@ void buildTutorialPages(GameSceneContext& ctx, const MenuParts& parts) {
     plat::Button* skipButton = nullptr;
     if (SceneObject* skip = manager->skipPopup.get()) {
         const build::LabelledButton no =
-            build::button(*skip, "SkipButton", {-200.f, -180.f}, {340.f, 130.f}, "Images/UI/ButtonLongGrey", "건너뛰기",
+            build::button(*skip, "SkipButton", {-180.f, -170.f}, {330.f, 130.f}, "Images/UI/ButtonLongGrey", "건너뛰기",
                           {.size = palette::text::kMedium, .color = palette::kWhite});
         skipButton = &no.button;
         no.button.addSceneHandler([mgr] {
             if (MainGameManager* m = mgr.get()) m->skipTuto();
         });
         SceneObject& yes =
-            build::button(*skip, "SeeTutorialButton", {200.f, -180.f}, {340.f, 130.f}, "Images/UI/ButtonLong",
+            build::button(*skip, "SeeTutorialButton", {180.f, -170.f}, {330.f, 130.f}, "Images/UI/ButtonLong",
                           "배워 볼게요", {.size = palette::text::kMedium, .color = palette::kWhite});
         const plat::ObjectRef skipRef = skip->ref();
         yes.getComponent<plat::Button>()->addSceneHandler([mgr, skipRef] {
@@ -631,12 +674,13 @@ void buildTutorialPages(GameSceneContext& ctx, const MenuParts& parts) {
         });
     }
 
-    SceneObject& next = build::button(*overlay, "NextButton", {220.f, -820.f}, {380.f, 140.f}, "Images/UI/ButtonLong",
+    // The next and start buttons between the page and the menu bar, clear of both.
+    SceneObject& next = build::button(*overlay, "NextButton", {220.f, -660.f}, {380.f, 140.f}, "Images/UI/ButtonLong",
                                       "다음", {.size = palette::text::kButton, .color = palette::kWhite});
     next.setActive(false);
     manager->ttbutton = next.getComponent<plat::Button>();
     SceneObject& start =
-        build::button(*overlay, "StartButton", {-220.f, -820.f}, {380.f, 140.f}, "Images/UI/ButtonLongOrange",
+        build::button(*overlay, "StartButton", {-220.f, -660.f}, {380.f, 140.f}, "Images/UI/ButtonLongOrange",
                       "시작하기", {.size = palette::text::kButton, .color = palette::kWhite});
     start.setActive(false);
     // Play is held while the overlay shows, and the start handler leaves it up: the press hides it.

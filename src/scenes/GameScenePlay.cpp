@@ -343,10 +343,14 @@ void buildPlayArea(GameSceneContext& ctx) {
     stageNum.fit = true;
     manager.StageNumText = &stageNum;
     control.stageNumText = &stageNum;
-    auto& record = build::image(back, "New", {300, 260}, {190, 190}, "Images/UI/ClearStamp").object();
+    // The word goes on the seal's band, below its star: in the 240 px picture the band is
+    // 140 x 40, its centre 60 px below the middle, turned 14 degrees with the seal (the word's
+    // box a little taller than the band: a line's height is more than its capitals').
+    constexpr float kStampSize = 220.f, kStampScale = kStampSize / 240.f;
+    auto& record = build::image(back, "New", {300, 250}, {kStampSize, kStampSize}, "Images/UI/ClearStamp").object();
     control.newRecord = record.ref();
-    build::text(record, "Text", {0, -5}, {160, 70}, "NEW",
-                {.size = palette::text::kSubtitle, .color = palette::kRecord})
+    build::text(record, "Text", {14.5f * kStampScale, -58.2f * kStampScale}, {120.f * kStampScale, 44.f * kStampScale},
+                "NEW", {.size = palette::text::kStamp, .color = palette::kWhite, .fit = true})
         .bold = true;
     control.totalText =
         &build::text(back, "totalText", {0, 60}, {780, 160}, "", {.size = palette::text::kLead, .fit = true});

@@ -40,6 +40,9 @@ constexpr int kQuitOrder = 350;
 
 constexpr Vec2 kFullScreen{1080, 1920};
 
+// How many letters the coupon field takes: the length of a code.
+constexpr size_t kCouponLetters = 20;
+
 // The handler of a pop-up's close control: the pop-up goes and play resumes (unless something
 // else still holds it).
 std::function<void()> closeAndResume(const GameSceneContext& ctx, ObjectRef popup) {
@@ -135,7 +138,9 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
     auto& field = build::image(dialog, "CouponInput", {0, 40}, {720, 120}, "Images/UI/InputBox").object();
     auto& input = field.addComponent<plat::InputField>();
     input.placeholder = "쿠폰 번호 20자리";
-    input.characterLimit = 40;
+    // The code is 20 letters: a longer paste keeps its first 20, so a code pasted with
+    // something after it still redeems, and the line never outgrows the box.
+    input.characterLimit = kCouponLetters;
     gm.couponInput = ComponentRef<plat::InputField>(&input);
     gm.couponConfirmButton = ComponentRef<plat::Button>(
         &build::button(dialog, "CouponConfirmButton", {-180, -170}, {330, 130}, "Images/UI/ButtonLongOrange", "확인",
@@ -253,7 +258,7 @@ void buildRewardedVideo(GameSceneContext& ctx, const GameSettings& settings) {
     popup.setDrawingOrder(kRewardPopupOrder);
     build::dim(popup, "Dim", palette::kDim);
     auto& box = build::image(popup, "Box", {0, 100}, {820, 400}, "Images/UI/Popup").object();
-    auto& text = build::text(box, "RewardText", {0, 40}, {760, 200}, "", {.size = palette::text::kHeading});
+    auto& text = build::text(box, "RewardText", {0, 0}, {740, 300}, "", {.size = palette::text::kHeading, .fit = true});
     text.bold = true;
     auto& thanks = build::button(popup, "RewardCloseButton", {0, -200}, {440, 140}, "Images/UI/ButtonLong", "고마워!",
                                  {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},

@@ -27,11 +27,10 @@ constexpr plat::Color kGaugeBack{0.36f, 0.23f, 0.18f, 1.f};
 // Type scale: every text size on the screens, by what it sets.
 namespace text {
 constexpr float kTiny = 26.f;         // the cat book's entry names
-constexpr float kFine = 28.f;         // a quest's reward on its button
 constexpr float kStamp = 30.f;        // the word on a stamp, a catalogue row's counts
 constexpr float kDetail = 32.f;       // row details, explanations
 constexpr float kValue = 34.f;        // levels, payouts, owned counts, the version
-constexpr float kSmall = 36.f;        // the menu bar, small buttons, the cat's lines
+constexpr float kSmall = 36.f;        // the menu bar, small buttons, the cat's lines, a quest's reward
 constexpr float kLabel = 38.f;        // tabs, treat names, the continue's price, the treat counts
 constexpr float kHud = 40.f;          // the heads-up counts, row names, quantities
 constexpr float kMedium = 42.f;       // the served count, the tutorial's two choices

@@ -7,6 +7,9 @@
 #include "platform/InputField.h"
 #include "shell/GameManager.h"
 
+#include <string>
+#include <vector>
+
 using shelltest::ShellScene;
 
 namespace {
@@ -91,6 +94,40 @@ TEST(ShellCoupon, RedeemsOnceAndOnlyForTheExactCode) {
             s.backend.runSeconds(1.2);   // the message lasts a second
             EXPECT_FALSE(s.shown("popPopup"));
         }
+    }
+}
+
+TEST(ShellCoupon, TheFieldTakesTwentyLettersAndALongerPasteKeepsItsFirstTwenty) {
+    const std::string code = kShippedCoupon;
+    ASSERT_EQ(code.size(), 20u);
+    struct Case {
+        const char* what;
+        std::vector<std::string> typed;   // one paste or keystroke each
+        std::string kept;
+        bool redeems;
+    };
+    const Case cases[] = {
+        {"the code pasted twice", {code + code}, code, true},
+        {"the code pasted with a note after it", {code + " (event coupon)"}, code, true},
+        {"the code typed, then more keys", {code, "X", "YZ"}, code, true},
+        {"letters typed one by one past the limit", {"ABCDEFGHIJ", "KLMNOPQRST", "UVWXY"}, "ABCDEFGHIJKLMNOPQRST", false},
+        {"wide letters", {std::string(40, 'W')}, std::string(20, 'W'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShellScene s(std::string("coupon-limit-") + c.what);
+        ShellScene::returningPlayer();
+        s.load("GameScene");
+        const int gold = ShellScene::player().Gold;
+        openOptions(s);
+        s.click(std::string(kPanel) + "/CouponButton");
+        const std::string field = std::string(kCouponDialog) + "/CouponInput";
+        for (const std::string& t : c.typed) s.type(field, t);
+        const plat::InputField& input = *s.find(field)->getComponent<plat::InputField>();
+        EXPECT_EQ(input.characterLimit, 20u);
+        EXPECT_EQ(input.text, c.kept);
+        s.click(std::string(kCouponDialog) + "/CouponConfirmButton");
+        EXPECT_EQ(ShellScene::player().Gold, gold + (c.redeems ? 1000 : 0));
     }
 }
 

@@ -1,10 +1,12 @@
 // The browser backend's frame as drawing commands: the title scene's commands in the desktop
 // renderer's order with the transforms the page paints them by, strings sent once, and hidden
-// objects left out.
+// objects left out; an input field's line marked for the page to cut at its box.
 #include "platform/web/CanvasDrawList.h"
 
 #include "app/DesktopServices.h"
 #include "platform/Image.h"
+#include "platform/Canvas.h"
+#include "platform/InputField.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
 #include "platform/World.h"
@@ -180,3 +182,34 @@ TEST_F(TitleList, OnOneObjectThePictureGoesUnderItsTextWhateverTheOrderTheyWereA
 }
 
 }  // namespace
+TEST_F(TitleList, AnInputFieldsLineIsMarkedToBeCutAtItsBoxAndTheFocusedFieldCarriesItsLimit) {
+    plat::SceneObject& canvas = world.createObject("FieldCanvas");
+    canvas.addComponent<plat::Canvas>();
+    plat::SceneObject& box = canvas.createChild("Field");
+    box.setSize(720.f, 120.f);
+    auto& field = box.addComponent<plat::InputField>();
+    field.placeholder = "쿠폰 번호 20자리";
+    field.characterLimit = 20;
+    auto styleOf = [&](const std::string& text) {
+        const auto cmds = build();
+        const int at = find(cmds, List::Label, text);
+        return at < 0 ? -1 : static_cast<int>(cmds[static_cast<size_t>(at)].extra[2]);
+    };
+    // The hint, then a line: never wrapped by the page, cut at the box, left-aligned.
+    const int hint = styleOf("쿠폰 번호 20자리");
+    ASSERT_GE(hint, 0);
+    EXPECT_EQ(hint & (List::kFieldLine | List::kFieldHint), List::kFieldHint);
+    EXPECT_EQ((hint >> 1) & 3, 0);
+    field.text = std::string(20, 'W');
+    const int line = styleOf(field.text);
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(line & (List::kFieldLine | List::kFieldHint), List::kFieldLine);
+    EXPECT_EQ((line >> 1) & 3, 0);
+    // Focused, the page's own input stands over it, cut at the same limit.
+    field.setFocused(true);
+    const auto cmds = build();
+    EXPECT_LT(find(cmds, List::Label, field.text), 0);
+    const int at = find(cmds, List::Field, field.text);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(cmds[static_cast<size_t>(at)].extra[2], 20.f);
+}

@@ -249,6 +249,28 @@ test('a can fading away is painted as one picture at its alpha', async () => {
   await context.close();
 });
 
+test('the coupon input takes 20 characters: a longer paste keeps its first 20 and the code still pays', async () => {
+  const { context, page, errors } = await openPage(browser, server.url + '?driver');
+  await page.evaluate(s => window.catcounter.runScript(s + 'click OptionButton\nframes 10\nclick OptionPopup/Panel/CouponButton\nframes 10\n'), SCRIPT);
+  const gold = (await dump(page)).player.Gold;
+  const at = await page.evaluate(() => {
+    const p = window.catcounter.painter, dpr = p.canvas.width / p.canvas.clientWidth;
+    return { x: (p.box.x + 540 * p.box.scale) / dpr, y: (p.box.y + 980 * p.box.scale) / dpr };
+  });
+  await page.touchscreen.tap(at.x, at.y);
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'coupon', null, { timeout: 3000 });
+  assert.equal(await page.evaluate(() => document.getElementById('coupon').maxLength), 20);
+  await page.keyboard.insertText('MEOWMEOWTREATSFORALL and some more text after it');
+  await page.waitForTimeout(200);
+  await settled(page);
+  assert.equal(await page.evaluate(() => document.getElementById('coupon').value), 'MEOWMEOWTREATSFORALL');
+  const confirm = 'click OptionPopup/CouponBox/Dialog/CouponConfirmButton\nframes 5\ndump\n';
+  const paid = JSON.parse((await page.evaluate(s => window.catcounter.runScript(s), confirm)).trim().split('\n').pop());
+  assert.equal(paid.player.Gold, gold + 1000);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('Escape and the browser\'s back gesture are the back key: the quit pop-up opens', async () => {
   const { context, page, errors } = await openPage(browser, server.url + '?driver');
   await page.evaluate(s => window.catcounter.runScript(s), SCRIPT);

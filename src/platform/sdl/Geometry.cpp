@@ -65,6 +65,35 @@ Vec2 edgePoint(Vec2 half, float angle) {
 }
 }  // namespace
 
+std::vector<FillVertex> boxColumns(Vec2 size, float from, float to) {
+    std::vector<FillVertex> out;
+    from = std::clamp(from, 0.f, 1.f);
+    to = std::clamp(to, 0.f, 1.f);
+    if (!(to > from) || !(size.x > 0.f) || !(size.y > 0.f)) return out;
+    const Vec2 half = size * 0.5f;
+    quad(out, size, {-half.x + size.x * from, -half.y}, {-half.x + size.x * to, half.y});
+    return out;
+}
+
+FieldLine fieldLine(float lineWidth, float boxWidth, float padding, float caretRoom, bool keepEnd) {
+    FieldLine f;
+    const float innerLeft = -boxWidth * 0.5f + padding;
+    const float innerRight = std::max(innerLeft, boxWidth * 0.5f - padding - caretRoom);
+    const float room = innerRight - innerLeft;
+    f.left = innerLeft;
+    if (lineWidth > room && lineWidth > 0.f) {
+        if (keepEnd) {
+            f.left = innerRight - lineWidth;
+            f.cutFrom = (innerLeft - f.left) / lineWidth;
+        } else {
+            f.cutTo = room / lineWidth;
+        }
+    }
+    const float end = std::min(f.left + std::max(lineWidth, 0.f), innerRight);
+    f.caretX = std::min(end + caretRoom * 0.5f, boxWidth * 0.5f - padding);
+    return f;
+}
+
 std::vector<FillVertex> fillTriangles(Vec2 size, FillMethod method, float amount) {
     std::vector<FillVertex> out;
     if (!(amount > 0.f) || !(size.x > 0.f) || !(size.y > 0.f)) return out;

@@ -55,6 +55,22 @@ struct FillVertex {
 // bottom, radial clockwise from twelve o'clock around the centre. Empty for amount <= 0.
 std::vector<FillVertex> fillTriangles(Vec2 size, FillMethod method, float amount);
 
+// The columns from..to (fractions 0..1 of the width) of a w x h box, as a triangle list whose
+// texture coordinates are those of the whole box's picture: a picture drawn cut at its sides.
+std::vector<FillVertex> boxColumns(Vec2 size, float from, float to);
+
+// Where an input field's one line of text goes in its box (box units, origin at the centre):
+// inside the inner edges (the padding, and room for the caret on the right), a line too long
+// for them shows its end, where typing goes (or, for a hint, its start), and is cut at the
+// edges; the caret follows the text's end and never leaves the inner box.
+struct FieldLine {
+    float left = 0.f;       // the whole line's left edge (it may lie left of the box)
+    float cutFrom = 0.f;    // the part of the line drawn, as fractions of its width
+    float cutTo = 1.f;
+    float caretX = 0.f;     // the caret's centre
+};
+FieldLine fieldLine(float lineWidth, float boxWidth, float padding, float caretRoom, bool keepEnd);
+
 // Bucketed raster scale for a picture shown at `wanted` times its natural size: steps of an
 // eighth of an octave, so a picture that grows in an animation is rasterised a few times at
 // most, never once per frame. Never below `wanted`.

@@ -293,19 +293,41 @@ void SceneRenderer::drawField(const DrawItem& it) {
     const auto& f = static_cast<const InputField&>(*it.component);
     const Vec2 size = it.object->size();
     const float pad = std::min(size.x * 0.05f, f.fontSize * 0.5f);
+    const float caretWidth = std::max(2.f, f.fontSize * 0.07f);
+    const float caretRoom = caretWidth + f.fontSize * 0.08f;
     if (f.focused()) textWanted_ = true;
-    if (!f.text.empty()) {
-        drawLabel(f.text, f.fontSize, false, times(f.color, it.alpha), TextAlign::Left, size, it.toTarget, pad);
-    } else if (!f.placeholder.empty()) {
-        Color c = f.color;
-        c.a *= 0.45f;
-        drawLabel(f.placeholder, f.fontSize, false, times(c, it.alpha), TextAlign::Left, size, it.toTarget, pad);
+    const Affine& m = it.toTarget;
+    const float sx = m.scaleX(), sy = m.scaleY();
+    if (!(sx > 0.f) || !(sy > 0.f) || !(f.fontSize > 0.f)) return;
+
+    // One line, never wrapped: a text longer than the box shows its end and is cut at the
+    // box's inner edges, so neither the letters nor the caret leave the field.
+    const bool hint = f.text.empty();
+    const std::string& shown = hint ? f.placeholder : f.text;
+    Color color = f.color;
+    if (hint) color.a *= 0.45f;
+    color = times(color, it.alpha);
+    float lineWidth = 0.f;
+    const TextRenderer::Rendered* r = nullptr;
+    float k = 1.f;
+    if (!shown.empty() && color.a > 0.f) {
+        const float px = f.fontSize * sy;
+        const int bucket = fontPixelBucket(px);
+        k = px / static_cast<float>(bucket);
+        r = texts_.render(shown, bucket, false, 0, TextAlign::Left);
+        if (r) lineWidth = static_cast<float>(r->width) * k / sx;
+    }
+    const FieldLine line = fieldLine(lineWidth, size.x, pad, caretRoom, !hint);
+    if (r) {
+        const float lh = static_cast<float>(r->height) * k / sy;
+        Affine at = m;
+        at.t = m.apply({line.left + lineWidth / 2, 0.f});
+        drawTriangles(r->texture, boxColumns({lineWidth, lh}, line.cutFrom, line.cutTo), at, color);
     }
     if (f.focused() && (SDL_GetTicks() / 530) % 2 == 0) {
-        const float w = f.text.empty() ? 0.f : texts_.measure(f.text, f.fontSize).x;
-        Affine caret = it.toTarget;
-        caret.t = it.toTarget.apply({-size.x / 2 + pad + w + f.fontSize * 0.08f, 0.f});
-        drawBox(nullptr, {std::max(2.f, f.fontSize * 0.07f), f.fontSize * 1.1f}, caret, times(f.color, it.alpha));
+        Affine caret = m;
+        caret.t = m.apply({hint ? -size.x / 2 + pad + caretRoom / 2 : line.caretX, 0.f});
+        drawBox(nullptr, {caretWidth, std::min(f.fontSize * 1.1f, size.y)}, caret, times(f.color, it.alpha));
     }
 }
 

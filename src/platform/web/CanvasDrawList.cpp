@@ -132,7 +132,8 @@ void CanvasDrawList::emit(World& world, const sdl::DrawItem& it) {
             const float pad = std::min(size.x * 0.05f, f.fontSize * 0.5f);
             if (f.focused()) {
                 // The page's own text input stands over the field and shows what is typed.
-                push(Field, it.toTarget, size, times(f.color, it.alpha), static_cast<float>(idOf(f.text)), f.fontSize);
+                push(Field, it.toTarget, size, times(f.color, it.alpha), static_cast<float>(idOf(f.text)), f.fontSize,
+                     static_cast<float>(f.characterLimit));
                 return;
             }
             Color c = f.color;
@@ -143,8 +144,10 @@ void CanvasDrawList::emit(World& world, const sdl::DrawItem& it) {
             }
             c = times(c, it.alpha);
             if (shown->empty() || !(c.a > 0.f)) return;
+            // One line cut at the box's inner edges, its end in view (a hint shows its start).
+            const int line = f.text.empty() ? kFieldHint : kFieldLine;
             push(Label, it.toTarget, size, c, static_cast<float>(idOf(*shown)), f.fontSize,
-                 static_cast<float>(2 * static_cast<int>(TextAlign::Left)), pad);
+                 static_cast<float>(2 * static_cast<int>(TextAlign::Left) + line), pad);
             return;
         }
         case sdl::DrawItem::Kind::Skeleton: {

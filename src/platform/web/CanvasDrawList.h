@@ -25,13 +25,17 @@ public:
     enum Op : int { Picture = 1, Rect = 2, Label = 3, Field = 4, BeginLayer = 5, EndLayer = 6 };
     // Floats per command: op, the transform (a b c d tx ty), box w h, colour r g b a, four extras.
     //   Picture: picture id, fill method (-1 none, 0 horizontal, 1 vertical, 2 radial), fill amount, 0
-    //   Label:   text id, font size (box units), bold + 2 * alignment (0 left, 1 centre, 2 right), padding
-    //   Field:   the focused input field's box: text id, font size, 0, 0 (the page lays a real
-    //            text input over it so a phone's keyboard opens)
+    //   Label:   text id, font size (box units), bold + 2 * alignment (0 left, 1 centre, 2 right)
+    //            + kFieldLine or kFieldHint (an input field's line: never wrapped, cut at the
+    //            box's inner edges, its end in view; a hint its start), padding
+    //   Field:   the focused input field's box: text id, font size, its character limit (0:
+    //            none), 0 (the page lays a real text input over it so a phone's keyboard opens)
     //   BeginLayer, EndLayer: around a fading alpha group, drawn into a layer of its own at full
     //            strength and laid over what is below at the layer's alpha: alpha, 0, 0, 0 (the
     //            box is the reference screen)
     static constexpr int kStride = 17;
+    static constexpr int kFieldLine = 8;
+    static constexpr int kFieldHint = 16;
 
     // Builds the list for the world as it stands.
     void build(World& world);
