@@ -433,7 +433,7 @@ std::vector<Hit> World::pointQueryAll(Vec2 p) const {
     int64_t index = 0;
     forEachObject([&](SceneObject& o) {
         const int64_t myIndex = index++;
-        if (o.pendingDestroy() || !o.activeInHierarchy()) return;
+        if (o.pendingDestroy()) return;   // inactive subtrees are not walked
         for (const auto& c : o.components()) {
             auto* col = dynamic_cast<Collider*>(c.get());
             if (!col || !col->enabled() || !col->contains(p)) continue;
@@ -543,7 +543,8 @@ static SceneObject* uiTargetAt(const World& w, Vec2 screen) {
     int64_t index = 0;
     w.forEachObject([&](SceneObject& o) {
         const int64_t my = index++;
-        if (o.pendingDestroy() || !o.activeInHierarchy() || !isUiTarget(o)) return;
+        // The walk skips inactive subtrees, so every object it reaches is active in the hierarchy.
+        if (o.pendingDestroy() || !isUiTarget(o)) return;
         if (!screenBox(w, o).contains(screen)) return;
         World::DrawKey k{canvasLayer(o), o.drawingOrder(), my};
         if (!best || bestKey < k) { best = &o; bestKey = k; }
