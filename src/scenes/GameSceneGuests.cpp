@@ -9,6 +9,7 @@
 // world unit.
 #include "scenes/GameSceneContext.h"
 #include "scenes/GuestDump.h"
+#include "scenes/LayoutDump.h"
 #include "scenes/SceneBuild.h"
 
 #include "guests/GuestCatControl.h"
@@ -269,6 +270,7 @@ void buildSoundManager(GameSceneContext& ctx) {
 
 void buildGuestArea(GameSceneContext& ctx) {
     registerGuestDumpSections();
+    registerLayoutDumpSections();
     plat::World& world = ctx.world;
 
     auto& guests = ctx.gameManager->addComponent<GuestCatControl>();
