@@ -45,7 +45,7 @@ constexpr int kPawVariants = 11;
 // the cat being served, stands right behind the can in the middle of the counter. The others
 // line up to its right; the last two wait outside the right edge.
 constexpr float kCatSeatY = -2.5f - 12.f / plat::kPixelsPerUnit;
-constexpr float kQueueWorldX = -(-442.f) / plat::kPixelsPerUnit;   // slot 0 (x -442) at world x 0
+constexpr float kQueueWorldX = 442.f / plat::kPixelsPerUnit;   // slot 0 (local x -442) at world x 0
 constexpr float kQueueWorldY = kCatSeatY + 55.f / plat::kPixelsPerUnit;   // the queue line is y -55
 // Rig units per world unit on the queue: a little over one, so neighbouring cats just touch.
 constexpr float kCatRigScale = 1.1f;
