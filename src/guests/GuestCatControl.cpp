@@ -2,6 +2,7 @@
 
 #include "guests/GuestCatParts.h"
 #include "guests/TreatFeedback.h"
+#include "guests/PawReach.h"
 
 #include "platform/Button.h"
 #include "platform/Log.h"
@@ -67,7 +68,8 @@ void GuestCatControl::remapReferences(const plat::CloneMap& m) {
     m.remap(CatListObj);
     m.remap(catFootObj);
     for (auto& r : pawVariants) m.remap(r);
-    for (auto& r : pawLegs) m.remap(r);
+    for (auto& r : pawOpen) m.remap(r);
+    m.remap(pawReach);
     for (auto& r : treatButtons) m.remap(r);
     for (auto& r : treatCounts) m.remap(r);
     m.remap(gameControl);
@@ -78,7 +80,8 @@ void GuestCatControl::listHandles(plat::Wiring& w) const {
     w("guestPref", guestPref)("CatListObjTrans", CatListObjTrans)("CatListObj", CatListObj)("catFootObj", catFootObj);
     w.add("pawVariants", !pawVariants.empty());
     for (size_t i = 0; i < pawVariants.size(); ++i) w("pawVariants[" + std::to_string(i) + "]", pawVariants[i]);
-    for (size_t i = 0; i < pawLegs.size(); ++i) w("pawLegs[" + std::to_string(i) + "]", pawLegs[i]);
+    for (size_t i = 0; i < pawOpen.size(); ++i) w("pawOpen[" + std::to_string(i) + "]", pawOpen[i]);
+    w("pawReach", pawReach);
     for (size_t i = 0; i < treatButtons.size(); ++i)
         w("treatButtons[" + std::to_string(i) + "]", treatButtons[i])("treatCounts[" + std::to_string(i) + "]", treatCounts[i]);
     w("gameControl", gameControl)("feedback", feedback);
@@ -106,6 +109,11 @@ std::vector<plat::SceneObject*> GuestCatControl::queueCats() const {
             if (plat::SceneObject* c = q->child(i); c && !c->pendingDestroy()) out.push_back(c);
     }
     return out;
+}
+
+plat::SceneObject* GuestCatControl::frontCat() const {
+    const auto cats = queueCats();
+    return cats.empty() ? nullptr : cats.front();
 }
 
 void GuestCatControl::placeAt(plat::SceneObject& cat, float x) const {
@@ -295,21 +303,29 @@ void GuestCatControl::movePawToward(plat::Vec2 target) {
     const plat::Vec2 pos = paw->worldPosition();
     const plat::Vec2 d = target - pos;
     const float len = d.length();
-    paw->setWorldPosition(len <= 1.f ? target : pos + d / len);
+    placePaw(len <= 1.f ? target : pos + d / len);
+}
+
+void GuestCatControl::placePaw(plat::Vec2 world) {
+    plat::SceneObject* paw = catFootObj.get();
+    if (!paw) return;
+    paw->setWorldPosition(world);
+    // Drawn where it reaches in the same step, so the picture and the hit box never lag a move.
+    if (PawReach* look = pawReach.get()) look->follow();
 }
 
 MainGameControl* GuestCatControl::playController() const { return gameControl.get(); }
 
-plat::SceneObject* GuestCatControl::legOf(const plat::SceneObject* variant) const {
-    for (size_t k = 0; k < pawVariants.size() && k < pawLegs.size(); ++k)
-        if (variant && pawVariants[k].get() == variant) return pawLegs[k].get();
+plat::SceneObject* GuestCatControl::openPawOf(const plat::SceneObject* variant) const {
+    for (size_t k = 0; k < pawVariants.size() && k < pawOpen.size(); ++k)
+        if (variant && pawVariants[k].get() == variant) return pawOpen[k].get();
     return nullptr;
 }
 
 plat::Sequence GuestCatControl::AppearCatFoot() {
-    if (plat::SceneObject* paw = catFootObj.get()) {
+    if (catFootObj) {
         if (!pawVariants.empty()) plat::setShown(pawVariants.front(), true);
-        paw->setWorldPosition(kPawRest);
+        placePaw(kPawRest);
     }
     catFootFlag = false;
 
@@ -319,7 +335,7 @@ plat::Sequence GuestCatControl::AppearCatFoot() {
         for (const plat::ObjectRef& v : pawVariants) plat::setShown(v, false);
         if (plat::SceneObject* variant = frontPawVariant()) {
             variant->setActive(true);
-            plat::setShown(legOf(variant), true);
+            plat::setShown(openPawOf(variant), true);
         }
     }
 
@@ -390,7 +406,7 @@ plat::Sequence GuestCatControl::DisappearCatFoot() {
         s->stopUISound2();
         s->unpausebgmIdle();
     }
-    plat::setShown(legOf(frontPawVariant()), false);
+    plat::setShown(openPawOf(frontPawVariant()), false);
     catFootFlag = true;
     catFootAppearFlag = false;
 

@@ -26,6 +26,7 @@ class Text;
 }
 class MainGameControl;
 class TreatFeedback;
+class PawReach;
 
 class GuestCatControl : public plat::Component {
     PLAT_COMPONENT(GuestCatControl)
@@ -47,11 +48,12 @@ private:
 public:
     // The queue has settled: no cat is being brought in or sent out.
     bool getoutcat = false;
-    // The paw: variant k is the paw of cats whose footNum is k, and leg k its picture, shown
-    // while the variant reaches for the can.
+    // The paw: variant k is the paw of cats whose footNum is k, and open paw k (its child 0) is
+    // shown while the variant reaches for the can. pawReach draws the paw where it reaches.
     plat::ObjectRef catFootObj;
     std::vector<plat::ObjectRef> pawVariants;
-    std::vector<plat::ObjectRef> pawLegs;
+    std::vector<plat::ObjectRef> pawOpen;
+    plat::ComponentRef<PawReach> pawReach;
     // The toy and the three treat buttons (toy, treat, treat bundle, great treat), each with its
     // count label, and the play controller on "GameManager".
     static constexpr int kTreatButtons = 4;
@@ -112,6 +114,8 @@ public:
 
     // Read access for tests and the automation dump.
     bool pawWithdrawing() const { return catFootFlag; }
+    // The cat at the front of the queue (being served), or nullptr for an empty queue.
+    plat::SceneObject* frontCat() const;
 
 private:
     // The queue's cats in order, leaving out those already destroyed this frame.
@@ -121,9 +125,10 @@ private:
     void placeAt(plat::SceneObject& cat, float x) const;
     // The paw variant of the front cat, or nullptr without a front cat or a known variant.
     plat::SceneObject* frontPawVariant() const;
-    // The leg of a paw variant (nullptr for none).
-    plat::SceneObject* legOf(const plat::SceneObject* variant) const;
+    // The open paw of a paw variant (nullptr for none).
+    plat::SceneObject* openPawOf(const plat::SceneObject* variant) const;
     void movePawToward(plat::Vec2 target);
+    void placePaw(plat::Vec2 world);
     MainGameControl* playController() const;
     // Spends one of the item and writes the new count on the button; at 0 the button goes off.
     void spendItem(const char* itemName, int button);

@@ -2,17 +2,20 @@
 // cat's paw with its eleven variants, the toy and treat buttons, and the sound manager with its
 // four channels and three volume bars.
 //
-// The cats and the paw are world objects: the cats stand behind the counter (drawing order 5)
-// with their feet hidden by it, the paw reaches down over the can (7). The queue container is
-// scaled 1/96 so the queue's places are written in reference pixels; each cat's rig is scaled
-// back up so that one rig unit is about one world unit.
+// The cats and the paw are world objects: the cats stand behind the counter (drawing order 3)
+// with their front paws resting on its edge, the front cat right behind the can; its paw reaches
+// out of its chest over the can (9). The queue container is scaled 1/96 so the queue's places are
+// written in reference pixels; each cat's rig is scaled back up so that one rig unit is about one
+// world unit.
 #include "scenes/GameSceneContext.h"
 #include "scenes/GuestDump.h"
+#include "scenes/LayoutDump.h"
 #include "scenes/SceneBuild.h"
 
 #include "guests/GuestCatControl.h"
 #include "guests/GuestCatParts.h"
 #include "guests/GuestWalk.h"
+#include "guests/PawReach.h"
 #include "play/MainGameControl.h"
 #include "play/MainGameManager.h"
 #include "platform/AudioSource.h"
@@ -37,19 +40,29 @@ constexpr int kPawOrder = 9;                 // over the can on the counter
 constexpr int kCatTemplates = state::kCatCount;
 constexpr int kPawVariants = 11;
 
-// The queue line: the container's origin sits so that the cats' feet (the rig origin) end up
-// behind the counter, whose top edge is at world y -2.5.
-constexpr float kQueueWorldY = -2.63f;
+// The queue line: the container sits so that the cats' seats (the rig origin) are 12 px below
+// the counter's top edge (world y -2.5), their front paws just showing on it, and so that slot 0,
+// the cat being served, stands right behind the can in the middle of the counter. The others
+// line up to its right; the last two wait outside the right edge.
+constexpr float kCatSeatY = -2.5f - 12.f / plat::kPixelsPerUnit;
+constexpr float kQueueWorldX = 442.f / plat::kPixelsPerUnit;   // slot 0 (local x -442) at world x 0
+constexpr float kQueueWorldY = kCatSeatY + 55.f / plat::kPixelsPerUnit;   // the queue line is y -55
 // Rig units per world unit on the queue: a little over one, so neighbouring cats just touch.
 constexpr float kCatRigScale = 1.1f;
 
-// The paw picture (180 x 1400 px) is a leg reaching down with the pad 70 px above its bottom.
-// The pad hangs 1.8 units below the paw object's position so that over the counter (y 1) it is
-// just above the can and, in the lowest wiggle (y -2), the leg still reaches off the top edge.
-constexpr float kPawPadBelow = 1.8f;
-constexpr float kPawPictureW = 180.f / plat::kPixelsPerUnit;
-constexpr float kPawPictureH = 1400.f / plat::kPixelsPerUnit;
-constexpr float kPawPadAboveBottom = 70.f / plat::kPixelsPerUnit;
+// The paw's pictures (world units): the open and the closed paw share one box, which is also the
+// hit box; the leg is stretched from the chest to the paw.
+constexpr plat::Vec2 kPawSize{1.6f, 1.5f};
+constexpr float kLegWidth = 1.f;
+constexpr int kLegOrder = kPawOrder;
+constexpr int kClosedPawOrder = kPawOrder + 1;
+constexpr int kOpenPawOrder = kPawOrder + 2;
+// Where the leg leaves the front cat (from its seat, on its chest under the chin), where the paw
+// lands at the middle of its wiggle (the back half of the can's lid, clear of the touch can's
+// ring), and how much of the wiggle's moves it shows on the lid.
+constexpr plat::Vec2 kShoulder{0.33f, 1.15f};
+constexpr plat::Vec2 kPawOnLid{0.f, -413.f / plat::kPixelsPerUnit};
+constexpr plat::Vec2 kWiggleOnLid{0.6f, 0.25f};
 
 std::string twoDigits(int n) {
     char buf[8];
@@ -91,33 +104,51 @@ plat::ObjectRef buildCatTemplates(plat::World& world) {
 
 plat::ObjectRef buildQueue(plat::World& world) {
     auto& queue = world.createObject("GuestQueue");
-    queue.setLocalPosition({0.f, kQueueWorldY});
+    queue.setLocalPosition({kQueueWorldX, kQueueWorldY});
     queue.setLocalScale(1.f / plat::kPixelsPerUnit);
     return queue.ref();
 }
 
-// Variant k is the paw of the cats whose footNum is k (the guests get the variants and their legs
-// as handles); its leg is shown while the paw reaches and hidden as it withdraws. The collider
-// sits around the pad.
-plat::ObjectRef buildPaw(plat::World& world, GuestCatControl& guests) {
+// Variant k is the paw of the cats whose footNum is k (the guests get the variants and their open
+// paws as handles): the open paw (child 0) over the closed paw, which shows as the open one hides
+// when the paw withdraws, and the leg. PawReach places them and the hit box where the paw reaches.
+plat::ObjectRef buildPaw(plat::World& world, GuestCatControl& guests, const plat::ObjectRef& can) {
     auto& paw = world.createObject("CatFoot");
     paw.setTag("CatFoot");
     paw.setDrawingOrder(kPawOrder);
+    // It fades in as one picture: the leg must not show through the paw.
+    paw.setAlphaGroup(true);
     paw.setWorldPosition(GuestCatControl::kPawRest);
-    auto& hit = paw.addComponent<plat::BoxCollider>(plat::Vec2{2.0f, 2.4f});
-    hit.offset = {0.f, -kPawPadBelow + 0.2f};
-    const float pictureCentre = -kPawPadBelow - kPawPadAboveBottom + kPawPictureH / 2.f;
+    auto& hit = paw.addComponent<plat::BoxCollider>(kPawSize);
+    auto& reach = paw.addComponent<PawReach>();
+    reach.guests = plat::ComponentRef<GuestCatControl>(&guests);
+    reach.hit = plat::ComponentRef<plat::BoxCollider>(&hit);
+    reach.can = can;
+    reach.shoulder = kShoulder;
+    reach.lid = kPawOnLid;
+    reach.wiggleScale = kWiggleOnLid;
+    reach.legWidth = kLegWidth;
+    auto picture = [](plat::SceneObject& parent, const char* name, const std::string& path, plat::Vec2 size,
+                      int order) -> plat::SceneObject& {
+        auto& o = parent.createChild(name);
+        o.setDrawingOrder(order);
+        auto& s = o.addComponent<plat::Sprite>();
+        s.setPicture(path);
+        s.size = size;
+        return o;
+    };
     for (int k = 0; k < kPawVariants; ++k) {
+        const std::string n = std::to_string(k);
         auto& variant = paw.createChild("Paw" + twoDigits(k));
-        auto& leg = variant.createChild("Leg");
-        leg.setLocalPosition({0.f, pictureCentre});
-        auto& s = leg.addComponent<plat::Sprite>();
-        s.setPicture("Images/Cat/Paw/paw" + std::to_string(k));
-        s.size = {kPawPictureW, kPawPictureH};
+        auto& open = picture(variant, "Open", "Images/Cat/Paw/paw" + n, kPawSize, kOpenPawOrder);
+        picture(variant, "Closed", "Images/Cat/Paw/fist" + n, kPawSize, kClosedPawOrder);
+        auto& leg = picture(variant, "Leg", "Images/Cat/Paw/arm" + n, {kLegWidth, 0.f}, kLegOrder);
         variant.setActive(k == 0);
         guests.pawVariants.push_back(variant.ref());
-        guests.pawLegs.push_back(leg.ref());
+        guests.pawOpen.push_back(open.ref());
+        reach.legs.push_back(leg.ref());
     }
+    guests.pawReach = plat::ComponentRef<PawReach>(&reach);
     return paw.ref();
 }
 
@@ -239,15 +270,17 @@ void buildSoundManager(GameSceneContext& ctx) {
 
 void buildGuestArea(GameSceneContext& ctx) {
     registerGuestDumpSections();
+    registerLayoutDumpSections();
     plat::World& world = ctx.world;
 
     auto& guests = ctx.gameManager->addComponent<GuestCatControl>();
     guests.guestPref = buildCatTemplates(world);
     guests.CatListObj = buildQueue(world);
     guests.CatListObjTrans = guests.CatListObj;
-    guests.catFootObj = buildPaw(world, guests);
+    const auto* control = ctx.gameManager->getComponent<MainGameControl>();
+    guests.catFootObj = buildPaw(world, guests, control ? control->canObject : plat::ObjectRef());
     guests.gameControl = ctx.gameManager->getComponentRef<MainGameControl>();
-    if (auto* control = ctx.gameManager->getComponent<MainGameControl>()) control->guestControl = &guests;
+    if (auto* play = ctx.gameManager->getComponent<MainGameControl>()) play->guestControl = &guests;
     if (auto* manager = ctx.gameManager->getComponent<MainGameManager>()) manager->guestControl = &guests;
 
     buildTreatButtons(*ctx.mainCanvas, guests);

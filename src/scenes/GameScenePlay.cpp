@@ -184,8 +184,9 @@ Cans buildCans(plat::World& world) {
         c.cracks.push_back(piece.ref());
     }
 
-    // Pinata: big, a little higher than the cans, so fast taps land on it easily.
-    c.pinata = &canDisplay(art, "PinataCan", "PinataCan", 560, 620, c.open[4], 60);
+    // Pinata: big, so fast taps land on it easily, and a little higher than the cans, its top
+    // still under the front cat's chin.
+    c.pinata = &canDisplay(art, "PinataCan", "PinataCan", 560, 620, c.open[4], 20);
     build::collider(*c.pinata, "Bound", {0, 0}, {440, 500}, "PinataBound");
     c.guides[4] = addGuide(*c.pinata, "PinataGuide", 560, 620);
     return c;
@@ -275,33 +276,36 @@ void buildPlayArea(GameSceneContext& ctx) {
     catNum.fit = true;
     manager.catNumText = &catNum;
 
-    // The shared progress bar and the pinata countdown, just above the can (and the pinata's
-    // top). The bar is the inner track of the progress picture, which lies behind it as a child
-    // drawn first, so the two show and hide together.
+    // The shared progress bar and the pinata countdown, by the can and clear of the cats' faces
+    // above it: the bar across the can's front near its foot, the countdown on a pill at the
+    // pinata's upper right, between it and the treat buttons. The bar is the inner track of the
+    // progress picture, which lies behind it as a child drawn first, so the two show and hide
+    // together.
     auto& slider = play.createChild("Slider");
-    slider.setLocalPosition({0, -160});
-    slider.setSize(560, 34);
+    slider.setLocalPosition({0, -662});
+    slider.setSize(400, 26);
     auto& bar = slider.addComponent<plat::Bar>();
     bar.setMaxValue(10.f);
     bar.backColor = palette::kGaugeBack;
     bar.fillColor = palette::kGaugeFill;
     bar.easeSeconds = 0.15f;   // the fill is seen to rise with each hit
-    build::image(slider, "Back", {0, 0}, {600, 64}, "Images/UI/ProgressBack").object().setDrawingOrder(-1);
+    build::image(slider, "Back", {0, 0}, {440, 50}, "Images/UI/ProgressBack").object().setDrawingOrder(-1);
     slider.setActive(false);
     control.slider = slider.ref();
-    auto& timeText = build::text(play, "timeText", {0, -60}, {300, 130}, "",
+    auto& timeText = build::text(play, "timeText", {228, -262}, {140, 124}, "",
                                  {.size = palette::text::kCountdown, .color = palette::kAlarm});
     timeText.bold = true;
     timeText.fit = true;
+    build::image(timeText.object(), "Back", {0, 0}, {150, 130}, "Images/UI/HudPill").object().setDrawingOrder(-1);
     timeText.object().setActive(false);
     control.timeText = &timeText;
 
-    // Outcome stamps over the can, and the flash where the paw is hit.
+    // Outcome stamps over the can, and the flash on the can's lid, where the paw is hit.
     control.succImg = build::image(play, "succImg", {0, -490}, {420, 420}, "Images/UI/Success").object().ref();
     control.succImg->setActive(false);
     control.failImg = build::image(play, "failImg", {0, -490}, {420, 420}, "Images/UI/Failure").object().ref();
     control.failImg->setActive(false);
-    control.attack = build::image(play, "attack", {50, 100}, {400, 400}, "Images/Effect/Attack").object().ref();
+    control.attack = build::image(play, "attack", {0, -413}, {400, 400}, "Images/Effect/Attack").object().ref();
     control.attack->setActive(false);
 
     // A pause button: the pop-up holds play while it shows; its close button resumes.

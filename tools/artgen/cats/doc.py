@@ -166,13 +166,16 @@ def art_doc(cat_anims, emo_anims):
     a("")
     a("## Paw variants")
     a("")
-    a("`Images/Cat/Paw/paw0` .. `paw10`: a front leg reaching down from above the screen, **1.8 x 14**")
-    a("units, the round mitten with pink toe beans at the bottom. The centre of the paw (the middle of")
-    a("the beans) is 0.7 units above the picture's bottom edge, that is **6.3 units below the picture")
-    a("centre**: put the variant's picture (its child 0) at local (0, 6.3) so that the paw object's")
-    a("position is the paw itself. At the rest height y 15 the whole leg is above the screen; at the")
-    a("lowest wiggle (y -2) the leg still reaches past the top of the screen (y 10). A box collider")
-    a("about 1.6 wide from 0.8 below to 1.2 above the paw centre covers the mitten.")
+    a("The front cat reaches for the can with one of eleven paw variants, each three pictures that the")
+    a("game puts together (`src/guests/PawReach`):")
+    a("")
+    a("- `Images/Cat/Paw/paw0` .. `paw10`: the open paw, **1.6 x 1.5** units, toe beans to the player,")
+    a("  toes at the bottom with the claws out; shown while the paw reaches and wiggles on the can.")
+    a("- `Images/Cat/Paw/fist0` .. `fist10`: the same paw closed (seen from its back, toes curled, claws")
+    a("  in), same box; shown under the open paw, so it shows as the paw pulls back.")
+    a("- `Images/Cat/Paw/arm0` .. `arm10`: the leg, **1.0 x 3** units drawn upright with the shoulder end")
+    a("  rounded at the top and the paw end open at the bottom; the game stretches it along its length")
+    a("  and turns it to run from the cat's chest to the paw.")
     a("")
     a("| variant | look | cats |")
     a("|---|---|---|")
@@ -189,7 +192,8 @@ def art_doc(cat_anims, emo_anims):
     for part, (w, h) in parts.SIZES.items():
         a(f"| Images/Cat/Body/cat00..cat19/{part}.svg | {num(w)} x {num(h)} |")
     a("| Images/Cat/Portrait/cat0..cat19.svg | square, 1.5 to 2.5 |")
-    a("| Images/Cat/Paw/paw0..paw10.svg | 1.8 x 14 |")
+    a("| Images/Cat/Paw/paw0..paw10.svg, fist0..fist10.svg | 1.6 x 1.5 |")
+    a("| Images/Cat/Paw/arm0..arm10.svg | 1.0 x 3 (stretched in length) |")
     for name, parent, x, y, pic, order in rig.EMO_BONES[1:]:
         if name in ("heart_b", "heart_c"):
             continue

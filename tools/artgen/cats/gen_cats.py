@@ -79,7 +79,9 @@ def main():
             write(os.path.join(img, "Body", f"cat{i:02d}", name + ".svg"), t)
         write(os.path.join(img, "Portrait", f"cat{i}.svg"), portrait(texts))
     for i, p in enumerate(PAWS):
-        write(os.path.join(img, "Paw", f"paw{i}.svg"), parts.draw_big_paw(p, i + 1).text())
+        write(os.path.join(img, "Paw", f"paw{i}.svg"), parts.draw_paw_open(p, i + 1).text())
+        write(os.path.join(img, "Paw", f"fist{i}.svg"), parts.draw_paw_closed(p, i + 1).text())
+        write(os.path.join(img, "Paw", f"arm{i}.svg"), parts.draw_paw_arm(p, i + 1).text())
     write(os.path.join(img, "Emotion", "heart.svg"), parts.draw_heart().text())
     write(os.path.join(img, "Emotion", "question.svg"), parts.draw_question().text())
     write(os.path.join(img, "Emotion", "anger.svg"), parts.draw_anger().text())

@@ -720,68 +720,125 @@ PARTS = {
 
 
 # ------------------------------------------------------------- big paws ----
-def draw_big_paw(p, seed):
-    """A front leg reaching down from above the screen; the pad sits at the bottom."""
-    W, H = 180, 1400
-    sv = Svg(W, H)
-    leg, toe, pat, pc = p["leg"], p["toe"], p["pat"], p["pc"]
-    ol = outline_of(leg if not is_light(leg) else "#9a8a84")
-    cx = 90
-    hw = 56                 # half-width of the leg
-    padcy = H - 70          # centre of the paw (0.7 units above the bottom edge)
-    shade = sv.linear([(0, darken(leg, 0.14)), (0.45, lighten(leg, 0.12)), (1, darken(leg, 0.18))], x1=0, y1=0, x2=1, y2=0)
-    legd = (f"M{cx - hw},0 L{cx + hw},0 L{cx + hw - 2},{padcy - 60} L{cx - hw + 2},{padcy - 60} Z")
-    sv.path(legd, fill=shade)
+# The front cat's reaching paw, in three pictures per variant that the game puts together: the
+# leg (stretched from the cat's chest to the paw), the open paw with its toe beans and claws out
+# (while it reaches and wiggles on the can) and the closed paw (as it pulls back, with the can on
+# a theft). Both paws share one box, so they swap without a jump.
+PAW_W, PAW_H = 160, 150      # 1.6 x 1.5 units
+ARM_W, ARM_H = 100, 300      # 1.0 x 3 units, stretched along its length by the game
+
+
+def _paw_colours(p):
+    leg, toe = p["leg"], p["toe"]
+    return leg, toe, outline_of(leg if not is_light(leg) else "#9a8a84")
+
+
+def _mitten_d(cx, top, bottom, hw):
+    """The mitten outline: narrower where the leg joins at the top, round toes at the bottom."""
+    return (f"M{cx - hw * 0.62},{top} C{cx - hw * 0.98},{top + 14} {cx - hw * 1.02},{bottom - 52} {cx - hw * 0.9},{bottom - 26} "
+            f"C{cx - hw * 0.8},{bottom - 2} {cx - hw * 0.3},{bottom + 2} {cx},{bottom} "
+            f"C{cx + hw * 0.3},{bottom + 2} {cx + hw * 0.8},{bottom - 2} {cx + hw * 0.9},{bottom - 26} "
+            f"C{cx + hw * 1.02},{bottom - 52} {cx + hw * 0.98},{top + 14} {cx + hw * 0.62},{top} Z")
+
+
+def _leg_pattern(sv, p, x0, x1, y0, y1, seed):
+    """The variant's fur pattern over a stretch of leg (a box in the picture's pixels)."""
+    pat, pc, toe = p["pat"], p["pc"], p["toe"]
+    cx = (x0 + x1) / 2
     rnd = random.Random(seed)
-    L, R = cx - hw + 1, cx + hw - 1
     if pat == "sock":
-        sv.path(f"M{L},{padcy - 260} Q{cx},{padcy - 284} {R},{padcy - 260} L{R},{padcy - 50} L{L},{padcy - 50} Z", fill=toe)
+        sv.path(f"M{x0},{y1 - 90} Q{cx},{y1 - 110} {x1},{y1 - 90} L{x1},{y1} L{x0},{y1} Z", fill=toe)
     elif pat == "stripes":
-        for y in range(90, padcy - 140, 120):
-            sv.path(f"M{L},{y} Q{cx},{y + 26} {R},{y} L{R},{y + 24} Q{cx},{y + 50} {L},{y + 24} Z", fill=pc)
+        for y in range(int(y0) + 40, int(y1) - 20, 80):
+            sv.path(f"M{x0},{y} Q{cx},{y + 20} {x1},{y} L{x1},{y + 18} Q{cx},{y + 38} {x0},{y + 18} Z", fill=pc)
     elif pat == "faint":
-        for y in range(120, padcy - 140, 150):
-            sv.path(f"M{L},{y} Q{cx},{y + 20} {R},{y} L{R},{y + 14} Q{cx},{y + 34} {L},{y + 14} Z", fill=pc, opacity=0.5)
+        for y in range(int(y0) + 50, int(y1) - 20, 90):
+            sv.path(f"M{x0},{y} Q{cx},{y + 16} {x1},{y} L{x1},{y + 11} Q{cx},{y + 27} {x0},{y + 11} Z", fill=pc, opacity=0.5)
     elif pat == "bars":
-        for y in range(80, padcy - 140, 110):
-            sv.path(f"M{cx - 30},{y} L{cx},{y + 26} L{cx + 30},{y}", fill="none", stroke=pc, stroke_width=11,
+        for y in range(int(y0) + 40, int(y1) - 30, 75):
+            sv.path(f"M{cx - 24},{y} L{cx},{y + 20} L{cx + 24},{y}", fill="none", stroke=pc, stroke_width=9,
                     stroke_linecap="round", stroke_linejoin="round")
     elif pat == "chips":
-        for i, y in enumerate(range(70, padcy - 130, 90)):
-            chip(sv, cx + rnd.uniform(-30, 30), y, 13, pc, seed * 10 + i)
+        for i, y in enumerate(range(int(y0) + 40, int(y1) - 20, 70)):
+            chip(sv, cx + rnd.uniform(-22, 22), y, 10, pc, seed * 10 + i)
     elif pat == "dots":
-        for i, y in enumerate(range(60, padcy - 130, 70)):
-            bump(sv, cx + (-24 if i % 2 else 24), y, 14, pc)
+        for i, y in enumerate(range(int(y0) + 36, int(y1) - 20, 56)):
+            bump(sv, cx + (-18 if i % 2 else 18), y, 11, pc)
     elif pat == "speckle":
-        for _ in range(80):
-            sv.circle(cx + rnd.uniform(-46, 46), rnd.uniform(20, padcy - 100), rnd.uniform(2.5, 5.5),
-                      fill=rnd.choice([pc, darken(leg, 0.2)]), opacity=0.8)
+        for _ in range(26):
+            sv.circle(cx + rnd.uniform(-34, 34), rnd.uniform(y0 + 14, y1 - 14), rnd.uniform(2.5, 5),
+                      fill=rnd.choice([pc, darken(p["leg"], 0.2)]), opacity=0.8)
     elif pat == "sesame":
-        for _ in range(40):
-            sesame(sv, cx + rnd.uniform(-42, 42), rnd.uniform(30, padcy - 110), rnd.uniform(-60, 60), pc)
+        for _ in range(14):
+            sesame(sv, cx + rnd.uniform(-30, 30), rnd.uniform(y0 + 20, y1 - 20), rnd.uniform(-60, 60), pc)
     elif pat == "paint":
-        for i, (y, col) in enumerate(((170, pc), (430, "#3d3a45"), (700, pc), (980, "#3d3a45"))):
-            x = cx + (-12 if i % 2 else 12)
-            sv.path(blob(x, y, 36, seed=seed + i, jit=0.2), fill=col)
-            paint_strokes(sv, x, y, 34, col, seed + i)
-    # soft fur ridge down the middle
-    sv.path(f"M{cx - 18},20 Q{cx - 24},{padcy / 2} {cx - 16},{padcy - 120}", fill="none", stroke="#ffffff",
-            stroke_width=8, stroke_linecap="round", opacity=0.18)
-    sv.path(legd, fill="none", stroke=ol, stroke_width=6, stroke_linejoin="round")
-    # the paw: a round mitten wider than the leg, pink toe beans facing the player
-    sv.path(f"M{cx - 76},{padcy - 10} C{cx - 84},{padcy - 76} {cx - 44},{padcy - 104} {cx},{padcy - 102} "
-            f"C{cx + 44},{padcy - 104} {cx + 84},{padcy - 76} {cx + 76},{padcy - 10} "
-            f"C{cx + 68},{padcy + 64} {cx - 68},{padcy + 64} {cx - 76},{padcy - 10} Z",
-            fill=sv.radial([(0, lighten(toe, 0.2)), (1, darken(toe, 0.08))], cx=0.45, cy=0.35, r=0.7),
+        for i, (y, col) in enumerate(((y0 + 70, pc), (y0 + 190, "#3d3a45"))):
+            x = cx + (-8 if i % 2 else 8)
+            sv.path(blob(x, y, 28, seed=seed + i, jit=0.2), fill=col)
+            paint_strokes(sv, x, y, 26, col, seed + i)
+
+
+def draw_paw_arm(p, seed):
+    """The leg: a furry band, rounded at its top (the shoulder end) and open at the paw end."""
+    sv = Svg(ARM_W, ARM_H)
+    leg, toe, ol = _paw_colours(p)
+    cx, hw = ARM_W / 2, 40
+    shade = sv.linear([(0, darken(leg, 0.14)), (0.45, lighten(leg, 0.12)), (1, darken(leg, 0.18))], x1=0, y1=0, x2=1, y2=0)
+    d = (f"M{cx - hw},{ARM_H} L{cx - hw},{hw + 6} C{cx - hw},{4} {cx + hw},{4} {cx + hw},{hw + 6} "
+         f"L{cx + hw},{ARM_H} Z")
+    sv.path(d, fill=shade)
+    _leg_pattern(sv, p, cx - hw + 1, cx + hw - 1, hw, ARM_H, seed)
+    sv.path(f"M{cx - 12},{hw} Q{cx - 18},{ARM_H / 2} {cx - 10},{ARM_H - 20}", fill="none", stroke="#ffffff",
+            stroke_width=7, stroke_linecap="round", opacity=0.2)
+    # the outline runs down both sides and over the shoulder; the paw end stays open under the paw
+    sv.path(f"M{cx - hw},{ARM_H} L{cx - hw},{hw + 6} C{cx - hw},{4} {cx + hw},{4} {cx + hw},{hw + 6} L{cx + hw},{ARM_H}",
+            fill="none", stroke=ol, stroke_width=6, stroke_linejoin="round")
+    return sv
+
+
+def _mitten(sv, p):
+    leg, toe, ol = _paw_colours(p)
+    cx, top, bottom, hw = PAW_W / 2, 8, PAW_H - 20, 70
+    d = _mitten_d(cx, top, bottom, hw)
+    sv.path(d, fill=sv.radial([(0, lighten(toe, 0.22)), (0.7, toe), (1, darken(toe, 0.1))], cx=0.45, cy=0.35, r=0.75),
             stroke=ol, stroke_width=6, stroke_linejoin="round")
-    bean = "#f79ab0"
-    bol = "#d0607c"
-    sv.path(f"M{cx - 32},{padcy + 16} Q{cx - 34},{padcy - 20} {cx},{padcy - 20} Q{cx + 34},{padcy - 20} {cx + 32},{padcy + 16} "
-            f"Q{cx},{padcy + 32} {cx - 32},{padcy + 16} Z", fill=bean, stroke=bol, stroke_width=4)
-    for dx, dy in ((-52, -42), (-20, -66), (20, -66), (52, -42)):
-        sv.ellipse(cx + dx, padcy + dy, 14, 16, fill=bean, stroke=bol, stroke_width=3.5)
-        sv.circle(cx + dx - 4, padcy + dy - 5, 4, fill="#ffffff", opacity=0.6)
-    sv.ellipse(cx - 10, padcy - 8, 11, 5, fill="#ffffff", opacity=0.55)
+    return cx, top, bottom, hw, ol
+
+
+def draw_paw_open(p, seed):
+    """The open paw reaching for the can: toe beans to the player, toes spread, claws out."""
+    sv = Svg(PAW_W, PAW_H)
+    cx, top, bottom, hw, ol = _mitten(sv, p)
+    bean, bol = "#f79ab0", "#d0607c"
+    # claws first, so the toes overlap their roots
+    for dx in (-46, -16, 16, 46):
+        x = cx + dx
+        sv.path(f"M{x - 6},{bottom - 10} Q{x - 2},{bottom + 10} {x + 3},{bottom + 17} Q{x + 4},{bottom + 6} {x + 6},{bottom - 10} Z",
+                fill="#fbf7f0", stroke="#8a7d78", stroke_width=2.5, stroke_linejoin="round")
+    sv.path(_mitten_d(cx, top, bottom, hw), fill="none", stroke=ol, stroke_width=6, stroke_linejoin="round")
+    pad_y = bottom - 66
+    sv.path(f"M{cx - 34},{pad_y - 12} Q{cx - 36},{pad_y + 26} {cx},{pad_y + 26} Q{cx + 36},{pad_y + 26} {cx + 34},{pad_y - 12} "
+            f"Q{cx},{pad_y - 30} {cx - 34},{pad_y - 12} Z", fill=bean, stroke=bol, stroke_width=4)
+    for dx, dy in ((-48, 30), (-17, 46), (17, 46), (48, 30)):
+        sv.ellipse(cx + dx, pad_y + dy, 13, 15, fill=bean, stroke=bol, stroke_width=3.5)
+        sv.circle(cx + dx - 4, pad_y + dy - 5, 3.5, fill="#ffffff", opacity=0.6)
+    sv.ellipse(cx - 10, pad_y - 6, 11, 5, fill="#ffffff", opacity=0.55)
+    return sv
+
+
+def draw_paw_closed(p, seed):
+    """The same paw closed, seen from its back: toes curled under, claws in."""
+    sv = Svg(PAW_W, PAW_H)
+    cx, top, bottom, hw, ol = _mitten(sv, p)
+    if p["pat"] in ("stripes", "faint", "bars"):
+        sv.path(f"M{cx - 40},{top + 34} Q{cx},{top + 50} {cx + 40},{top + 34}", fill="none", stroke=p["pc"],
+                stroke_width=9, stroke_linecap="round", opacity=0.5 if p["pat"] == "faint" else 0.9)
+    # the curled toes: three creases and a darker knuckle row
+    sv.path(f"M{cx - 58},{bottom - 40} Q{cx},{bottom - 58} {cx + 58},{bottom - 40}", fill="none", stroke=ol,
+            stroke_width=4, stroke_linecap="round", opacity=0.55)
+    for dx in (-30, 0, 30):
+        sv.line(cx + dx, bottom - 44, cx + dx * 1.15, bottom - 6, stroke=ol, stroke_width=4.5, stroke_linecap="round")
+    sv.ellipse(cx - 18, top + 40, 22, 10, fill="#ffffff", opacity=0.35)
     return sv
 
 

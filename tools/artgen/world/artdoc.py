@@ -18,13 +18,16 @@ only shapes, paths, groups and gradients; they contain no words - every label is
 - Background (1080 x 1920) fills the screen behind everything.
 - The counter (1080 x 720) stands on the bottom edge: its top edge is at 1200 px from the top of the
   screen (canvas y -240). The tablecloth (1080 x 540) lies on it with the same top edge. The cats stand
-  behind the counter, their feet hidden by it.
+  behind the counter, their seats just below its top edge and their front paws resting on it; the
+  cat being served stands right behind the can, so nothing may cover the band above the counter
+  where the cats' faces are (about canvas y -130 to +60).
 - The can display (480 x 500) sits on the counter, centred at x 0, its pivot about 1450 px from the top
   (canvas y -490, world y -5.1). Every overlay of a can (open can, guide, path, crack pieces, slice cut)
   uses the same 480 x 500 canvas and is drawn at the same place as its can, so no offsets are needed;
   only the small marks (slice start/end, drag marks) are placed at points listed below.
-- The pinata (560 x 620) is bigger and central, same pivot idea.
-- The progress bar (600 x 64) floats about 60 px above the can.
+- The pinata (560 x 620) is bigger and central, same pivot idea, its centre 20 px above the cans'.
+- The progress bar (shown at 440 x 50) lies across the can's front near its foot (canvas y -662);
+  the pinata countdown sits on a pill at the pinata's upper right (canvas x 228, y -262).
 
 ### Can geometry (offsets from the can picture's centre, reference px, +y down; world = px / 96, +y up)
 

@@ -444,7 +444,7 @@ def bars_and_stamps():
     d = Doc(600, 64)
     d.rect(4, 4, 592, 56, 28, fill="#7a5244", stroke=OUT, sw=OUT_W)
     d.rect(14, 14, 572, 36, 18, fill="#5b3a2e")
-    save(d, "Images/UI/ProgressBack", "progress bar background (gauge and pinata 'slider')", "centre; about 60 px above the can top")
+    save(d, "Images/UI/ProgressBack", "progress bar background (gauge and pinata 'slider')", "centre; shown at 440 x 50 across the can's front near its foot")
     d = Doc(600, 64)
     d.rect(14, 14, 572, 36, 18, fill=d.lin([(0, "#ffe27a"), (0.5, GOLD), (1, ORANGE)]))
     d.rect(24, 18, 552, 10, 5, fill=WHITE, opacity=0.6)
