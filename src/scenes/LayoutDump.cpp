@@ -3,6 +3,8 @@
 #include "guests/GuestCatControl.h"
 #include "guests/GuestCatParts.h"
 #include "play/MainGameControl.h"
+#include "play/PlayFeedback.h"
+#include "platform/Text.h"
 #include "platform/DumpRegistry.h"
 #include "platform/SkeletonAnimation.h"
 #include "platform/Sprite.h"
@@ -92,6 +94,22 @@ plat::Json layoutSection(plat::World& w) {
             frame = b.json();
         }
     j.set("gameOverFrame", frame);
+
+    // The rising payout while it shows: its text and its box.
+    plat::Json payout, payoutBox;
+    const PlayFeedback* fx = control ? control->feedback.get() : nullptr;
+    if (const plat::Text* t = fx ? fx->payoutText.get() : nullptr; t && t->object().activeInHierarchy()) {
+        const plat::SceneObject& o = t->object();
+        const plat::Vec2 scale = o.worldScale();
+        const plat::Vec2 half{o.size().x * scale.x / 2, o.size().y * scale.y / 2};
+        ScreenBox b;
+        b.add(plat::World::canvasToScreen(o.worldPosition() - half));
+        b.add(plat::World::canvasToScreen(o.worldPosition() + half));
+        payout = plat::Json(t->text);
+        payoutBox = b.json();
+    }
+    j.set("payoutText", payout);
+    j.set("payoutBox", payoutBox);
     return j;
 }
 

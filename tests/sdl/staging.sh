@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Screenshot test of the play scene's staging: the real game in a window under Xvfb (540 x 960),
-# driven by scripts to the middle of a serving, to the paw wiggling on the can and to the
-# game-over dialog. The game's "layout" dump says where the served cat's face, the can, the paw
+# driven by scripts to the middle of a serving, to a paid can with its "+N냥" rising, to the paw
+# wiggling on the can and to the game-over dialog. The game's "layout" dump says where the served cat's face, the can, the paw
 # and the dialog's frame are; the pixels there are checked against a shot of the empty counter
 # (before any cat has come in), against each other, and for the dialog's colour.
 #   staging.sh CATCOUNTER SHOTCHECK SAVETOOL OUTDIR
@@ -41,6 +41,10 @@ wait-tag CanRing 20
 seconds 1
 screenshot $out/serving.png
 dump
+tap-tag CanRing
+frames 20
+screenshot $out/paid.png
+dump
 wait-tag CatFoot 12
 seconds 1.6
 screenshot $out/paw.png
@@ -59,7 +63,7 @@ cp -r "$out/data" "$out/data-over"
 printf 'frames 30\nscreenshot %s\ndump\n' "$out/game-over.png" > "$out/over.txt"
 run --data-dir "$out/data-over" --seed 3 --scene GameScene --script "$out/over.txt" > "$out/over.dump"
 
-for shot in empty serving paw game-over; do
+for shot in empty serving paid paw game-over; do
   "$check" scene "$out/$shot.png" || fail "$shot.png does not show a scene"
 done
 
@@ -78,8 +82,20 @@ else
   fi
 fi
 
+# The paid can: "+N냥" for what the purse gained, drawn over the can in the payout's gold.
+gold() { sed -n "${1}p" "$out/play.dump" | grep -o '"Gold":[0-9]*' | head -1 | sed 's/.*://'; }
+paid=$(( $(gold 2) - $(gold 1) ))
+text=$(sed -n 2p "$out/play.dump" | grep -o '"payoutText":"[^"]*"' | sed 's/.*:"//; s/"$//' || true)
+read -r yl yt yr yb <<< "$(box payoutBox 2 "$out/play.dump")"
+if [ "$paid" -le 0 ] || [ "$text" != "+${paid}냥" ] || [ -z "${yb:-}" ]; then
+  fail "the paid can shows '${text}' for a payout of ${paid}"
+else
+  "$check" drawn "$out/paid.png" "$out/serving.png" "$yl" "$yt" "$yr" "$yb" 0.3 || fail "no payout drawn where it rises"
+  "$check" colour "$out/paid.png" "$yl" "$yt" "$yr" "$yb" bf800d 0.03 || fail "the payout's text is not in its gold"
+fi
+
 # The paw: drawn over the can, where the serving showed the can; nothing comes down from the top.
-read -r pl pt pr pb <<< "$(box paw 2 "$out/play.dump")"
+read -r pl pt pr pb <<< "$(box paw 3 "$out/play.dump")"
 if [ -z "${pb:-}" ]; then
   fail "the paw is not out in the paw's dump"
 else
