@@ -130,7 +130,10 @@ test('the scripted run in the page ends as on the desktop, a touch can pays, and
       const d = await compare();
       assert.equal(d.pending, 0);
       assert.ok(d.share < 0.95, 'a part of the screen was repainted (' + d.share + ')');
-      assert.equal(d.off, 0, script.trim() + ': channels that differ by more than 2: ' + d.off);
+      // A region left stale would differ over whole tiles (thousands of channels). Under load the
+      // browser has been seen to filter a swaying tail's edge a few levels apart between a clipped
+      // and a whole paint (under twenty channels of one column), which is no stale region.
+      assert.ok(d.off <= 64, script.trim() + ': channels that differ by more than 2: ' + d.off);
     }
   });
 
