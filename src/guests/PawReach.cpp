@@ -35,6 +35,9 @@ void PawReach::follow() {
     const plat::Vec2 at = pawObject.worldPosition();
     const float t = cat ? reachOf(at) : 0.f;
     const bool drawn = t > 0.f;
+    // Resting, the paw is invisible and cannot be hit: most frames of a serving ask nothing more.
+    if (!drawn && atRest_ && !carrying_) return;
+    atRest_ = !drawn;
     const plat::Vec2 shoulderWorld = cat ? cat->worldPosition() + shoulder : lid;
     const plat::Vec2 paw = drawnAt(at, shoulderWorld);
 

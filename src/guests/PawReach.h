@@ -64,6 +64,7 @@ private:
     void carryCan(bool drawn, plat::Vec2 paw);
     bool carrying_ = false;
     bool carried_ = false;   // this theft's can has been taken already
+    bool atRest_ = false;    // hidden and out of reach, with its collider off: nothing to move
     plat::Vec2 canHome_{};
     plat::Vec2 grab_{};      // the can's centre from the paw as it was taken
 };
