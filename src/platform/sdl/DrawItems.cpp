@@ -163,4 +163,30 @@ void visitDrawSteps(const std::vector<DrawItem>& items, const std::vector<DrawGr
     walk.block(-1);
 }
 
+std::vector<RigPicture> rigPictures(World& world, const SkeletonAnimation& rig) {
+    std::vector<RigPicture> out;
+    const SkeletonData* data = rig.skeleton();
+    if (!data) return out;
+    const std::vector<BonePose> pose = rig.pose();
+    const auto& bones = data->bones();
+    std::vector<size_t> order(bones.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return bones[a].drawOrder < bones[b].drawOrder; });
+    for (size_t i : order) {
+        const BoneData& b = bones[i];
+        if (b.picture.empty() || i >= pose.size() || !(pose[i].alpha > 0.f)) continue;
+        const Picture pic = world.resources().picture(rig.picturePath(b));
+        if (!pic.valid()) continue;
+        const BonePose& p = pose[i];
+        Affine bone;
+        bone.a = p.a;
+        bone.b = p.b;
+        bone.c = p.c;
+        bone.d = p.d;
+        bone.t = p.t;
+        out.push_back({&b, pic, p.alpha, bone});
+    }
+    return out;
+}
+
 }  // namespace plat::sdl

@@ -4,6 +4,7 @@
 // Free of SDL, so the desktop renderer and the browser's draw list walk the tree the same way.
 // An object marked as an alpha group that is fading can be drawn as one layer: its subtree's
 // items then belong to the group, at the alpha they have inside it.
+#include "platform/Resources.h"
 #include "platform/World.h"
 #include "platform/sdl/Geometry.h"
 
@@ -13,6 +14,8 @@
 namespace plat {
 class Component;
 class SceneObject;
+class SkeletonAnimation;
+struct BoneData;
 }
 
 namespace plat::sdl {
@@ -43,6 +46,19 @@ struct DrawGroup {
 // collected there; without, every part of such a group fades alone.
 void collectDrawItems(const World& world, const Affine& canvasToTarget, const Affine& worldToTarget,
                       std::vector<DrawItem>& out, std::vector<DrawGroup>* groups = nullptr);
+
+// One picture of a rig as drawn: its bone, its picture, its alpha and its transform from the box
+// of the bone's picture into the space of the rig's object (the pose is already there).
+struct RigPicture {
+    const BoneData* bone = nullptr;
+    Picture picture;
+    float alpha = 1.f;
+    Affine toRig;
+};
+
+// The rig's pictures in its draw order; bones without a picture, hidden or whose picture is
+// missing are left out.
+std::vector<RigPicture> rigPictures(World& world, const SkeletonAnimation& rig);
 
 // What a target does with the steps of a frame.
 class DrawSteps {

@@ -333,31 +333,13 @@ void SceneRenderer::drawField(const DrawItem& it) {
 
 void SceneRenderer::drawSkeleton(World& world, const DrawItem& it) {
     const auto& sk = static_cast<const SkeletonAnimation&>(*it.component);
-    const SkeletonData* data = sk.skeleton();
-    if (!data) return;
-    const std::vector<BonePose> pose = sk.pose();
-    const auto& bones = data->bones();
-    std::vector<size_t> order(bones.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return bones[a].drawOrder < bones[b].drawOrder; });
-    for (size_t i : order) {
-        const BoneData& b = bones[i];
-        if (b.picture.empty() || i >= pose.size() || !(pose[i].alpha > 0.f)) continue;
-        const Picture pic = world.resources().picture(sk.picturePath(b));
-        if (!pic.valid()) continue;
-        const BonePose& p = pose[i];
-        Affine bone;
-        bone.a = p.a;
-        bone.b = p.b;
-        bone.c = p.c;
-        bone.d = p.d;
-        bone.t = p.t;
+    for (const RigPicture& r : rigPictures(world, sk)) {
         // The pose is already in the space of the object's root: only the camera (or the
         // canvas) and the letterbox remain.
-        const Affine m = (it.onCanvas ? canvasToWindow_ : worldToWindow_) * bone;
-        SDL_Texture* tex = pictures_.texture(pic, {b.size.x * m.scaleX(), b.size.y * m.scaleY()});
+        const Affine m = (it.onCanvas ? canvasToWindow_ : worldToWindow_) * r.toRig;
+        SDL_Texture* tex = pictures_.texture(r.picture, {r.bone->size.x * m.scaleX(), r.bone->size.y * m.scaleY()});
         if (!tex) continue;
-        drawBox(tex, b.size, m, times(sk.color, it.alpha * p.alpha));
+        drawBox(tex, r.bone->size, m, times(sk.color, it.alpha * r.alpha));
     }
 }
 

@@ -152,28 +152,11 @@ void CanvasDrawList::emit(World& world, const sdl::DrawItem& it) {
         }
         case sdl::DrawItem::Kind::Skeleton: {
             const auto& sk = static_cast<const SkeletonAnimation&>(*it.component);
-            const SkeletonData* data = sk.skeleton();
-            if (!data) return;
-            const std::vector<BonePose> pose = sk.pose();
-            const auto& bones = data->bones();
-            std::vector<size_t> order(bones.size());
-            for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return bones[a].drawOrder < bones[b].drawOrder; });
-            for (size_t i : order) {
-                const BoneData& b = bones[i];
-                if (b.picture.empty() || i >= pose.size() || !(pose[i].alpha > 0.f)) continue;
-                const plat::Picture pic = world.resources().picture(sk.picturePath(b));
-                if (!pic.valid()) continue;
-                const BonePose& p = pose[i];
-                Affine bone;
-                bone.a = p.a;
-                bone.b = p.b;
-                bone.c = p.c;
-                bone.d = p.d;
-                bone.t = p.t;
+            for (const sdl::RigPicture& r : sdl::rigPictures(world, sk)) {
                 // The pose is already in the space of the object's root: only the camera (or the canvas) remains.
-                const Affine m = (it.onCanvas ? canvasToScreen_ : worldToScreen_) * bone;
-                push(Picture, m, b.size, times(sk.color, it.alpha * p.alpha), static_cast<float>(idOf(pic.file)), -1.f, 1.f);
+                const Affine m = (it.onCanvas ? canvasToScreen_ : worldToScreen_) * r.toRig;
+                push(Picture, m, r.bone->size, times(sk.color, it.alpha * r.alpha), static_cast<float>(idOf(r.picture.file)),
+                     -1.f, 1.f);
             }
             return;
         }
