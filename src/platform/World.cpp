@@ -26,25 +26,29 @@ void collect(SceneObject& o, std::vector<std::weak_ptr<Component>>& out, bool ac
 }
 }  // namespace
 
-struct World::FrameCall {
-    std::weak_ptr<Component> weak;
-    Component* component;   // the same; read only while `weak` has not expired
-    bool update;            // has its own update()
+// The components a frame may call, in scene order. Raw pointers: nothing is freed inside a
+// frame (removal waits for the frame's end, frames do not nest), and a removal marks the lists
+// stale, so every component of a list that is current lives through the frame.
+struct World::FrameCalls {
+    std::vector<Component*> starts;    // those with their own start() or update()
+    std::vector<Component*> updates;   // those with their own update()
 };
 
 std::shared_ptr<const World::FrameCalls> World::frameCalls() {
     if (frameCallsStale_ || !frameCalls_) {
         frameCallsStale_ = false;
+        callsAllStarted_ = false;
         std::vector<std::weak_ptr<Component>> all;
         for (size_t i = 0; i < roots_.size(); ++i) collect(*roots_[i], all, true);
         auto calls = std::make_shared<FrameCalls>();
-        calls->reserve(all.size());
+        calls->starts.reserve(all.size());
         for (auto& w : all) {
             Component* c = w.lock().get();   // the tree owns it
             // One with neither call of its own is never called: whether it counts as started
             // changes nothing.
             const bool update = c->hasOwnUpdate();
-            if (update || c->hasOwnStart()) calls->push_back(FrameCall{std::move(w), c, update});
+            if (update || c->hasOwnStart()) calls->starts.push_back(c);
+            if (update) calls->updates.push_back(c);
         }
         frameCalls_ = std::move(calls);
     }
@@ -607,6 +611,11 @@ void World::step() {
 }
 
 void World::step(double seconds) {
+    if (inFrame_) {
+        // The outer frame is still calling components that this one's removals would free.
+        logOnce(LogLevel::Error, "world.nested-step", "World::step called inside a frame; the inner frame is skipped");
+        return;
+    }
     inFrame_ = true;
     const bool suspended = suspended_;
     if (suspended)
@@ -618,34 +627,34 @@ void World::step(double seconds) {
     uiPhase();
 
     // The frame's components as the tree was when it began: what the calls add, move or show
-    // waits for the next frame. Held here, so a rebuild for a nested frame can't free it.
+    // waits for the next frame. Held here, so a rebuild of the lists can't free them mid-frame.
     const std::shared_ptr<const FrameCalls> calls = frameCalls();
-    std::vector<const FrameCall*> suspendedCalls;
-    if (suspended) {
-        for (const FrameCall& f : *calls)
-            if (!f.weak.expired() && f.component->object_->runsWhileSuspended()) suspendedCalls.push_back(&f);
-    }
-    const auto each = [&](auto&& fn) {
-        if (suspended) {
-            for (const FrameCall* f : suspendedCalls) fn(*f);
-        } else {
-            for (const FrameCall& f : *calls) fn(f);
-        }
+    // Every listed object was active in the hierarchy when the lists were made, and the lists
+    // are made again after any change of the tree; so while the tree is unchanged since the
+    // frame began, a listed object is still active and needs no walk up its parents.
+    const uint64_t treeAtStart = treeVersion_;
+    const auto runs = [&](const Component& c) {
+        if (!c.enabled_ || c.object_->pendingDestroy_) return false;
+        if (suspended && !c.object_->runsWhileSuspended()) return false;
+        return treeVersion_ == treeAtStart || c.object_->activeInHierarchy();
     };
-    each([](const FrameCall& f) {
-        if (f.weak.expired() || f.component->started_) return;
-        auto c = f.weak.lock();
-        if (c->isActiveAndEnabled() && !c->object_->pendingDestroy_) {
-            c->started_ = true;
-            c->checkWiring();
-            c->start();
+    if (!callsAllStarted_) {
+        bool allStarted = true;
+        for (Component* c : calls->starts) {
+            if (c->started_) continue;
+            if (runs(*c)) {
+                c->started_ = true;
+                c->checkWiring();
+                c->start();
+            } else {
+                allStarted = false;
+            }
         }
-    });
-    each([](const FrameCall& f) {
-        if (!f.update || f.weak.expired() || !f.component->started_) return;
-        auto c = f.weak.lock();
-        if (c->isActiveAndEnabled() && !c->object_->pendingDestroy_) c->update();
-    });
+        // Started stays started: until the lists are made again, none of them needs the pass.
+        callsAllStarted_ = allStarted;
+    }
+    for (Component* c : calls->updates)
+        if (c->started_ && runs(*c)) c->update();
 
     if (!suspended) scheduler_->resumeDue();
     removeDestroyed();

@@ -167,9 +167,11 @@ private:
     std::vector<std::shared_ptr<SceneObject>>& siblingsOf(SceneObject& obj);
     // The tree changed (an object created, removed, moved, shown or hidden, a component
     // added): the next frame collects its components again.
-    void treeChanged() { frameCallsStale_ = true; }
-    struct FrameCall;
-    using FrameCalls = std::vector<FrameCall>;
+    void treeChanged() {
+        frameCallsStale_ = true;
+        ++treeVersion_;
+    }
+    struct FrameCalls;
     std::shared_ptr<const FrameCalls> frameCalls();
 
     Devices devices_;
@@ -201,6 +203,8 @@ private:
     // as a walk of the tree would find them; kept between frames while the tree is unchanged.
     std::shared_ptr<const FrameCalls> frameCalls_;
     bool frameCallsStale_ = true;
+    bool callsAllStarted_ = false;   // every component of frameCalls_ has started
+    uint64_t treeVersion_ = 0;       // counts the changes of the tree (treeChanged)
 
     // UI press tracking
     ObjectRef pressedButton_;

@@ -132,3 +132,43 @@ TEST_F(FrameCalls, ASubclassWithoutItsOwnMacroStillGetsItsCalls) {
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(updates, 3);
 }
+
+TEST_F(FrameCalls, WhatAFrameDisablesOrDestroysLaterInItsOrderIsNotCalledInThatFrame) {
+    backend.runFrames(1);
+    bool once = true;
+    world.find("A")->getComponent<EngineProbe>()->onUpdate = [&](EngineProbe& self) {
+        if (!once) return;
+        once = false;
+        self.world().find("D")->getComponent<EngineProbe>()->setEnabled(false);
+        self.world().destroy(self.world().findRef("E"));
+    };
+    journal.clear();
+    backend.runFrames(1);
+    EXPECT_EQ(updatesOf(journal), (std::vector<std::string>{"update A", "update B", "update C"}));
+    journal.clear();
+    backend.runFrames(1);
+    EXPECT_EQ(updatesOf(journal), (std::vector<std::string>{"update A", "update B", "update C"}));
+}
+
+// A frame run from inside a frame would remove objects the outer frame is still calling: it is
+// skipped with a line for the maintainers, and the outer frame goes on whole.
+TEST_F(FrameCalls, AFrameCalledFromInsideAFrameIsSkipped) {
+    backend.runFrames(1);
+    std::vector<std::string> errors;
+    const auto previous = plat::Log::setSink([&](plat::LogLevel level, std::string_view m) {
+        if (level == plat::LogLevel::Error) errors.emplace_back(m);
+    });
+    world.find("B")->getComponent<EngineProbe>()->onUpdate = [&](EngineProbe& self) {
+        self.world().destroy(self.world().findRef("C"));
+        self.world().step(1.0 / 60);
+    };
+    const int64_t frames = world.time().frameCount();
+    journal.clear();
+    backend.runFrames(1);
+    plat::Log::setSink(previous);
+    EXPECT_EQ(world.time().frameCount(), frames + 1);
+    EXPECT_EQ(updatesOf(journal), (std::vector<std::string>{"update A", "update B", "update D", "update E"}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("inside a frame"), std::string::npos);
+    EXPECT_EQ(world.find("C"), nullptr);
+}
