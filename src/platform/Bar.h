@@ -12,6 +12,7 @@ namespace plat {
 
 class Bar : public Component {
     PLAT_COMPONENT(Bar)
+    PLAT_ENGINE_KIND(Bar)
 public:
     float minValue() const { return min_; }
     float maxValue() const { return max_; }

@@ -12,6 +12,7 @@ namespace plat {
 
 class Button : public Component {
     PLAT_COMPONENT(Button)
+    PLAT_ENGINE_KIND(Button)
 public:
     using Handler = std::function<void()>;
     using SceneHandler = std::function<void(Button& self)>;

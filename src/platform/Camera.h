@@ -8,6 +8,7 @@ namespace plat {
 
 class Camera : public Component {
     PLAT_COMPONENT(Camera)
+    PLAT_ENGINE_KIND(Camera)
 public:
     float halfHeight = 10.f;
     Color background{0.f, 0.f, 0.f, 1.f};

@@ -7,6 +7,7 @@ namespace plat {
 
 class Canvas : public Component {
     PLAT_COMPONENT(Canvas)
+    PLAT_ENGINE_KIND(Canvas)
 public:
     int sortingOrder = 0;
 };

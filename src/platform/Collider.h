@@ -6,6 +6,7 @@
 namespace plat {
 
 class Collider : public Component {
+    PLAT_ENGINE_KIND(Collider)
 public:
     Vec2 offset{};                         // local units, from the object's position
     // True when the world point lies inside the collider as the object is placed now.

@@ -12,6 +12,7 @@
 //   onDisable() each time it stops being so; onDestroy() when its object is removed.
 #include "platform/Sequence.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,6 +73,23 @@ private:
     std::map<const Component*, Component*> components_;
 };
 
+// The engine's own kinds of component, as bits. Every object keeps the kinds of its components,
+// so that asking an object without one for it (most objects, in the walks over the whole tree
+// that find what a finger hits, the canvas an object is on or the main camera) is a test of a
+// mask instead of a cast of each component. A class takes its kind with PLAT_ENGINE_KIND; its
+// subclasses have it too. No class of one kind derives from a class of another.
+enum class EngineKind : uint32_t {
+    Button = 1u << 0,
+    Image = 1u << 1,
+    InputField = 1u << 2,
+    Bar = 1u << 3,
+    Collider = 1u << 4,
+    Canvas = 1u << 5,
+    Camera = 1u << 6,
+    Text = 1u << 7,
+    Sprite = 1u << 8,
+};
+
 class Component : public std::enable_shared_from_this<Component> {
 public:
     Component() = default;
@@ -104,6 +122,12 @@ public:
     // (PLAT_COMPONENT answers from the class; a hand-written component is called always).
     virtual bool hasOwnStart() const { return true; }
     virtual bool hasOwnUpdate() const { return true; }
+    // The same, asked once when the component is attached (frames ask it of every component
+    // whenever the tree changed).
+    bool framesStart() const { return framesStart_; }
+    bool framesUpdate() const { return framesUpdate_; }
+    // The EngineKind bits of the class (PLAT_ENGINE_KIND); 0 for the game's own components.
+    virtual uint32_t engineKinds() const { return 0; }
 
     SceneObject& object() const { return *object_; }
     World& world() const;
@@ -131,6 +155,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledNotified_ = false;   // onEnable delivered and not yet matched by onDisable
+    bool framesStart_ = false;       // hasOwnStart(), from attach on
+    bool framesUpdate_ = false;      // hasOwnUpdate(), from attach on
 };
 
 template <class T>
@@ -176,5 +202,13 @@ public:                                                                         
         return typeid(*this) != typeid(ClassName) ||                                       \
                !std::is_same_v<decltype(&ClassName::update), void (::plat::Component::*)()>; \
     }                                                                                      \
+                                                                                           \
+private:
+
+// Put inside the body of an engine component class that objects are searched for by kind.
+#define PLAT_ENGINE_KIND(Kind)                                                             \
+public:                                                                                    \
+    static constexpr uint32_t kEngineKind = static_cast<uint32_t>(::plat::EngineKind::Kind); \
+    uint32_t engineKinds() const override { return kEngineKind; }                          \
                                                                                            \
 private:

@@ -10,6 +10,7 @@ enum class FillMethod { Horizontal, Vertical, Radial };
 
 class Image : public Component {
     PLAT_COMPONENT(Image)
+    PLAT_ENGINE_KIND(Image)
 public:
     Picture picture;                   // empty: a plain rectangle of `color`
     Color color{1.f, 1.f, 1.f, 1.f};   // tint and alpha

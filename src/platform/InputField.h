@@ -11,6 +11,7 @@ namespace plat {
 
 class InputField : public Component {
     PLAT_COMPONENT(InputField)
+    PLAT_ENGINE_KIND(InputField)
 public:
     std::string text;
     std::string placeholder;

@@ -30,10 +30,6 @@ ObjectRef::ObjectRef(SceneObject& obj) : p_(obj.weak_from_this()), raw_(&obj) {}
 SceneObject::SceneObject(World& w, std::string name) : world_(&w), name_(std::move(name)) {}
 SceneObject::~SceneObject() = default;
 
-SceneObject* SceneObject::child(size_t index) const {
-    return index < children_.size() ? children_[index].get() : nullptr;
-}
-
 SceneObject* SceneObject::child(std::string_view path) const {
     const SceneObject* cur = this;
     while (!path.empty()) {
@@ -113,6 +109,7 @@ Vec2 SceneObject::worldScale() const {
 
 Vec2 SceneObject::drawnScale() const {
     Vec2 s = displayScale_;
+    if (!mayHaveKinds(Button::kEngineKind)) return s;
     for (const auto& c : components_)
         if (auto* b = dynamic_cast<const Button*>(c.get()); b && b->pressedDown()) s = {s.x * Button::kPressedScale, s.y * Button::kPressedScale};
     return s;
@@ -163,6 +160,9 @@ bool SceneObject::onCanvas() const {
 
 Component& SceneObject::attach(std::shared_ptr<Component> c) {
     c->object_ = this;
+    kinds_ |= c->engineKinds();
+    c->framesStart_ = c->hasOwnStart();
+    c->framesUpdate_ = c->hasOwnUpdate();
     components_.push_back(c);
     world_->treeChanged();
     world_->componentAdded(*c);

@@ -64,7 +64,9 @@ public:
     // --- tree
     SceneObject* parent() const { return parent_; }
     size_t childCount() const { return children_.size(); }
-    SceneObject* child(size_t index) const;            // nullptr when out of range
+    SceneObject* child(size_t index) const {           // nullptr when out of range
+        return index < children_.size() ? children_[index].get() : nullptr;
+    }
     SceneObject* child(std::string_view name) const;   // first direct child of that name; "A/B" walks down
     size_t siblingIndex() const;
     // Moves the object under another parent (nullptr: becomes a root of its scene), keeping local values.
@@ -146,6 +148,9 @@ public:
     template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
     template <class T> ComponentRef<T> getComponentRef() const;
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // Whether a component of one of these EngineKind bits may be on the object: false means
+    // none is (the bits of every component ever attached; components are never taken off).
+    bool mayHaveKinds(uint32_t kinds) const { return (kinds_ & kinds) != 0; }
 
 private:
     friend class World;
@@ -173,6 +178,7 @@ private:
     bool pendingDestroy_ = false;
     bool keep_ = false;
     bool runsWhileSuspended_ = false;
+    uint32_t kinds_ = 0;   // EngineKind bits of the components
 };
 
 }  // namespace plat
@@ -192,6 +198,8 @@ T& SceneObject::addComponent(Args&&... args) {
 
 template <class T>
 T* SceneObject::getComponent() const {
+    if constexpr (requires { T::kEngineKind; })
+        if (!mayHaveKinds(T::kEngineKind)) return nullptr;
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
@@ -200,6 +208,8 @@ T* SceneObject::getComponent() const {
 template <class T>
 std::vector<T*> SceneObject::getComponents() const {
     std::vector<T*> out;
+    if constexpr (requires { T::kEngineKind; })
+        if (!mayHaveKinds(T::kEngineKind)) return out;
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;

@@ -8,6 +8,7 @@ namespace plat {
 
 class Sprite : public Component {
     PLAT_COMPONENT(Sprite)
+    PLAT_ENGINE_KIND(Sprite)
 public:
     Picture picture;
     Vec2 size{1.f, 1.f};               // world units, multiplied by the object's world scale

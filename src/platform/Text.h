@@ -12,6 +12,7 @@ enum class TextAlign { Left, Center, Right };
 
 class Text : public Component {
     PLAT_COMPONENT(Text)
+    PLAT_ENGINE_KIND(Text)
 public:
     Text() = default;
     explicit Text(std::string t, float size = 40.f) : text(std::move(t)), fontSize(size) {}

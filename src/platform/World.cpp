@@ -24,35 +24,25 @@ void collect(SceneObject& o, std::vector<std::weak_ptr<Component>>& out, bool ac
     for (const auto& c : o.components()) out.push_back(c);
     for (size_t i = 0; i < o.childCount(); ++i) collect(*o.child(i), out, activeOnly);
 }
+
+// The components of the shown subtrees that a frame calls, in scene order.
+void collectFrameCalls(SceneObject& o, std::vector<Component*>& starts, std::vector<Component*>& updates) {
+    if (!o.activeSelf()) return;
+    for (const auto& c : o.components()) {
+        if (c->framesUpdate()) updates.push_back(c.get());
+        if (c->framesUpdate() || c->framesStart()) starts.push_back(c.get());
+    }
+    for (size_t i = 0; i < o.childCount(); ++i) collectFrameCalls(*o.child(i), starts, updates);
+}
 }  // namespace
 
-// The components a frame may call, in scene order. Raw pointers: nothing is freed inside a
-// frame (removal waits for the frame's end, frames do not nest), and a removal marks the lists
-// stale, so every component of a list that is current lives through the frame.
-struct World::FrameCalls {
-    std::vector<Component*> starts;    // those with their own start() or update()
-    std::vector<Component*> updates;   // those with their own update()
-};
-
-std::shared_ptr<const World::FrameCalls> World::frameCalls() {
-    if (frameCallsStale_ || !frameCalls_) {
-        frameCallsStale_ = false;
-        callsAllStarted_ = false;
-        std::vector<std::weak_ptr<Component>> all;
-        for (size_t i = 0; i < roots_.size(); ++i) collect(*roots_[i], all, true);
-        auto calls = std::make_shared<FrameCalls>();
-        calls->starts.reserve(all.size());
-        for (auto& w : all) {
-            Component* c = w.lock().get();   // the tree owns it
-            // One with neither call of its own is never called: whether it counts as started
-            // changes nothing.
-            const bool update = c->hasOwnUpdate();
-            if (update || c->hasOwnStart()) calls->starts.push_back(c);
-            if (update) calls->updates.push_back(c);
-        }
-        frameCalls_ = std::move(calls);
-    }
-    return frameCalls_;
+void World::refreshFrameCalls() {
+    if (!frameCallsStale_) return;
+    frameCallsStale_ = false;
+    callsAllStarted_ = false;
+    frameCalls_.starts.clear();
+    frameCalls_.updates.clear();
+    for (size_t i = 0; i < roots_.size(); ++i) collectFrameCalls(*roots_[i], frameCalls_.starts, frameCalls_.updates);
 }
 
 World::World()
@@ -148,20 +138,9 @@ std::vector<std::shared_ptr<SceneObject>>& World::siblingsOf(SceneObject& obj) {
     return obj.parent_ ? obj.parent_->children_ : roots_;
 }
 
-namespace {
-// Pre-order from `o`. Children are read by index as the walk reaches them, so children that fn
-// creates under an object not yet left are visited too. A plain recursive call: the walk used
-// to go through a std::function of its own, a second indirect call for every object.
-void walkFrom(SceneObject& o, const std::function<void(SceneObject&)>& fn, bool includeInactive) {
-    if (!includeInactive && !o.activeSelf()) return;
-    fn(o);
-    for (size_t i = 0; i < o.childCount(); ++i) walkFrom(*o.child(i), fn, includeInactive);
-}
-}  // namespace
-
 void World::forEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive) const {
-    const auto roots = roots_;   // fn may create objects
-    for (const auto& r : roots) walkFrom(*r, fn, includeInactive);
+    const auto roots = roots_;   // fn may create objects, or move a root under another
+    for (const auto& r : roots) detail::visitFrom(*r, fn, includeInactive);
 }
 
 void World::notifyApplicationQuit() {
@@ -186,7 +165,7 @@ SceneObject* World::find(std::string_view path) const {
     const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     SceneObject* hidden = nullptr;
     SceneObject* found = nullptr;
-    forEachObject([&](SceneObject& o) {
+    visitObjects([&](SceneObject& o) {
         if (found || o.pendingDestroy() || o.name() != first) return;
         SceneObject* target = rest.empty() ? &o : o.child(rest);
         if (!target || target->pendingDestroy()) return;
@@ -199,7 +178,7 @@ SceneObject* World::find(std::string_view path) const {
 SceneObject* World::findWithTag(std::string_view tag) const {
     SceneObject* hidden = nullptr;
     SceneObject* found = nullptr;
-    forEachObject([&](SceneObject& o) {
+    visitObjects([&](SceneObject& o) {
         if (found || o.pendingDestroy() || o.tag() != tag) return;
         if (o.activeInHierarchy()) found = &o;
         else if (!hidden) hidden = &o;
@@ -209,7 +188,7 @@ SceneObject* World::findWithTag(std::string_view tag) const {
 
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag, bool includeInactive) const {
     std::vector<SceneObject*> out;
-    forEachObject([&](SceneObject& o) {
+    visitObjects([&](SceneObject& o) {
         if (!o.pendingDestroy() && o.tag() == tag && (includeInactive || o.activeInHierarchy())) out.push_back(&o);
     });
     return out;
@@ -270,6 +249,7 @@ void World::destroy(ObjectRef ref) {
     };
     mark(*o);
     destroyRequested_ = true;
+    ++treeVersion_;
 }
 
 void World::keepAcrossLoads(ObjectRef ref) {
@@ -376,6 +356,7 @@ void World::componentAdded(Component& c) {
 }
 
 void World::componentEnabledChanged(Component& c, bool was) {
+    ++treeVersion_;
     if (building_ > 0) return;
     const bool now = c.isActiveAndEnabled();
     if (!was && now && c.awoken_ && !c.enabledNotified_) {
@@ -390,12 +371,18 @@ void World::componentEnabledChanged(Component& c, bool was) {
 // ---------------------------------------------------------------- camera and hits
 
 Camera* World::mainCamera() const {
-    Camera* cam = nullptr;
-    forEachObject([&](SceneObject& o) {
-        if (!cam && !o.pendingDestroy() && o.activeInHierarchy())
-            if (auto* c = o.getComponent<Camera>(); c && c->enabled()) cam = c;
-    });
-    return cam;
+    // Screen positions of world objects ask for it again and again (a press, a bar, a box): the
+    // walk runs again only after a change that can make another camera the first one.
+    if (cameraFoundAt_ != treeVersion_) {
+        Camera* cam = nullptr;
+        visitObjects([&](SceneObject& o) {
+            if (!cam && !o.pendingDestroy())
+                if (auto* c = o.getComponent<Camera>(); c && c->enabled()) cam = c;
+        }, /*includeInactive=*/false);
+        mainCamera_ = cam;
+        cameraFoundAt_ = treeVersion_;
+    }
+    return mainCamera_;
 }
 
 Vec2 World::screenToWorld(Vec2 screen) const {
@@ -425,7 +412,7 @@ World::DrawKey World::drawKey(const SceneObject& obj, int64_t treeIndex) const {
 
 World::DrawKey World::drawKey(const SceneObject& obj) const {
     int64_t index = 0, found = -1;
-    forEachObject([&](SceneObject& o) {
+    visitObjects([&](SceneObject& o) {
         if (&o == &obj) found = index;
         ++index;
     });
@@ -435,9 +422,9 @@ World::DrawKey World::drawKey(const SceneObject& obj) const {
 std::vector<Hit> World::pointQueryAll(Vec2 p) const {
     std::vector<std::pair<DrawKey, Hit>> hits;
     int64_t index = 0;
-    forEachObject([&](SceneObject& o) {
+    visitObjects([&](SceneObject& o) {
         const int64_t myIndex = index++;
-        if (o.pendingDestroy()) return;   // inactive subtrees are not walked
+        if (o.pendingDestroy() || !o.mayHaveKinds(Collider::kEngineKind)) return;   // inactive subtrees are not walked
         for (const auto& c : o.components()) {
             auto* col = dynamic_cast<Collider*>(c.get());
             if (!col || !col->enabled() || !col->contains(p)) continue;
@@ -453,7 +440,7 @@ std::vector<Hit> World::pointQueryAll(Vec2 p) const {
 std::vector<SceneObject*> World::drawList() const {
     std::vector<std::pair<DrawKey, SceneObject*>> items;
     int64_t index = 0;
-    forEachObject([&](SceneObject& o) {
+    visitObjects([&](SceneObject& o) {
         const int64_t my = index++;
         if (!o.pendingDestroy() && o.activeInHierarchy()) items.push_back({DrawKey{canvasLayer(o), o.drawingOrder(), my}, &o});
     }, false);
@@ -473,7 +460,7 @@ std::vector<World::DrawStep> World::drawSteps() const {
     };
     std::unordered_map<const SceneObject*, std::vector<Entry>> blocks;
     int64_t index = 0;
-    forEachObject([&](SceneObject& o) {
+    visitObjects([&](SceneObject& o) {
         const int64_t my = index++;
         if (o.pendingDestroy() || !o.activeInHierarchy()) return;
         const DrawKey key{canvasLayer(o), o.drawingOrder(), my};
@@ -531,7 +518,10 @@ Rect screenBox(const World& w, const SceneObject& o) {
     return Rect{s, size * ppu};
 }
 
+constexpr uint32_t kUiKinds = Button::kEngineKind | Image::kEngineKind | InputField::kEngineKind | Bar::kEngineKind;
+
 bool isUiTarget(const SceneObject& o) {
+    if (!o.mayHaveKinds(kUiKinds)) return false;
     if (auto* b = o.getComponent<Button>(); b && b->enabled()) return true;
     if (auto* i = o.getComponent<Image>(); i && i->enabled() && i->raycastTarget) return true;
     if (auto* f = o.getComponent<InputField>(); f && f->enabled()) return true;
@@ -545,7 +535,7 @@ static SceneObject* uiTargetAt(const World& w, Vec2 screen) {
     SceneObject* best = nullptr;
     World::DrawKey bestKey{};
     int64_t index = 0;
-    w.forEachObject([&](SceneObject& o) {
+    w.visitObjects([&](SceneObject& o) {
         const int64_t my = index++;
         // The walk skips inactive subtrees, so every object it reaches is active in the hierarchy.
         if (o.pendingDestroy() || !isUiTarget(o)) return;
@@ -627,8 +617,9 @@ void World::step(double seconds) {
     uiPhase();
 
     // The frame's components as the tree was when it began: what the calls add, move or show
-    // waits for the next frame. Held here, so a rebuild of the lists can't free them mid-frame.
-    const std::shared_ptr<const FrameCalls> calls = frameCalls();
+    // waits for the next frame (the lists are made again only here, between frames).
+    refreshFrameCalls();
+    const FrameCalls& calls = frameCalls_;
     // Every listed object was active in the hierarchy when the lists were made, and the lists
     // are made again after any change of the tree; so while the tree is unchanged since the
     // frame began, a listed object is still active and needs no walk up its parents.
@@ -640,7 +631,7 @@ void World::step(double seconds) {
     };
     if (!callsAllStarted_) {
         bool allStarted = true;
-        for (Component* c : calls->starts) {
+        for (Component* c : calls.starts) {
             if (c->started_) continue;
             if (runs(*c)) {
                 c->started_ = true;
@@ -653,7 +644,7 @@ void World::step(double seconds) {
         // Started stays started: until the lists are made again, none of them needs the pass.
         callsAllStarted_ = allStarted;
     }
-    for (Component* c : calls->updates)
+    for (Component* c : calls.updates)
         if (c->started_ && runs(*c)) c->update();
 
     if (!suspended) scheduler_->resumeDue();

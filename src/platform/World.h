@@ -107,6 +107,10 @@ public:
     void notifyApplicationQuit();
     // Calls fn for every object in scene order (pre-order, roots in creation order).
     void forEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive = true) const;
+    // The same walk with fn inlined, for the walks that look and change nothing (the queries of
+    // hits, names and tags, the draw lists): no indirect call per object, and the roots are read
+    // in place rather than copied, so fn must not move a root under another object.
+    template <class Fn> void visitObjects(Fn&& fn, bool includeInactive = true) const;
 
     // The button under the pointer since it went down on it, while the pointer is held.
     ObjectRef pressedButton() const { return pressedButton_; }
@@ -171,8 +175,14 @@ private:
         frameCallsStale_ = true;
         ++treeVersion_;
     }
-    struct FrameCalls;
-    std::shared_ptr<const FrameCalls> frameCalls();
+    // The components a frame may call, in scene order. Plain pointers: nothing is freed inside a
+    // frame (removal waits for the frame's end, frames do not nest), and any removal marks the
+    // lists stale, so every component of current lists lives through the frame.
+    struct FrameCalls {
+        std::vector<Component*> starts;    // those with their own start() or update()
+        std::vector<Component*> updates;   // those with their own update()
+    };
+    void refreshFrameCalls();   // makes the lists again if the tree changed
 
     Devices devices_;
     EstimatedFontMetrics estimatedFonts_;
@@ -201,10 +211,14 @@ private:
     bool destroyRequested_ = false;
     // The components a frame may call (those with their own start or update) in scene order,
     // as a walk of the tree would find them; kept between frames while the tree is unchanged.
-    std::shared_ptr<const FrameCalls> frameCalls_;
+    FrameCalls frameCalls_;
     bool frameCallsStale_ = true;
     bool callsAllStarted_ = false;   // every component of frameCalls_ has started
-    uint64_t treeVersion_ = 0;       // counts the changes of the tree (treeChanged)
+    // Counts the changes that can alter what a walk of the tree finds: objects created, removed,
+    // moved, shown, hidden or marked for destruction, components added, enabled or disabled.
+    uint64_t treeVersion_ = 0;
+    mutable Camera* mainCamera_ = nullptr;   // found at cameraFoundAt_; removals count as changes
+    mutable uint64_t cameraFoundAt_ = ~uint64_t{0};
 
     // UI press tracking
     ObjectRef pressedButton_;
@@ -212,10 +226,26 @@ private:
     ObjectRef focusedField_;
 };
 
+namespace detail {
+// Pre-order from `o`. Children are read by index as the walk reaches them, so children that fn
+// creates under an object not yet left are visited too.
+template <class Fn>
+void visitFrom(SceneObject& o, Fn& fn, bool includeInactive) {
+    if (!includeInactive && !o.activeSelf()) return;
+    fn(o);
+    for (size_t i = 0; i < o.childCount(); ++i) visitFrom(*o.child(i), fn, includeInactive);
+}
+}  // namespace detail
+
+template <class Fn>
+void World::visitObjects(Fn&& fn, bool includeInactive) const {
+    for (size_t i = 0; i < roots_.size(); ++i) detail::visitFrom(*roots_[i], fn, includeInactive);
+}
+
 template <class T>
 T* World::findComponent(bool includeInactive) const {
     T* found = nullptr;
-    forEachObject([&](SceneObject& o) {
+    visitObjects([&](SceneObject& o) {
         if (!found && !o.pendingDestroy() && (includeInactive || o.activeInHierarchy())) found = o.getComponent<T>();
     });
     return found;

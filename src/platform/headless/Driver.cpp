@@ -45,9 +45,10 @@ std::optional<Vec2> tagCentre(World& w, const std::string& tag) {
     std::optional<Vec2> best;
     World::DrawKey bestKey{};
     int64_t index = 0;
-    w.forEachObject([&](SceneObject& o) {
+    w.visitObjects([&](SceneObject& o) {
         const int64_t my = index++;
-        if (o.pendingDestroy() || o.tag() != tag || !o.activeInHierarchy()) return;
+        // The walk skips inactive subtrees, so every object it reaches is active in the hierarchy.
+        if (o.pendingDestroy() || o.tag() != tag) return;
         for (auto* c : o.getComponents<Collider>()) {
             if (!c->enabled()) continue;
             const World::DrawKey k = w.drawKey(o, my);
