@@ -227,13 +227,25 @@ private:
 };
 
 namespace detail {
-// Pre-order from `o`. Children are read by index as the walk reaches them, so children that fn
-// creates under an object not yet left are visited too.
+// Pre-order below `o` (not `o` itself). Children are read by index as the walk reaches them, so
+// children that fn creates under an object not yet left are visited too. Hidden children and
+// leaves cost no call of their own: most of a scene's objects are one or the other.
+template <class Fn>
+void visitChildren(SceneObject& o, Fn& fn, bool includeInactive) {
+    for (size_t i = 0; i < o.childCount(); ++i) {
+        SceneObject& c = *o.child(i);
+        if (!includeInactive && !c.activeSelf()) continue;
+        fn(c);
+        if (c.childCount() > 0) visitChildren(c, fn, includeInactive);
+    }
+}
+
+// Pre-order from `o`.
 template <class Fn>
 void visitFrom(SceneObject& o, Fn& fn, bool includeInactive) {
     if (!includeInactive && !o.activeSelf()) return;
     fn(o);
-    for (size_t i = 0; i < o.childCount(); ++i) visitFrom(*o.child(i), fn, includeInactive);
+    visitChildren(o, fn, includeInactive);
 }
 }  // namespace detail
 
