@@ -66,13 +66,17 @@ public:
     PlaySession(const std::string& name, uint64_t seed, bool allCans) : dir(name) {
         world.random().setSeed(seed);
         testplay::startAsReturningPlayer(world, backend, dir.str(), /*life=*/5, allCans);
-        gm_ = world.find("GameManager");
-        sm_ = world.find("SystemManager");
+        plat::SceneObject* gm = world.find("GameManager");
+        control_ = gm->getComponentRef<MainGameControl>();
+        manager_ = gm->getComponentRef<MainGameManager>();
+        menus_ = world.find("SystemManager")->getComponentRef<SystemManager>();
     }
 
-    MainGameControl& control() const { return *gm_->getComponent<MainGameControl>(); }
-    MainGameManager& manager() const { return *gm_->getComponent<MainGameManager>(); }
-    SystemManager& menus() const { return *sm_->getComponent<SystemManager>(); }
+    // Found once: the scripted player asks for them every frame, and a look-up of its own each
+    // time would be timed as the game's.
+    MainGameControl& control() const { return *control_; }
+    MainGameManager& manager() const { return *manager_; }
+    SystemManager& menus() const { return *menus_; }
 
     // A finger's press and release on a canvas object, and the frames for the click to land;
     // false when the object is missing or not showing.
@@ -112,8 +116,9 @@ public:
     }
 
 private:
-    plat::SceneObject* gm_ = nullptr;
-    plat::SceneObject* sm_ = nullptr;
+    plat::ComponentRef<MainGameControl> control_;
+    plat::ComponentRef<MainGameManager> manager_;
+    plat::ComponentRef<SystemManager> menus_;
 };
 
 }  // namespace bench

@@ -77,7 +77,8 @@ private:
 // so that asking an object without one for it (most objects, in the walks over the whole tree
 // that find what a finger hits, the canvas an object is on or the main camera) is a test of a
 // mask instead of a cast of each component. A class takes its kind with PLAT_ENGINE_KIND; its
-// subclasses have it too. No class of one kind derives from a class of another.
+// subclasses have it too. Each kind is taken by one class only, and no class of one kind derives
+// from a class of another: so a component of a class's own kind is one of that class.
 enum class EngineKind : uint32_t {
     Button = 1u << 0,
     Image = 1u << 1,
@@ -155,6 +156,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledNotified_ = false;   // onEnable delivered and not yet matched by onDisable
+    uint32_t kinds_ = 0;             // engineKinds(), from attach on
     bool framesStart_ = false;       // hasOwnStart(), from attach on
     bool framesUpdate_ = false;      // hasOwnUpdate(), from attach on
 };
@@ -204,6 +206,10 @@ public:                                                                         
     }                                                                                      \
                                                                                            \
 private:
+
+// Whether T took its kind itself (rather than inheriting it): then a component of T's kind is a T.
+template <class T>
+inline constexpr bool kTakesEngineKind = std::is_same_v<decltype(&T::engineKinds), uint32_t (T::*)() const>;
 
 // Put inside the body of an engine component class that objects are searched for by kind.
 #define PLAT_ENGINE_KIND(Kind)                                                             \

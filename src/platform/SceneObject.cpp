@@ -160,7 +160,8 @@ bool SceneObject::onCanvas() const {
 
 Component& SceneObject::attach(std::shared_ptr<Component> c) {
     c->object_ = this;
-    kinds_ |= c->engineKinds();
+    c->kinds_ = c->engineKinds();
+    kinds_ |= c->kinds_;
     c->framesStart_ = c->hasOwnStart();
     c->framesUpdate_ = c->hasOwnUpdate();
     components_.push_back(c);

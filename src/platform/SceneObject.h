@@ -198,8 +198,14 @@ T& SceneObject::addComponent(Args&&... args) {
 
 template <class T>
 T* SceneObject::getComponent() const {
-    if constexpr (requires { T::kEngineKind; })
+    if constexpr (requires { T::kEngineKind; }) {
         if (!mayHaveKinds(T::kEngineKind)) return nullptr;
+        if constexpr (kTakesEngineKind<T>) {
+            for (const auto& c : components_)
+                if (c->kinds_ & T::kEngineKind) return static_cast<T*>(c.get());
+            return nullptr;
+        }
+    }
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;

@@ -1,8 +1,11 @@
 // Scene objects: lifecycle order, active state, find, clone, destroy and scene loads.
 #include "platform/EngineFixture.h"
 
+#include "platform/BoxCollider.h"
+#include "platform/CircleCollider.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
+#include "platform/Image.h"
 #include "platform/Text.h"
 
 namespace {
@@ -248,3 +251,43 @@ TEST_F(EngineTest, OneFrameRunsButtonsThenStartAndUpdatesThenSequencesThenRemova
 }
 
 }  // namespace
+
+namespace {
+// A game's own kind of button: still a button to every search for one.
+class RoundButton : public plat::Button {
+    PLAT_COMPONENT(RoundButton)
+};
+}  // namespace
+
+// Searches by an engine kind answer from the object's kinds: what they find must be what a cast
+// of each component would find, for subclasses, for several components on one object, and for a
+// clone.
+TEST_F(EngineTest, ComponentSearchesByKindFindWhatACastFinds) {
+    plat::SceneObject& a = world.createObject("A");
+    a.addComponent<EngineProbe>();
+    a.addComponent<plat::Text>();
+    auto& image = a.addComponent<plat::Image>();
+    auto& box = a.addComponent<plat::BoxCollider>();
+    plat::SceneObject& b = world.createObject("B");
+    auto& round = b.addComponent<RoundButton>();
+    auto& circle = b.addComponent<plat::CircleCollider>();
+
+    EXPECT_EQ(a.getComponent<plat::Image>(), &image);
+    EXPECT_EQ(a.getComponent<plat::Collider>(), &box);
+    EXPECT_EQ(a.getComponent<plat::BoxCollider>(), &box);
+    EXPECT_EQ(a.getComponent<plat::CircleCollider>(), nullptr);
+    EXPECT_EQ(a.getComponent<plat::Button>(), nullptr);
+    EXPECT_EQ(b.getComponent<plat::Button>(), &round);
+    EXPECT_EQ(b.getComponent<RoundButton>(), &round);
+    EXPECT_EQ(b.getComponent<plat::Collider>(), &circle);
+    EXPECT_EQ(b.getComponent<plat::BoxCollider>(), nullptr);
+    EXPECT_EQ(b.getComponent<plat::Image>(), nullptr);
+    EXPECT_EQ(a.getComponents<plat::Collider>().size(), 1u);
+
+    plat::SceneObject* copy = world.instantiate(b.ref());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->getComponent<plat::Button>(), nullptr);
+    EXPECT_NE(copy->getComponent<plat::Button>(), &round);
+    EXPECT_NE(dynamic_cast<RoundButton*>(copy->getComponent<plat::Button>()), nullptr);
+    EXPECT_NE(copy->getComponent<plat::CircleCollider>(), nullptr);
+}
