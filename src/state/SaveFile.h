@@ -204,8 +204,8 @@ private:
 // One save file of a store, written on every save: the bytes last encoded and the records they
 // came from, the file's full path (joined again only when the data directory changes, so a save
 // every frame builds no strings) and what the writer last put there. A save with nothing
-// changed compares the records with their copy and nothing else, but for the writer's look at
-// the file's stamp once a second.
+// changed compares the records' bytes with their snapshot and nothing else, but for the
+// writer's look at the file's stamp once a second.
 template <class T>
 class SavedFile {
 public:
