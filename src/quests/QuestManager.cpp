@@ -45,7 +45,7 @@ void QuestManager::Load() {
 void QuestManager::Save() {
     plat::App& app = world().app();
     const auto path = [&app](const char* file) { return app.dataPath(file); };
-    questFile_.save(writer_, app.dataDir(), path, questList);
+    questFile_.save(writer_, dir_.at(app.dataDir()), path, questList);
 }
 
 // ---- Quest list and claims ------------------------------------------------------------------

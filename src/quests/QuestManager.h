@@ -53,6 +53,7 @@ public:
 private:
     // What the file was last encoded from, so that the save every frame encodes only on a
     // change.
+    state::SaveDirectory dir_;
     state::SavedFile<std::vector<Quest>> questFile_{state::kQuestFile, state::encodeQuests};
     state::SaveWriter writer_;
 

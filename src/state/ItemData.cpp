@@ -55,7 +55,7 @@ void ItemData::Load() {
 
 void ItemData::Save() {
     plat::App& app = world().app();
-    const std::string& dir = app.dataDir();
+    const state::SaveDirectory& dir = dir_.at(app.dataDir());
     const auto path = [&app](const char* file) { return app.dataPath(file); };
     canFile_.save(writer_, dir, path, canData);
     itemFile_.save(writer_, dir, path, invenItem);

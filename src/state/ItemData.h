@@ -46,6 +46,7 @@ private:
 
     // What each file was last encoded from, so that the save every frame encodes only what
     // changed.
+    state::SaveDirectory dir_;
     state::SavedFile<std::vector<CanData>> canFile_{state::kCanFile, state::encodeCans};
     state::SavedFile<std::vector<Items>> itemFile_{state::kItemFile, state::encodeItems};
     state::SaveWriter writer_;

@@ -1,7 +1,5 @@
 #include "state/PlayerData.h"
 
-#include <cmath>
-
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "state/CatRoster.h"
@@ -64,18 +62,11 @@ void PlayerData::Load() {
 
 void PlayerData::Save() {
     plat::App& app = world().app();
-    const std::string& dir = app.dataDir();
+    const state::SaveDirectory& dir = dir_.at(app.dataDir());
     const auto path = [&app](const char* file) { return app.dataPath(file); };
     playerFile_.save(writer_, dir, path, player);
     optionFile_.save(writer_, dir, path, option);
     catsFile_.save(writer_, dir, path, cats);
-}
-
-bool PlayerData::sameOption(const Option& a, const Option& b) {
-    // == takes 0.0 and -0.0 for one volume, but they are written as different bytes.
-    const auto sameSign = [](float x, float y) { return std::signbit(x) == std::signbit(y); };
-    return a == b && sameSign(a.bgmVol, b.bgmVol) && sameSign(a.seVol, b.seVol) &&
-           sameSign(a.uiseVol, b.uiseVol);
 }
 
 void PlayerData::resetStorage() {

@@ -49,9 +49,9 @@ private:
 
     // Hand-kept copies of what each file was last encoded from, so that the save every frame
     // encodes only what changed.
-    static bool sameOption(const Option& a, const Option& b);
+    state::SaveDirectory dir_;
     state::SavedFile<Player> playerFile_{state::kPlayerFile, state::encodePlayer};
-    state::SavedFile<Option> optionFile_{state::kOptionFile, state::encodeOption, &PlayerData::sameOption};
+    state::SavedFile<Option> optionFile_{state::kOptionFile, state::encodeOption};
     state::SavedFile<std::vector<Cats>> catsFile_{state::kCatsFile, state::encodeCats};
     state::SaveWriter writer_;
 };

@@ -224,8 +224,7 @@ bool SaveWriter::write(const std::string& path, const Bytes& bytes) {
     return write(known->second, bytes);
 }
 
-bool SaveWriter::write(File& file, const Bytes& bytes, uint64_t generation) {
-    const double now = clock_();
+bool SaveWriter::writeAt(File& file, const Bytes& bytes, uint64_t generation, double now) {
     const std::string& path = file.path_;
     if (file.written_ &&
         ((generation != 0 && generation == file.generation_) || file.bytes_ == bytes)) {

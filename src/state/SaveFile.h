@@ -21,6 +21,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "state/ByteSnapshot.h"
+#include "state/SameSaved.h"
 #include "state/SaveCodec.h"
 
 namespace state {
@@ -77,21 +79,24 @@ std::optional<T> loadSaveFile(const std::string& path, Decoded<T> (*decode)(Byte
 }
 
 // The bytes of one file as last encoded, beside a copy of the records they were encoded from:
-// saving every frame encodes only when the live records differ from the copy. `generation()`
-// counts the encodings, so whoever keeps what it did with the bytes of one generation knows
-// they have not changed while the count stays the same.
+// saving every frame encodes only when the live records are not saved as the same bytes as the
+// copy. Whether they are is asked first of a snapshot of the live records' bytes (ByteSnapshot:
+// one comparison of a block of memory), and only when some byte differs of the records member
+// by member (sameSaved). `generation()` counts the encodings, so whoever keeps what it did with
+// the bytes of one generation knows they have not changed while the count stays the same.
 template <class T>
 class EncodedRecords {
 public:
-    using Same = bool (*)(const T&, const T&);
-    explicit EncodedRecords(Bytes (*encode)(const T&), Same same = nullptr) : encode_(encode), same_(same) {}
+    explicit EncodedRecords(Bytes (*encode)(const T&)) : encode_(encode) {}
 
     const Bytes& of(const T& live) {
-        if (!copy_ || !(same_ ? same_(*copy_, live) : *copy_ == live)) {
+        if (copy_ && snapshot_.unchanged(live, *copy_)) return bytes_;
+        if (!copy_ || !sameSaved(*copy_, live)) {
             bytes_ = encode_(live);
             copy_ = live;
             ++generation_;
         }
+        snapshot_.take(live);
         return bytes_;
     }
     // 0 before the first encoding.
@@ -99,8 +104,8 @@ public:
 
 private:
     Bytes (*encode_)(const T&);
-    Same same_;
     std::optional<T> copy_;
+    ByteSnapshot<T> snapshot_;   // of the live records, when they were last the same as copy_
     Bytes bytes_;
     uint64_t generation_ = 0;
 };
@@ -154,12 +159,21 @@ public:
     // The same for a file kept by the caller. `generation` numbers `bytes` as EncodedRecords
     // does (a new number whenever they may have changed; 0 when not known): while it is the
     // number of the last write, the bytes are not compared again.
-    bool write(File& file, const Bytes& bytes, uint64_t generation = 0);
+    bool write(File& file, const Bytes& bytes, uint64_t generation = 0) {
+        const double now = clock_();
+        // The save of every frame with nothing changed, kept inline: the generation last
+        // written, to a file looked at less than kRecheckSeconds ago.
+        if (file.written_ && generation != 0 && generation == file.generation_ &&
+            now - file.checkedAt_ < kRecheckSeconds)
+            return true;
+        return writeAt(file, bytes, generation, now);
+    }
     // Forget what was written through write(path, bytes) (the next write of each such path goes
     // to disk).
     void forget() { written_.clear(); }
 
 private:
+    bool writeAt(File& file, const Bytes& bytes, uint64_t generation, double now);
     static std::optional<Stamp> stampOf(const std::string& path);
     static std::optional<Stamp> stampOf(int fd);
 
@@ -167,26 +181,44 @@ private:
     std::unordered_map<std::string, File> written_;
 };
 
+// The data directory one store saves into, as the store last saw it. The store hands it the
+// directory once per save, so that a save of several files compares the path once; each of
+// its files joins its path again only when `changes()` has moved on.
+class SaveDirectory {
+public:
+    const SaveDirectory& at(const std::string& dataDir) {
+        if (changes_ == 0 || dataDir != path_) {
+            path_ = dataDir;
+            ++changes_;
+        }
+        return *this;
+    }
+    // 0 before the first at().
+    uint64_t changes() const { return changes_; }
+
+private:
+    std::string path_;
+    uint64_t changes_ = 0;
+};
+
 // One save file of a store, written on every save: the bytes last encoded and the records they
 // came from, the file's full path (joined again only when the data directory changes, so a save
 // every frame builds no strings) and what the writer last put there. A save with nothing
-// changed compares the records with their copy and nothing else, but for the writer's look at
-// the file's stamp once a second.
+// changed compares the records' bytes with their snapshot and nothing else, but for the
+// writer's look at the file's stamp once a second.
 template <class T>
 class SavedFile {
 public:
-    using Same = typename EncodedRecords<T>::Same;
-    SavedFile(const char* name, Bytes (*encode)(const T&), Same same = nullptr)
-        : name_(name), records_(encode, same) {}
+    SavedFile(const char* name, Bytes (*encode)(const T&)) : name_(name), records_(encode) {}
 
-    // Writes `live` to the file `name` of `dataDir`, whose full path `join(name)` makes; true
-    // when the file now holds them.
+    // Writes `live` to the file `name` of the store's data directory `dir` (always the same
+    // SaveDirectory for one file), whose full path `join(name)` makes; true when the file now
+    // holds them.
     template <class Join>
-    bool save(SaveWriter& writer, const std::string& dataDir, Join join, const T& live) {
-        if (!joined_ || dataDir != dir_) {
-            dir_ = dataDir;
+    bool save(SaveWriter& writer, const SaveDirectory& dir, Join join, const T& live) {
+        if (joinedAt_ != dir.changes()) {
             file_ = SaveWriter::File(join(name_));
-            joined_ = true;
+            joinedAt_ = dir.changes();
         }
         const Bytes& bytes = records_.of(live);
         return writer.write(file_, bytes, records_.generation());
@@ -195,8 +227,7 @@ public:
 private:
     const char* name_;
     EncodedRecords<T> records_;
-    bool joined_ = false;
-    std::string dir_;
+    uint64_t joinedAt_ = 0;   // the directory's changes() that file_ was joined for
     SaveWriter::File file_;
 };
 
