@@ -26,6 +26,8 @@ namespace state {
 // How a member is stored: Boolean, Int32 and Single are primitives written in place; String is
 // a string object (written in place once, then referenced) or null; Flags is a list of bool
 // (a system-class object of its own, referenced from the member).
+// A kind whose value lies outside the record (String's long texts, Flags' entries) is one the
+// per-frame save's ByteSnapshot must compare on its own: a new such kind goes there too.
 enum class Field : uint8_t { Boolean, Int32, Single, String, Flags };
 
 // One member of a saved class. Exactly the pointer of its field kind is set. `lo` and `hi` are
