@@ -34,6 +34,15 @@ void collectFrameCalls(SceneObject& o, std::vector<Component*>& starts, std::vec
     }
     for (size_t i = 0; i < o.childCount(); ++i) collectFrameCalls(*o.child(i), starts, updates);
 }
+
+// The top-most objects marked for destruction at or below `o`.
+void collectMarkedTops(SceneObject& o, std::vector<ObjectRef>& tops) {
+    if (o.pendingDestroy()) {
+        tops.emplace_back(o);
+        return;
+    }
+    for (size_t i = 0; i < o.childCount(); ++i) collectMarkedTops(*o.child(i), tops);
+}
 }  // namespace
 
 void World::refreshFrameCalls() {
@@ -264,14 +273,7 @@ void World::removeDestroyed() {
         destroyRequested_ = false;
         // The top-most marked objects: their subtrees go with them.
         std::vector<ObjectRef> tops;
-        std::function<void(SceneObject&)> scan = [&](SceneObject& o) {
-            if (o.pendingDestroy_) {
-                tops.emplace_back(o);
-                return;
-            }
-            for (size_t i = 0; i < o.children_.size(); ++i) scan(*o.children_[i]);
-        };
-        for (size_t i = 0; i < roots_.size(); ++i) scan(*roots_[i]);
+        for (size_t i = 0; i < roots_.size(); ++i) collectMarkedTops(*roots_[i], tops);
         for (auto& t : tops)
             if (SceneObject* o = t.get()) destroyComponents(*o);
         scheduler_->reap();
