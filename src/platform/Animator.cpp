@@ -1,11 +1,11 @@
 #include "platform/Animator.h"
 
 #include "platform/Log.h"
+#include "platform/Portability.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <type_traits>
 
@@ -114,7 +114,7 @@ void Animator::apply() {
     float t = t_;
     if (state.loop && state.length > 0) t = std::fmod(t, state.length);
     else t = std::min(t, state.length);
-    if (const uint32_t at = std::bit_cast<uint32_t>(t); !state.pose || state.poseAt != at) {
+    if (const uint32_t at = bitCast<uint32_t>(t); !state.pose || state.poseAt != at) {
         state.pose = Pose{state.position.sample(t), state.scale.sample(t), state.alpha.sample(t), state.active.sample(t)};
         state.poseAt = at;
     }
