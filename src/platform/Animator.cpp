@@ -98,6 +98,19 @@ std::optional<T> Animator::Channel<T>::sample(float t) {
     }
 }
 
+// The two below are out of line so that apply(), on the frames that need neither, saves few
+// registers: most frames find the target at hand and reuse the pose.
+[[gnu::noinline]] SceneObject* Animator::findTarget(const std::string& path) {
+    SceneObject* target = object().child(path);
+    target_ = target ? target->ref() : ObjectRef{};
+    return target;
+}
+
+[[gnu::noinline]] void Animator::State::samplePose(float t) {
+    pose = Pose{position.sample(t), scale.sample(t), alpha.sample(t), active.sample(t)};
+    poseAt = bitCast<uint32_t>(t);
+}
+
 void Animator::apply() {
     if (currentIndex_ < 0) return;
     State& state = states_[static_cast<size_t>(currentIndex_)];
@@ -105,19 +118,13 @@ void Animator::apply() {
     SceneObject* target = &object();
     if (!state.target.empty()) {
         target = target_.get();
-        if (!target) {
-            target = object().child(state.target);
-            target_ = target ? target->ref() : ObjectRef{};
-        }
+        if (!target) target = findTarget(state.target);
         if (!target) return;
     }
     float t = t_;
     if (state.loop && state.length > 0) t = std::fmod(t, state.length);
     else t = std::min(t, state.length);
-    if (const uint32_t at = bitCast<uint32_t>(t); !state.pose || state.poseAt != at) {
-        state.pose = Pose{state.position.sample(t), state.scale.sample(t), state.alpha.sample(t), state.active.sample(t)};
-        state.poseAt = at;
-    }
+    if (!state.pose || state.poseAt != bitCast<uint32_t>(t)) state.samplePose(t);
     // Set every frame, even when unchanged: something else may have moved the target since, and
     // the state's pose wins.
     const Pose& pose = *state.pose;

@@ -82,8 +82,10 @@ private:
         // finished (or has no length) samples the same time every frame and reuses it.
         std::optional<Pose> pose;
         uint32_t poseAt = 0;
+        void samplePose(float t);
     };
     int indexOf(const std::string& name) const;
+    SceneObject* findTarget(const std::string& path);   // and keeps it in target_
 
     std::vector<State> states_;
     std::string current_;
