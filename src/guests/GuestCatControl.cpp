@@ -101,19 +101,27 @@ void GuestCatControl::enableButtonIfHeld(int button, int possession) {
 // ---------------------------------------------------------------------------------------------
 // The queue
 
+namespace {
+// A child of the queue holder that is one of the queue's cats: not destroyed this frame.
+bool inQueue(const plat::SceneObject* c) { return c && !c->pendingDestroy(); }
+}  // namespace
+
 std::vector<plat::SceneObject*> GuestCatControl::queueCats() const {
     std::vector<plat::SceneObject*> out;
     if (plat::SceneObject* q = CatListObj.get()) {
         out.reserve(q->childCount());
         for (size_t i = 0; i < q->childCount(); ++i)
-            if (plat::SceneObject* c = q->child(i); c && !c->pendingDestroy()) out.push_back(c);
+            if (plat::SceneObject* c = q->child(i); inQueue(c)) out.push_back(c);
     }
     return out;
 }
 
 plat::SceneObject* GuestCatControl::frontCat() const {
-    const auto cats = queueCats();
-    return cats.empty() ? nullptr : cats.front();
+    // queueCats().front() without the list: the paw asks every frame.
+    if (plat::SceneObject* q = CatListObj.get())
+        for (size_t i = 0; i < q->childCount(); ++i)
+            if (plat::SceneObject* c = q->child(i); inQueue(c)) return c;
+    return nullptr;
 }
 
 void GuestCatControl::placeAt(plat::SceneObject& cat, float x) const {

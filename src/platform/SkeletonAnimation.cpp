@@ -53,12 +53,6 @@ std::string AnimationState::currentAnimation(int track) const {
     return e ? e->name : std::string{};
 }
 
-const TrackEntry* AnimationState::current(int track) const {
-    if (track < 0 || static_cast<size_t>(track) >= tracks_.size()) return nullptr;
-    const auto& c = tracks_[static_cast<size_t>(track)].current;
-    return c ? &*c : nullptr;
-}
-
 size_t AnimationState::queuedCount(int track) const {
     if (track < 0 || static_cast<size_t>(track) >= tracks_.size()) return 0;
     return tracks_[static_cast<size_t>(track)].queue.size();
@@ -67,31 +61,39 @@ size_t AnimationState::queuedCount(int track) const {
 void AnimationState::update(float dt) {
     dt *= timeScale;
     for (Track& t : tracks_) {
-        if (!t.current && !t.queue.empty()) {
-            // An empty track counts the first queued entry's delay from now.
-            TrackEntry& next = t.queue.front();
-            next.delay -= dt;
-            if (next.delay <= 0.f) {
-                const float over = -next.delay;
-                t.current = next;
-                t.current->time = over;
-                t.queue.pop_front();
-            }
+        // Nothing queued, as on most tracks most frames: only the time goes on.
+        if (t.queue.empty()) {
+            if (t.current) t.current->time += dt;
             continue;
         }
-        if (!t.current) continue;
-        t.current->time += dt;
-        // A queued entry starts once the current one has played through plus its delay.
-        while (!t.queue.empty()) {
-            const float duration = t.current->data ? t.current->data->duration : 0.f;
-            const float threshold = duration + std::max(t.queue.front().delay, -duration);
-            if (t.current->time < threshold) break;
-            const float over = t.current->time - threshold;
-            TrackEntry next = t.queue.front();
-            t.queue.pop_front();
-            next.time = over;
+        advanceQueued(t, dt);
+    }
+}
+
+void AnimationState::advanceQueued(Track& t, float dt) {
+    if (!t.current) {
+        // An empty track counts the first queued entry's delay from now.
+        TrackEntry& next = t.queue.front();
+        next.delay -= dt;
+        if (next.delay <= 0.f) {
+            const float over = -next.delay;
             t.current = next;
+            t.current->time = over;
+            t.queue.pop_front();
         }
+        return;
+    }
+    t.current->time += dt;
+    // A queued entry starts once the current one has played through plus its delay.
+    while (!t.queue.empty()) {
+        const float duration = t.current->data ? t.current->data->duration : 0.f;
+        const float threshold = duration + std::max(t.queue.front().delay, -duration);
+        if (t.current->time < threshold) break;
+        const float over = t.current->time - threshold;
+        TrackEntry next = t.queue.front();
+        t.queue.pop_front();
+        next.time = over;
+        t.current = next;
     }
 }
 
@@ -125,8 +127,11 @@ std::string SkeletonAnimation::picturePath(const BoneData& bone) const {
     return p;
 }
 
+// Out of line, so that the per-frame update() does not pay for the string copy's registers.
+[[gnu::noinline]] void SkeletonAnimation::nameOwner() { state_.owner_ = object().name(); }
+
 void SkeletonAnimation::update() {
-    if (state_.owner_.empty()) state_.owner_ = object().name();
+    if (state_.owner_.empty()) nameOwner();
     state_.update(world().time().deltaTime());
 }
 

@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -30,7 +31,16 @@ public:
     void clearTracks();
     // Name of what the track plays now; "" when nothing.
     std::string currentAnimation(int track = 0) const;
-    const TrackEntry* current(int track = 0) const;
+    // currentAnimation(track) == name, without making a copy of the name (per-frame checks).
+    bool plays(int track, std::string_view name) const {
+        const TrackEntry* e = current(track);
+        return e ? e->name == name : name.empty();
+    }
+    const TrackEntry* current(int track = 0) const {
+        if (track < 0 || static_cast<size_t>(track) >= tracks_.size()) return nullptr;
+        const auto& c = tracks_[static_cast<size_t>(track)].current;
+        return c ? &*c : nullptr;
+    }
     size_t queuedCount(int track = 0) const;
     float timeScale = 1.f;
 
@@ -43,6 +53,8 @@ private:
         std::deque<TrackEntry> queue;
     };
     const SkeletonAnimationData* lookUp(const std::string& name) const;
+    // update() of a track with entries queued (the queue is not empty).
+    static void advanceQueued(Track& t, float dt);
     std::shared_ptr<const SkeletonData> data_;
     std::string owner_;       // object name, for log lines
     std::vector<Track> tracks_;
@@ -77,6 +89,7 @@ public:
     void update() override;
 
 private:
+    void nameOwner();   // for the log lines of the animation state
     std::shared_ptr<const SkeletonData> data_;
     AnimationState state_;
     std::string prefixFrom_, prefixTo_;

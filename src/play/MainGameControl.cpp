@@ -124,8 +124,8 @@ void MainGameControl::start() {
 
 void MainGameControl::update() {
     const Player& p = play::player();
-    plat::setText(GoldText, std::to_string(p.Gold) + "냥");
-    plat::setText(DiaText, std::to_string(p.Dia));
+    goldLabel_.show(GoldText, p.Gold);
+    diaLabel_.show(DiaText, p.Dia);
 
     plat::SceneObject* popup = GameOverPopup.get();
     if (popup && popup->activeInHierarchy() && p.Life >= 0) {

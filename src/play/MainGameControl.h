@@ -8,6 +8,7 @@
 #include "platform/Math.h"
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
+#include "play/NumberLabel.h"
 #include "play/PlayHolds.h"
 
 #include <array>
@@ -163,6 +164,9 @@ public:
 private:
     friend class CanMechanics;
     plat::SequenceHandle loopHandle_;
+    // The gold and diamond texts, which update() sets every frame.
+    NumberLabel goldLabel_{"냥"};
+    NumberLabel diaLabel_;
     bool loopRunning() const { return sequenceRunning(loopHandle_); }
     plat::Vec2 pointerWorld() const;
     void pawCheck(bool hitCatFoot, float worldY);

@@ -159,4 +159,143 @@ TEST_F(EngineTest, AnimatorPlaysNamedStatesOnItsObject) {
     EXPECT_EQ(anim->currentState(), "CanAppear");
 }
 
+// The animator finds each channel's keys either side of the time from where they were in the
+// frame before: times that go forward, back (a negative speed, a restart) and round a loop must
+// all land between the right keys, and two keys at one time split the line there.
+class AnimatorKeysTest : public EngineTest {
+protected:
+    plat::SceneObject* holder = nullptr;
+    plat::Animator* anim = nullptr;
+
+    static plat::AnimKey posKey(float t, plat::Vec2 p) {
+        plat::AnimKey k;
+        k.time = t;
+        k.position = p;
+        return k;
+    }
+
+    void SetUp() override {
+        scene("K", [](plat::World& w) {
+            auto& a = w.createObject("Holder").addComponent<plat::Animator>();
+            plat::AnimClip walk;
+            walk.length = 1.f;
+            // Given out of order: the animator sorts them (keys at one time keep their order).
+            walk.keys = {posKey(1.f, {40, 20}), posKey(0.f, {0, 0}), posKey(0.25f, {10, 0}), posKey(0.5f, {10, 10}),
+                         posKey(0.5f, {20, 20})};
+            walk.keys[0].alpha = 1.f;
+            walk.keys[1].alpha = 0.f;
+            plat::AnimKey onlyScale;
+            onlyScale.time = 0.75f;
+            onlyScale.scale = plat::Vec2{2, 2};
+            walk.keys.push_back(onlyScale);
+            a.addState("Walk", walk);
+            plat::AnimClip loop;
+            loop.length = 1.f;
+            loop.loop = true;
+            loop.keys = {posKey(0.f, {0, 0}), posKey(1.f, {100, 0})};
+            a.addState("Loop", loop);
+            plat::AnimClip jump;   // jumps at its start: of two keys at one time the later counts from then on
+            jump.length = 1.f;
+            jump.keys = {posKey(0.f, {1, 1}), posKey(0.f, {2, 2}), posKey(1.f, {3, 3})};
+            a.addState("Jump", jump);
+        });
+        holder = world.find("Holder");
+        anim = holder->getComponent<plat::Animator>();
+    }
+
+    // One frame that takes the state's time to about `t` (the speed covers the way in a frame).
+    void frameTo(float t) {
+        anim->speed = (t - anim->stateTime()) * 60.f;
+        backend.runFrames(1);
+        anim->speed = 1.f;
+        ASSERT_NEAR(anim->stateTime(), t, 1e-3);
+    }
+};
+
+TEST_F(AnimatorKeysTest, SamplesBetweenTheRightKeysWhicheverWayTimeMoves) {
+    anim->play("Walk");
+    struct Step { float t; plat::Vec2 position; float alpha; };
+    const Step steps[] = {
+        {0.125f, {5, 0}, 0.125f},    // first segment
+        {0.375f, {10, 5}, 0.375f},   // up to the first of the two keys at 0.5
+        {0.75f, {30, 20}, 0.75f},    // on from the second of them
+        {0.125f, {5, 0}, 0.125f},    // back again (negative speed)
+        {0.625f, {25, 20}, 0.625f},
+        {0.3f, {10, 2}, 0.3f},
+        {2.f, {40, 20}, 1.f},        // past the end: the last key's values
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.t);
+        frameTo(s.t);
+        EXPECT_NEAR(holder->localPosition().x, s.position.x, 0.05f);
+        EXPECT_NEAR(holder->localPosition().y, s.position.y, 0.05f);
+        EXPECT_NEAR(holder->alpha(), s.alpha, 0.01f);
+        EXPECT_EQ(holder->localScale(), (plat::Vec2{2, 2})) << "a channel with one key holds it throughout";
+    }
+    EXPECT_TRUE(anim->stateFinished());
+    anim->play("Walk");   // a restart starts from the first key again
+    EXPECT_EQ(holder->localPosition(), (plat::Vec2{0, 0}));
+    EXPECT_EQ(holder->alpha(), 0.f);
+    anim->play("Jump");
+    EXPECT_EQ(holder->localPosition(), (plat::Vec2{2, 2}));
+}
+
+TEST_F(AnimatorKeysTest, LoopingStateWrapsRoundToTheFirstKeys) {
+    anim->play("Loop");
+    const std::pair<float, float> steps[] = {{0.5f, 50}, {0.9f, 90}, {1.1f, 10}, {1.6f, 60}, {2.05f, 5}};
+    for (const auto& [t, x] : steps) {
+        SCOPED_TRACE(t);
+        frameTo(t);
+        EXPECT_NEAR(holder->localPosition().x, x, 0.2f);
+    }
+}
+
+TEST_F(AnimatorKeysTest, FinishedStateKeepsSettingItsLastPoseAndTakesANewClip) {
+    anim->play("Walk");
+    frameTo(1.5f);
+    EXPECT_EQ(holder->localPosition(), (plat::Vec2{40, 20}));
+    // Something else moves the object: the finished state's pose wins again the next frame.
+    holder->setLocalPosition({-5, -5});
+    holder->setAlpha(0.3f);
+    backend.runFrames(1);
+    EXPECT_EQ(holder->localPosition(), (plat::Vec2{40, 20}));
+    EXPECT_EQ(holder->alpha(), 1.f);
+    // The state's clip replaced while it plays: the new keys count from the next frame.
+    plat::AnimClip moved;
+    moved.length = 1.f;
+    moved.keys = {posKey(0.f, {7, 7})};
+    anim->addState("Walk", moved);
+    backend.runFrames(1);
+    EXPECT_EQ(holder->localPosition(), (plat::Vec2{7, 7}));
+    EXPECT_EQ(holder->alpha(), 1.f) << "the new clip has no alpha keys";
+}
+
+TEST_F(SkeletonTest, PlaysTellsTheCurrentAnimationByName) {
+    auto& st = anim->state();
+    st.setAnimation(1, "happy", true);
+    struct Case { int track; const char* name; bool plays; };
+    const Case cases[] = {
+        {1, "happy", true}, {1, "idle", false}, {1, "", false}, {1, "happ", false},
+        {0, "", true},      {0, "happy", false}, {7, "", true},  {-1, "happy", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(st.plays(c.track, c.name), c.plays) << c.track << " " << c.name;
+        EXPECT_EQ(st.plays(c.track, c.name), st.currentAnimation(c.track) == c.name);
+    }
+}
+
+TEST_F(SkeletonTest, QueuedEntryOnAnEmptyTrackWaitsItsDelayFromNow) {
+    auto& st = anim->state();
+    st.setAnimation(0, "idle", true);
+    st.addAnimation(1, "happy", false, 0.5f);   // nothing on track 1: the delay counts from now
+    backend.runSeconds(0.4);
+    EXPECT_EQ(st.currentAnimation(1), "");
+    EXPECT_EQ(st.queuedCount(1), 1u);
+    backend.runSeconds(0.2);
+    EXPECT_EQ(st.currentAnimation(1), "happy");
+    ASSERT_NE(st.current(1), nullptr);
+    EXPECT_NEAR(st.current(1)->time, 0.1f, 0.02f) << "started with the time it was over";
+    EXPECT_NEAR(st.current(0)->time, 0.6f, 0.02f) << "the other track's time went on meanwhile";
+}
+
 }  // namespace
