@@ -28,6 +28,8 @@
 #include <functional>
 #include <sstream>
 
+#include <unistd.h>
+
 using namespace plat;
 
 namespace {
@@ -69,7 +71,21 @@ void probeScene(World& world) {
     });
 }
 
-std::string tempPath(const std::string& name) { return ::testing::TempDir() + "/sdl_replay_" + name; }
+// Under a directory of this process's own, removed when the tests end: two test runs on one
+// machine (two checkouts, or the default and the sanitizer build at once) must never record into
+// each other's files.
+std::string tempPath(const std::string& name) {
+    static const struct Scratch {
+        std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                    ("sdl_replay_" + std::to_string(::getpid()));
+        Scratch() { std::filesystem::create_directories(dir); }
+        ~Scratch() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    } scratch;
+    return (scratch.dir / name).string();
+}
 
 std::string readAll(const std::string& file) {
     std::ifstream in(file);
