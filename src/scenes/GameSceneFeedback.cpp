@@ -175,18 +175,21 @@ void addHand(plat::SceneObject* guide, plat::AnimClip clip) {
 constexpr float kPressed = 0.88f;
 constexpr plat::Vec2 kLift{14.f, 34.f};
 
+// One press on `at`, looped: down by `down` s, held until `up`, lifted by `lifted`, over `length`.
+plat::AnimClip pressClip(plat::Vec2 at, float down, float up, float lifted, float length) {
+    plat::AnimClip c;
+    c.length = length;
+    c.keys = {tipKey(0.f, at + kLift), tipKey(down, at, kPressed), tipKey(up, at, kPressed), tipKey(lifted, at + kLift)};
+    return c;
+}
+
 void buildGuideHands(MainGameControl& control) {
     const std::array<plat::SceneObject*, 5> displays = control.canDisplays();
     const auto guide = [&](int type) { return control.touchGuides[static_cast<size_t>(type - 1)].get(); };
 
     // Tap: down on the ring and up again.
     if (plat::SceneObject* touch = displays[0]) {
-        const plat::Vec2 ring = local(touch->child("Ring"));
-        plat::AnimClip c;
-        c.length = 0.9f;
-        c.keys = {tipKey(0.f, ring + kLift), tipKey(0.25f, ring, kPressed), tipKey(0.4f, ring, kPressed),
-                  tipKey(0.65f, ring + kLift)};
-        addHand(guide(MainGameControl::touch), c);
+        addHand(guide(MainGameControl::touch), pressClip(local(touch->child("Ring")), 0.25f, 0.4f, 0.65f, 0.9f));
     }
     // Slice: press on the ring, slide to the star, let go.
     if (plat::SceneObject* slice = displays[1]) {
@@ -222,11 +225,7 @@ void buildGuideHands(MainGameControl& control) {
     // Gauge: tap, tap, tap on the body.
     if (plat::SceneObject* gauge = displays[3]) {
         const plat::Vec2 body = local(gauge->child("Body")) + plat::Vec2{0.f, 10.f};
-        plat::AnimClip c;
-        c.length = 0.45f;
-        c.keys = {tipKey(0.f, body + kLift), tipKey(0.12f, body, kPressed), tipKey(0.2f, body, kPressed),
-                  tipKey(0.45f, body + kLift)};
-        addHand(guide(MainGameControl::gauge), c);
+        addHand(guide(MainGameControl::gauge), pressClip(body, 0.12f, 0.2f, 0.45f, 0.45f));
     }
     // Pinata: fast taps, here and there.
     if (plat::SceneObject* pinata = displays[4]) {
