@@ -91,6 +91,8 @@ void MainGameManager::writePosition() {
     p.stage = curStage;
     p.catNum = curCatNum;
     p.maxCatNum = totalCatNum;
+    // A point worth keeping in the cloud, when the account has one.
+    if (plat::OnlineAccount* account = world().services().gameServices().online()) account->profileSettled();
 }
 
 void MainGameManager::settleServing(int cats) {

@@ -2,6 +2,7 @@
 // coupon box), the options button, the quit pop-up, the rewarded-video TV with its cool-down and
 // reward pop-up, the banner on the game-over dialog, the leaderboard and the achievements.
 #include "scenes/GameSceneContext.h"
+#include "scenes/OnlineScreens.h"
 #include "scenes/ShellDump.h"
 #include "scenes/SceneBuild.h"
 
@@ -155,6 +156,8 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
     build::button(panel, "CouponButton", {0, -280}, {440, 140}, "Images/UI/ButtonLongBlue", "쿠폰 입력",
                   {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
                   [b = box.ref()] { plat::setShown(b, true); });
+
+    buildDeviceLink(ctx, popup, panel);
 
     popup.setActive(false);
     holdPlayWhileShown(ctx, popup, {gm.couponCloseButton.get(), &optionClose});

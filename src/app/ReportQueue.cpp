@@ -1,0 +1,93 @@
+#include "app/ReportQueue.h"
+
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "state/SaveFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+// A queue is a few reports; a file this large is not ours.
+constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+constexpr size_t kMaxEntries = 1000;
+}  // namespace
+
+void ReportQueue::load() {
+    entries_.clear();
+    std::error_code ec;
+    if (!fs::exists(path_, ec)) return;
+    std::string text;
+    if (fs::file_size(path_, ec) <= kMaxFileBytes && !ec) {
+        std::ifstream in(path_, std::ios::binary);
+        std::ostringstream buf;
+        buf << in.rdbuf();
+        text = buf.str();
+    }
+    auto doc = plat::Json::parse(text);
+    const plat::Json* list = doc ? doc->find("reports") : nullptr;
+    if (!list || !list->isArray()) {
+        state::setAside(path_, "not a readable report queue", "nothing; its reports are not sent");
+        return;
+    }
+    for (const auto& e : list->asArray()) {
+        const plat::Json* kind = e.find("kind");
+        const plat::Json* id = e.find("id");
+        if (!kind || !kind->isString() || !id || !id->isString() || id->asString().empty()) continue;
+        QueuedReport r;
+        r.id = id->asString();
+        if (kind->asString() == "achievement") {
+            r.kind = QueuedReport::Kind::Achievement;
+        } else if (kind->asString() == "score") {
+            const plat::Json* s = e.find("score");
+            if (!s || s->type() != plat::Json::Type::Int) continue;
+            r.kind = QueuedReport::Kind::Score;
+            r.score = s->asInt();
+        } else {
+            continue;
+        }
+        if (entries_.size() < kMaxEntries) add(std::move(r));
+    }
+}
+
+uint64_t ReportQueue::add(QueuedReport r) {
+    for (auto& e : entries_) {
+        if (e.kind != r.kind || e.id != r.id) continue;
+        if (e.kind == QueuedReport::Kind::Score) e.score = std::max(e.score, r.score);
+        save();
+        return e.seq;
+    }
+    r.seq = next_++;
+    entries_.push_back(std::move(r));
+    save();
+    return entries_.back().seq;
+}
+
+void ReportQueue::remove(uint64_t seq) {
+    const auto before = entries_.size();
+    std::erase_if(entries_, [seq](const QueuedReport& e) { return e.seq == seq; });
+    if (entries_.size() != before) save();
+}
+
+bool ReportQueue::save() {
+    plat::Json list = plat::Json::array();
+    for (const auto& e : entries_) {
+        plat::Json o = plat::Json::object();
+        o.set("kind", e.kind == QueuedReport::Kind::Achievement ? "achievement" : "score");
+        o.set("id", e.id);
+        if (e.kind == QueuedReport::Kind::Score) o.set("score", e.score);
+        list.push(std::move(o));
+    }
+    plat::Json doc = plat::Json::object();
+    doc.set("reports", std::move(list));
+    const std::string text = doc.dump() + "\n";
+    state::SaveWriter writer;
+    const bool ok = writer.write(path_, state::Bytes(text.begin(), text.end()));
+    if (!ok && !failureLogged_) plat::logWarning("game services: cannot write " + path_ + "; unsent reports wait in memory only");
+    failureLogged_ = failureLogged_ || !ok;
+    return ok;
+}
