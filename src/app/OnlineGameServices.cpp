@@ -418,6 +418,8 @@ void OnlineGameServices::reportProgress(const std::string& id, double percent, s
     {
         std::lock_guard<std::mutex> lock(m_);
         seq = queue_->add({0, QueuedReport::Kind::Achievement, id, 0});
+        // A new report is tried at once, whatever the delay of the ones waiting.
+        retryAt_ = Clock::now();
     }
     reportCallbacks_[seq].push_back(std::move(callback));
     wake_.notify_all();
@@ -433,6 +435,8 @@ void OnlineGameServices::reportScore(int64_t score, const std::string& board, st
     {
         std::lock_guard<std::mutex> lock(m_);
         seq = queue_->add({0, QueuedReport::Kind::Score, board, score});
+        // A new report is tried at once, whatever the delay of the ones waiting.
+        retryAt_ = Clock::now();
     }
     reportCallbacks_[seq].push_back(std::move(callback));
     wake_.notify_all();
