@@ -93,6 +93,9 @@ void openBoardScreen(plat::World& world, const std::string& boardId) {
         screen.rows.push_back(boardRow(list, "Row" + std::to_string(i + 1), kRowTop - kRowSpacing * static_cast<float>(i)));
     screen.own = boardRow(panel, "OwnRow", -470.f);
     if (auto* f = screen.own.face.get()) f->color = BoardScreen::kOwnTint;
+    // The rows show once the board has come.
+    for (const auto& r : screen.rows) plat::setShown(r.object, false);
+    plat::setShown(screen.own.object, false);
 
     // The player's name, and the box that changes it.
     screen.playerName = plat::ComponentRef<plat::Text>(&build::text(
