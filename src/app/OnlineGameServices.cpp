@@ -134,6 +134,14 @@ bool sameFiles(const std::vector<state::ArchiveFile>& a, const std::vector<state
     return true;
 }
 
+// A request's path for a log line: the identifiers in it are settings that stay out of the log,
+// so only its first two segments ("/v1/leaderboards/...").
+std::string loggedPath(const std::string& path) {
+    const std::string bare = path.substr(0, path.find('?'));
+    const size_t second = bare.find('/', 4);
+    return second == std::string::npos ? bare : bare.substr(0, second) + "/...";
+}
+
 int64_t unixNow() { return static_cast<int64_t>(std::time(nullptr)); }
 
 }  // namespace
@@ -295,9 +303,10 @@ ServicesReply OnlineGameServices::call(const char* method, const std::string& pa
     r.ifMatch = ifMatch;
     r.contentType = contentType;
     ServicesReply reply = connection_->send(r);
-    // The path and status only: a token, code or save never reaches the log.
+    // The kind of request and the status only: a token, code, identifier or save never reaches
+    // the log.
     if (debugLog_ && !reply.ok())
-        plat::logInfo(std::string("game services (online): ") + method + " " + path.substr(0, path.find('?')) + " -> " +
+        plat::logInfo(std::string("game services (online): ") + method + " " + loggedPath(path) + " -> " +
                       (reply.answered() ? std::to_string(reply.status) : std::string("no answer")));
     if (reply.status == 401 && !token.empty()) forgetToken(token);
     return reply;

@@ -50,21 +50,25 @@ void ReportQueue::load() {
         } else {
             continue;
         }
-        if (entries_.size() < kMaxEntries) add(std::move(r));
+        if (entries_.size() < kMaxEntries) merge(std::move(r));
     }
 }
 
-uint64_t ReportQueue::add(QueuedReport r) {
+uint64_t ReportQueue::merge(QueuedReport r) {
     for (auto& e : entries_) {
         if (e.kind != r.kind || e.id != r.id) continue;
         if (e.kind == QueuedReport::Kind::Score) e.score = std::max(e.score, r.score);
-        save();
         return e.seq;
     }
     r.seq = next_++;
     entries_.push_back(std::move(r));
-    save();
     return entries_.back().seq;
+}
+
+uint64_t ReportQueue::add(QueuedReport r) {
+    const uint64_t seq = merge(std::move(r));
+    save();
+    return seq;
 }
 
 void ReportQueue::remove(uint64_t seq) {

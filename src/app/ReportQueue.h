@@ -34,6 +34,8 @@ public:
     bool save();
 
 private:
+    uint64_t merge(QueuedReport report);
+
     std::string path_;
     std::deque<QueuedReport> entries_;
     uint64_t next_ = 1;

@@ -72,6 +72,7 @@ struct Device {
         world.loadSceneNow("Empty");
         client = std::make_shared<OnlineGameServices>(world, url);
         world.services().setGameServices(client);
+        client->enableDebugLog(true);   // as the game has it
         client->initialize();
     }
 
@@ -361,6 +362,7 @@ TEST(OnlineGameServices, BothProfilesAreShownAndTheOneNotChosenIsKeptAside) {
 }
 
 TEST(OnlineGameServices, TheServerAwayAtStartGetsTheQueuedReportsOnceWhenItComesBack) {
+    LogRecorder log;
     ServicesProcess server("away");
     {
         Device d("away", server.url());
@@ -392,4 +394,9 @@ TEST(OnlineGameServices, TheServerAwayAtStartGetsTheQueuedReportsOnceWhenItComes
     d.settle();
     EXPECT_EQ(server.answered("POST", "/v1/achievements/" + kFirst), 1);
     EXPECT_EQ(server.answered("POST", "/v1/leaderboards/" + kBoard + "/scores"), 1);
+    // The failures were logged, without the identifiers (settings) or the token.
+    EXPECT_TRUE(log.mentions("no answer"));
+    EXPECT_FALSE(log.mentions(kFirst));
+    EXPECT_FALSE(log.mentions(kBoard));
+    EXPECT_FALSE(log.mentions(d.token()));
 }
