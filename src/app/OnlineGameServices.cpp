@@ -1,5 +1,6 @@
 #include "app/OnlineGameServices.h"
 
+#include "app/AtomicFile.h"
 #include "app/OnlineServicesPump.h"
 #include "app/ServicesConnection.h"
 #include "platform/Json.h"
@@ -9,16 +10,11 @@
 #include "state/ProfileFiles.h"
 #include "state/SaveFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -34,35 +30,11 @@ const char* const kBusyMessage = "잠시 후 다시 해 주세요.";
 constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
 std::optional<plat::Json> readJsonFile(const std::string& path) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return std::nullopt;
-    if (fs::file_size(path, ec) > kMaxFileBytes || ec) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    auto doc = plat::Json::parse(buf.str());
+    const auto text = atomicfile::read(path, kMaxFileBytes);
+    if (!text) return std::nullopt;
+    auto doc = plat::Json::parse(*text);
     if (!doc || !doc->isObject()) return std::nullopt;
     return doc;
-}
-
-// Written beside the file and renamed over it; `mode` from the start (a token is never readable
-// by others, not even for a moment).
-bool writeFile(const std::string& path, const std::string& text, mode_t mode) {
-    const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, mode) == 0;
-    size_t done = 0;
-    while (ok && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
 }
 
 std::string periodName(plat::BoardPeriod p) { return p == plat::BoardPeriod::Week ? "week" : "all"; }
@@ -169,6 +141,11 @@ void OnlineGameServices::post(std::function<void()> event) {
     if (gateOpen_) world_.events().post(std::move(event));
 }
 
+void OnlineGameServices::note(plat::LogLevel level, std::string line) {
+    // Lines of the worker thread join the log on the main thread, as every other line does.
+    post([level, line = std::move(line)] { plat::log(level, line); });
+}
+
 void OnlineGameServices::start() {
     if (started_) return;
     started_ = true;
@@ -203,7 +180,7 @@ void OnlineGameServices::start() {
 
     connection_ = std::make_unique<ServicesConnection>(serverUrl_);
     worker_ = std::thread([this] { run(); });
-    if (debugLog_) plat::logInfo("game services (online): using the server at " + serverUrl_);
+    if (debugLog_) note(plat::LogLevel::Info, "game services (online): using the server at " + serverUrl_);
 }
 
 void OnlineGameServices::enqueue(std::function<void()> job) {
@@ -306,7 +283,7 @@ ServicesReply OnlineGameServices::call(const char* method, const std::string& pa
     // The kind of request and the status only: a token, code, identifier or save never reaches
     // the log.
     if (debugLog_ && !reply.ok())
-        plat::logInfo(std::string("game services (online): ") + method + " " + loggedPath(path) + " -> " +
+        note(plat::LogLevel::Info, std::string("game services (online): ") + method + " " + loggedPath(path) + " -> " +
                       (reply.answered() ? std::to_string(reply.status) : std::string("no answer")));
     if (reply.status == 401 && !token.empty()) forgetToken(token);
     return reply;
@@ -330,7 +307,7 @@ bool OnlineGameServices::ensureAccount(std::string& token, bool* created) {
     if (me.ok()) name = me.text("name");
     storeAccount(token, name);
     if (created) *created = true;
-    plat::logInfo("game services (online): a new account was made for this device");
+    note(plat::LogLevel::Info, "game services (online): a new account was made for this device");
     return true;
 }
 
@@ -345,8 +322,8 @@ void OnlineGameServices::storeAccount(const std::string& token, const std::strin
     doc.set("server", serverUrl_);
     doc.set("token", token);
     doc.set("name", name);
-    if (!writeFile(dir + kAccountFile, doc.dump() + "\n", 0600))
-        plat::logWarning("game services (online): cannot write " + dir + kAccountFile + "; the account lasts this run only");
+    if (!atomicfile::write(dir + kAccountFile, doc.dump() + "\n", 0600))
+        note(plat::LogLevel::Warning, "game services (online): cannot write " + dir + kAccountFile + "; the account lasts this run only");
     auto self = weak_from_this();
     post([self, name] {
         if (auto s = self.lock()) {
@@ -380,7 +357,7 @@ void OnlineGameServices::forgetToken(const std::string& token) {
     // Kept aside rather than deleted: the account may come back (a server restored from a backup).
     std::error_code ec;
     fs::rename(dir + kAccountFile, state::freeReplacedName(dir + kAccountFile), ec);
-    plat::logWarning("game services (online): the server no longer knows this device's account; a new one is made at the next sign-in");
+    note(plat::LogLevel::Warning, "game services (online): the server no longer knows this device's account; a new one is made at the next sign-in");
     auto self = weak_from_this();
     post([self] {
         if (auto s = self.lock()) s->signedIn_ = false;
@@ -405,7 +382,7 @@ void OnlineGameServices::authenticate(std::function<void(bool)> callback) {
     enqueue([this, cb = std::move(callback)]() mutable {
         std::string token;
         const bool ok = ensureAccount(token);
-        if (!ok) plat::logInfo("game services (online): sign-in failed: the server did not answer");
+        if (!ok) note(plat::LogLevel::Info, "game services (online): sign-in failed: the server did not answer");
         auto self = weak_from_this();
         post([self, ok, cb = std::move(cb)] {
             if (auto s = self.lock(); s && ok) s->signedIn_ = true;
@@ -499,7 +476,7 @@ bool OnlineGameServices::drainReports() {
             queue_->remove(next->seq);
         }
         if (!ok && !again)
-            plat::logWarning("game services (online): the server refused a report (" + std::to_string(r.status) + " " +
+            note(plat::LogLevel::Warning, "game services (online): the server refused a report (" + std::to_string(r.status) + " " +
                              r.error() + "); it is not sent again");
         auto self = weak_from_this();
         const uint64_t seq = next->seq;
@@ -554,7 +531,7 @@ void OnlineGameServices::saveBoards() {
     }
     plat::Json doc = plat::Json::object();
     for (const auto& [key, b] : boards_) doc.set(key, boardJson(b));
-    writeFile(dir + kBoardsFile, doc.dump() + "\n", 0644);
+    atomicfile::write(dir + kBoardsFile, doc.dump() + "\n", 0644);
 }
 
 void OnlineGameServices::fetchBoard(const std::string& board, plat::BoardPeriod period,
@@ -662,7 +639,7 @@ void OnlineGameServices::redeemLinkCode(const std::string& code, std::function<v
             }
             storeAccount(token, name);
             saveCloudState();
-            plat::logInfo("game services (online): this device joined another device's account");
+            note(plat::LogLevel::Info, "game services (online): this device joined another device's account");
             answer = {true, {}};
         } else if (r.status == 429) {
             answer.message = kBusyMessage;
@@ -707,7 +684,7 @@ void OnlineGameServices::saveCloudState() {
         doc.set("generation", generation_);
         doc.set("uploaded", uploadedHash_);
     }
-    writeFile(dir + kCloudFile, doc.dump() + "\n", 0644);
+    atomicfile::write(dir + kCloudFile, doc.dump() + "\n", 0644);
 }
 
 void OnlineGameServices::upload() {
@@ -747,7 +724,7 @@ void OnlineGameServices::upload() {
     std::lock_guard<std::mutex> lock(m_);
     if (r.status == 413 || r.status == 422 || r.status == 400) {
         // The server will refuse these bytes again: not sent again until they change.
-        plat::logWarning("game services (online): the server refused the cloud save (" + std::to_string(r.status) + " " +
+        note(plat::LogLevel::Warning, "game services (online): the server refused the cloud save (" + std::to_string(r.status) + " " +
                          r.error() + ")");
         uploadedHash_ = hash;
         return;
@@ -802,7 +779,7 @@ void OnlineGameServices::checkCloud() {
     const auto cloud = state::unpackSaveArchive(archive);
     const auto device = state::readProfileFiles(dir);
     if (!cloud.ok()) {
-        plat::logWarning("game services (online): the cloud save does not read (" + cloud.error + "); this device's profile replaces it");
+        note(plat::LogLevel::Warning, "game services (online): the cloud save does not read (" + cloud.error + "); this device's profile replaces it");
         std::lock_guard<std::mutex> lock(m_);
         generation_ = generation;
         uploadedHash_.clear();
@@ -863,7 +840,7 @@ void OnlineGameServices::resolveConflict(bool keepDevice) {
     }
     if (!ok) {
         // Nothing is overwritten that was not kept: the choice stays open.
-        plat::logWarning("game services (online): the chosen profile could not be put in place: " + error);
+        note(plat::LogLevel::Warning, "game services (online): the chosen profile could not be put in place: " + error);
         return;
     }
     {
@@ -876,7 +853,7 @@ void OnlineGameServices::resolveConflict(bool keepDevice) {
         uploadAt_ = Clock::now();
     }
     enqueue([this] { saveCloudState(); });
-    plat::logInfo(keepDevice ? "game services (online): this device's profile was kept; the cloud's is kept aside"
+    note(plat::LogLevel::Info, keepDevice ? "game services (online): this device's profile was kept; the cloud's is kept aside"
                              : "game services (online): the cloud's profile was taken; this device's is kept aside");
     if (!keepDevice && onReplaced_) onReplaced_();
 }

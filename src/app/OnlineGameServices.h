@@ -21,6 +21,7 @@
 // chooses (the game's conflict handler); the copy not chosen is kept as NAME.replaced.
 #include "app/ReportQueue.h"
 #include "platform/GameServicesClient.h"
+#include "platform/Log.h"
 #include "platform/OnlineAccount.h"
 #include "state/SaveArchive.h"
 
@@ -105,6 +106,7 @@ private:
     void enqueue(std::function<void()> job);
     // Runs `event` on the main thread between frames, while the world is there to run it.
     void post(std::function<void()> event);
+    void note(plat::LogLevel level, std::string line);
     // Worker: a token, creating an account when there is none; false when the server is away.
     bool ensureAccount(std::string& token, bool* created = nullptr);
     void refreshName(const std::string& token);

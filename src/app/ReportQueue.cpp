@@ -1,13 +1,13 @@
 #include "app/ReportQueue.h"
 
+#include "app/AtomicFile.h"
+
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "state/SaveFile.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -21,14 +21,7 @@ void ReportQueue::load() {
     entries_.clear();
     std::error_code ec;
     if (!fs::exists(path_, ec)) return;
-    std::string text;
-    if (fs::file_size(path_, ec) <= kMaxFileBytes && !ec) {
-        std::ifstream in(path_, std::ios::binary);
-        std::ostringstream buf;
-        buf << in.rdbuf();
-        text = buf.str();
-    }
-    auto doc = plat::Json::parse(text);
+    auto doc = plat::Json::parse(atomicfile::read(path_, kMaxFileBytes).value_or(std::string()));
     const plat::Json* list = doc ? doc->find("reports") : nullptr;
     if (!list || !list->isArray()) {
         state::setAside(path_, "not a readable report queue", "nothing; its reports are not sent");
@@ -89,9 +82,6 @@ bool ReportQueue::save() {
     plat::Json doc = plat::Json::object();
     doc.set("reports", std::move(list));
     const std::string text = doc.dump() + "\n";
-    state::SaveWriter writer;
-    const bool ok = writer.write(path_, state::Bytes(text.begin(), text.end()));
-    if (!ok && !failureLogged_) plat::logWarning("game services: cannot write " + path_ + "; unsent reports wait in memory only");
-    failureLogged_ = failureLogged_ || !ok;
-    return ok;
+    saveFailed_ = !atomicfile::write(path_, text);
+    return !saveFailed_;
 }

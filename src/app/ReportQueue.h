@@ -5,7 +5,7 @@
 // (or refused it for good); one the server never answered is sent again, which is harmless: an
 // achievement unlocks once and a board keeps the best score. Two reports that stand for the
 // same thing wait as one (an achievement once, a board's highest score). Not thread-safe: its
-// owner guards it.
+// owner guards it, and it logs nothing (its owner's worker thread uses it).
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -32,6 +32,8 @@ public:
     bool empty() const { return entries_.empty(); }
     // False when the file could not be written (the queue still holds the reports in memory).
     bool save();
+    // Whether the last save failed (the owner logs it).
+    bool saveFailed() const { return saveFailed_; }
 
 private:
     uint64_t merge(QueuedReport report);
@@ -39,5 +41,5 @@ private:
     std::string path_;
     std::deque<QueuedReport> entries_;
     uint64_t next_ = 1;
-    bool failureLogged_ = false;
+    bool saveFailed_ = false;
 };

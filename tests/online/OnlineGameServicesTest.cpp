@@ -37,26 +37,6 @@ const std::string kBoard = "catcounter.leaderboard.best_run";
 const std::string kFirst = "catcounter.achievement.welcome_to_cat_world";
 const std::string kSecond = "catcounter.achievement.lost_tinlark";
 
-// Every log line of the test, to show that no token or code reaches one.
-struct LogRecorder {
-    std::mutex m;
-    std::vector<std::string> lines;
-    plat::Log::Sink previous;
-    LogRecorder() {
-        previous = plat::Log::setSink([this](plat::LogLevel, std::string_view line) {
-            std::lock_guard<std::mutex> lock(m);
-            lines.emplace_back(line);
-        });
-    }
-    ~LogRecorder() { plat::Log::setSink(previous); }
-    bool mentions(const std::string& secret) {
-        std::lock_guard<std::mutex> lock(m);
-        for (const auto& l : lines)
-            if (l.find(secret) != std::string::npos) return true;
-        return false;
-    }
-};
-
 // One device: a data directory of its own, a world on the headless backend and the client.
 struct Device {
     plat::World world;
@@ -85,6 +65,8 @@ struct Device {
         }
         return false;
     }
+    // Whether a log line of this device holds `text` (a token, a code, an identifier).
+    bool logged(const std::string& text) const { return backend.logged(text); }
     // Everything the worker can do now is done and its answers have arrived.
     void settle() {
         client->waitIdle(std::chrono::seconds(20));
@@ -154,7 +136,6 @@ httplib::Result get(const ServicesProcess& s, const std::string& path, const std
 }  // namespace
 
 TEST(OnlineGameServices, SignsInReportsBothAchievementsAndKeepsTheTokenPrivate) {
-    LogRecorder log;
     ServicesProcess server("signin");
     server.start();
     Device a("signin", server.url());
@@ -187,7 +168,8 @@ TEST(OnlineGameServices, SignsInReportsBothAchievementsAndKeepsTheTokenPrivate) 
     ASSERT_TRUE(again.signIn());
     EXPECT_EQ(again.token(), token);
     EXPECT_EQ(server.answered("POST", "/v1/accounts"), 1);
-    EXPECT_FALSE(log.mentions(token));
+    EXPECT_FALSE(again.logged(token));
+    EXPECT_TRUE(again.logged("game services (online)"));
 }
 
 TEST(OnlineGameServices, TwoDataDirectoriesAreTwoPlayersOnOneBoard) {
@@ -250,7 +232,6 @@ TEST(OnlineGameServices, NameChangeIsKeptAndARefusedNameGetsAKoreanMessage) {
 }
 
 TEST(OnlineGameServices, ASecondDirectoryLinkedByACodeGetsTheProfileBackByteForByte) {
-    LogRecorder log;
     ServicesProcess server("link");
     server.start();
     Device a("link_a", server.url());
@@ -290,8 +271,10 @@ TEST(OnlineGameServices, ASecondDirectoryLinkedByACodeGetsTheProfileBackByteForB
     ASSERT_TRUE(d.until([&] { return reused.has_value(); }));
     EXPECT_FALSE(reused->ok);
     EXPECT_FALSE(reused->message.empty());
-    EXPECT_FALSE(log.mentions(code->code));
-    EXPECT_FALSE(log.mentions(a.token()));
+    for (const Device* x : {&a, &c, &d}) {
+        EXPECT_FALSE(x->logged(code->code));
+        EXPECT_FALSE(x->logged(a.token()));
+    }
 }
 
 namespace {
@@ -362,8 +345,8 @@ TEST(OnlineGameServices, BothProfilesAreShownAndTheOneNotChosenIsKeptAside) {
 }
 
 TEST(OnlineGameServices, TheServerAwayAtStartGetsTheQueuedReportsOnceWhenItComesBack) {
-    LogRecorder log;
     ServicesProcess server("away");
+    bool awayLogged = false;
     {
         Device d("away", server.url());
         EXPECT_FALSE(d.signIn());   // no account yet and nobody to make one
@@ -373,6 +356,9 @@ TEST(OnlineGameServices, TheServerAwayAtStartGetsTheQueuedReportsOnceWhenItComes
         EXPECT_EQ(d.score(30), false);   // waits with the other one as the board's best
         EXPECT_EQ(d.client->queuedReports(), 2u);
         EXPECT_TRUE(fs::exists(d.dir + OnlineGameServices::kQueueFile));
+        awayLogged = d.logged("POST /v1/accounts -> no answer");
+        EXPECT_FALSE(d.logged(kFirst));
+        EXPECT_FALSE(d.logged(kBoard));
     }
     // The game ended with the reports unsent; the next start finds them in the queue file.
     server.start();
@@ -395,8 +381,8 @@ TEST(OnlineGameServices, TheServerAwayAtStartGetsTheQueuedReportsOnceWhenItComes
     EXPECT_EQ(server.answered("POST", "/v1/achievements/" + kFirst), 1);
     EXPECT_EQ(server.answered("POST", "/v1/leaderboards/" + kBoard + "/scores"), 1);
     // The failures were logged, without the identifiers (settings) or the token.
-    EXPECT_TRUE(log.mentions("no answer"));
-    EXPECT_FALSE(log.mentions(kFirst));
-    EXPECT_FALSE(log.mentions(kBoard));
-    EXPECT_FALSE(log.mentions(d.token()));
+    EXPECT_TRUE(d.logged("POST /v1/achievements/... -> no answer") || awayLogged);
+    EXPECT_FALSE(d.logged(kFirst));
+    EXPECT_FALSE(d.logged(kBoard));
+    EXPECT_FALSE(d.logged(d.token()));
 }
