@@ -178,14 +178,14 @@ void openCloudChoice(plat::World& world, const plat::CloudConflict& c) {
     build::text(panel, "Lead", {0.f, 420.f}, {840.f, 110.f}, "이 기기와 클라우드에 서로 다른 기록이 있어요.",
                 {.size = palette::text::kBody, .fit = true});
     auto column = [&](const char* name, float x, const char* heading, const plat::ProfileSummary& s) {
-        SceneObject& col = build::image(panel, name, {x, 70.f}, {420.f, 520.f}, "Images/UI/Row", build::Presses::PassThrough).object();
-        build::text(col, "Heading", {0.f, 200.f}, {380.f, 70.f}, heading, {.size = palette::text::kSubtitle}).bold = true;
+        SceneObject& col = build::image(panel, name, {x, 60.f}, {420.f, 580.f}, "Images/UI/Popup", build::Presses::PassThrough).object();
+        build::text(col, "Heading", {0.f, 215.f}, {380.f, 70.f}, heading, {.size = palette::text::kSubtitle}).bold = true;
         const std::string lines[] = {"골드 " + std::to_string(s.gold), "다이아 " + std::to_string(s.diamonds),
                                      "스테이지 " + std::to_string(s.stage), "최고 기록 " + std::to_string(s.bestRun) + "개",
                                      "친구 고양이 " + std::to_string(s.cats) + "마리"};
         const char* names[] = {"Gold", "Diamonds", "Stage", "BestRun", "Cats"};
         for (size_t i = 0; i < 5; ++i)
-            build::text(col, names[i], {0.f, 100.f - 75.f * static_cast<float>(i)}, {380.f, 64.f}, lines[i],
+            build::text(col, names[i], {0.f, 120.f - 80.f * static_cast<float>(i)}, {380.f, 64.f}, lines[i],
                         {.size = palette::text::kHud, .fit = true});
     };
     column("DeviceColumn", -225.f, "이 기기", c.device);
@@ -198,11 +198,11 @@ void openCloudChoice(plat::World& world, const plat::CloudConflict& c) {
             else if (auto* a = w->services().gameServices().online()) a->resolveConflict(keepDevice);
         };
     };
-    build::button(panel, "KeepDeviceButton", {-225.f, -300.f}, {400.f, 130.f}, "Images/UI/ButtonLongOrange", "이 기기 기록",
+    build::button(panel, "KeepDeviceButton", {-225.f, -320.f}, {400.f, 130.f}, "Images/UI/ButtonLongOrange", "이 기기 기록",
                   {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f}, choose(true));
-    build::button(panel, "TakeCloudButton", {225.f, -300.f}, {400.f, 130.f}, "Images/UI/ButtonLongBlue", "클라우드 기록",
+    build::button(panel, "TakeCloudButton", {225.f, -320.f}, {400.f, 130.f}, "Images/UI/ButtonLongBlue", "클라우드 기록",
                   {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f}, choose(false));
-    build::text(panel, "Note", {0.f, -450.f}, {840.f, 100.f}, "고르지 않은 기록은 지우지 않고 따로 보관해요.",
+    build::text(panel, "Note", {0.f, -460.f}, {840.f, 100.f}, "고르지 않은 기록은 지우지 않고 따로 보관해요.",
                 {.size = palette::text::kDetail, .fit = true});
     world.setSuspended(true);
 }

@@ -15,6 +15,8 @@ const char* const kNoOwnRow = "아직 내 기록이 없어요";
 
 plat::OnlineAccount* BoardScreen::account() { return world().services().gameServices().online(); }
 
+std::string BoardScreen::nameLine(const std::string& name) { return "내 이름: " + name; }
+
 std::string BoardScreen::shortTime(int64_t unixSeconds) {
     const std::time_t t = static_cast<std::time_t>(unixSeconds);
     std::tm tm{};
@@ -29,7 +31,7 @@ void BoardScreen::show(plat::BoardPeriod period) {
     if (auto* a = allTab.get()) a->setPicture(period == plat::BoardPeriod::AllTime ? selectedFace : plainFace);
     if (auto* w = weekTab.get()) w->setPicture(period == plat::BoardPeriod::Week ? selectedFace : plainFace);
     plat::setText(status, kLoading);
-    if (account()) plat::setText(playerName, account()->playerName());
+    if (account()) plat::setText(playerName, nameLine(account()->playerName()));
     plat::OnlineAccount* a = account();
     if (!a) return;
     const uint64_t asked = ++request_;
@@ -45,7 +47,7 @@ void BoardScreen::fill(const plat::Board& board) {
     plat::setText(status, !board.ok      ? std::string(kNoBoard)
                           : !board.fresh ? "오프라인이에요 · " + shortTime(board.fetchedAt) + "에 받은 순위"
                                          : std::string());
-    if (account()) plat::setText(playerName, account()->playerName());
+    if (account()) plat::setText(playerName, nameLine(account()->playerName()));
     for (size_t i = 0; i < rows.size(); ++i) {
         Row& r = rows[i];
         const bool has = i < board.top.size();

@@ -49,6 +49,8 @@ public:
     void closeNameBox();
     plat::BoardPeriod period() const { return period_; }
 
+    // The line under the board that names the player.
+    static std::string nameLine(const std::string& name);
     // "1월 4일 14:05" in local time.
     static std::string shortTime(int64_t unixSeconds);
 

@@ -108,7 +108,7 @@ TEST(OnlineScreens, TheBoardShowsTheTopRowsTheOwnRankAndTakesANewName) {
     auto tint = [&](const char* row) { return s.find(std::string("LeaderboardScreen/Panel/Rows/") + row)->getComponent<plat::Image>()->color; };
     EXPECT_EQ(tint("Row2"), BoardScreen::kOwnTint);
     EXPECT_EQ(tint("Row1"), BoardScreen::kPlainTint);
-    EXPECT_EQ(s.text("LeaderboardScreen/Panel/PlayerName"), me);
+    EXPECT_EQ(s.text("LeaderboardScreen/Panel/PlayerName"), BoardScreen::nameLine(me));
     EXPECT_TRUE(s.world.suspended());
 
     // A refused name says why, in Korean; an accepted one shows on the board.
@@ -123,7 +123,7 @@ TEST(OnlineScreens, TheBoardShowsTheTopRowsTheOwnRankAndTakesANewName) {
     s.click("LeaderboardScreen/NameBox/Dialog/NameConfirmButton");
     ASSERT_TRUE(s.until([&] { return s.text("LeaderboardScreen/Panel/Rows/Row2/Name") == "치즈냥"; }));
     EXPECT_FALSE(s.shown("LeaderboardScreen/NameBox"));
-    EXPECT_EQ(s.text("LeaderboardScreen/Panel/PlayerName"), "치즈냥");
+    EXPECT_EQ(s.text("LeaderboardScreen/Panel/PlayerName"), BoardScreen::nameLine("치즈냥"));
 
     // This week's board holds the same two runs.
     s.click("LeaderboardScreen/Panel/WeekTab");
