@@ -25,6 +25,7 @@
 #include "platform/OnlineAccount.h"
 #include "state/SaveArchive.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -127,7 +128,7 @@ private:
     plat::World& world_;
     const std::string serverUrl_;
     std::function<void(const std::string&)> showBoard_;
-    bool debugLog_ = false;
+    std::atomic<bool> debugLog_{false};   // read by the worker
 
     // Main thread only.
     bool signedIn_ = false;
@@ -135,7 +136,7 @@ private:
     std::map<uint64_t, std::vector<std::function<void(bool)>>> reportCallbacks_;
     std::function<void(plat::CloudConflict)> onConflict_;
     std::function<void()> onReplaced_;
-    bool started_ = false;
+    std::atomic<bool> started_{false};
 
     // Shared with the worker, under m_.
     mutable std::mutex m_;

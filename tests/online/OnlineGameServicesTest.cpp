@@ -344,6 +344,61 @@ TEST(OnlineGameServices, BothProfilesAreShownAndTheOneNotChosenIsKeptAside) {
     }
 }
 
+TEST(OnlineGameServices, AnUploadOverANewerCloudCopyOffersTheChoiceInsteadOfOverwriting) {
+    ServicesProcess server("stale");
+    server.start();
+    Device a("stale_a", server.url());
+    a.writeProfile(300, 5, 0);
+    ASSERT_TRUE(a.signIn());
+    a.client->profileLeaving();
+    a.settle();
+    std::optional<plat::LinkCode> code;
+    a.client->createLinkCode([&](plat::LinkCode x) { code = x; });
+    ASSERT_TRUE(a.until([&] { return code.has_value(); }));
+
+    // The second device, without progress, takes the cloud's profile when it joins.
+    Device c("stale_c", server.url());
+    std::optional<plat::Answer> linked;
+    c.client->redeemLinkCode(code->code, [&](plat::Answer x) { linked = x; });
+    ASSERT_TRUE(c.until([&] { return linked.has_value() && c.summary().gold == 300; }));
+    c.settle();
+
+    // Both play on. A settled serving within a minute of the last upload sends nothing yet;
+    // the game's end does.
+    auto cloudGold = [&] {
+        auto r = get(server, "/v1/save", a.token());
+        return r && r->status == 200 ? plat::Json::parse(r->body)->find("summary")->find("gold")->asInt() : -1;
+    };
+    a.writeProfile(700, 30, 2);
+    a.client->profileSettled();
+    a.settle();
+    EXPECT_EQ(cloudGold(), 300);
+    a.client->profileLeaving();
+    ASSERT_TRUE(a.until([&] {
+        auto r = get(server, "/v1/save", a.token());
+        return r && r->status == 200 && plat::Json::parse(r->body)->find("summary")->find("gold")->asInt() == 700;
+    }));
+    std::optional<plat::CloudConflict> seen;
+    c.client->setConflictHandler([&](plat::CloudConflict x) { seen = x; });
+    c.writeProfile(450, 12, 1);
+    c.client->profileLeaving();
+    ASSERT_TRUE(c.until([&] { return seen.has_value(); }));
+    EXPECT_EQ(seen->device.gold, 450);
+    EXPECT_EQ(seen->cloud.gold, 700);
+    // Neither side was overwritten while the choice waits.
+    EXPECT_EQ(c.summary().gold, 450);
+    auto r = get(server, "/v1/save", a.token());
+    EXPECT_EQ(plat::Json::parse(r->body)->find("summary")->find("gold")->asInt(), 700);
+
+    c.client->resolveConflict(/*keepDevice=*/true);
+    ASSERT_TRUE(c.until([&] {
+        auto now = get(server, "/v1/save", a.token());
+        return now && plat::Json::parse(now->body)->find("summary")->find("gold")->asInt() == 450;
+    }));
+    auto aside = state::readSaveFile(c.dir + state::kPlayerFile + std::string(".replaced"));
+    EXPECT_EQ(state::decodePlayer(aside.bytes).value->Gold, 700);
+}
+
 TEST(OnlineGameServices, TheServerAwayAtStartGetsTheQueuedReportsOnceWhenItComesBack) {
     ServicesProcess server("away");
     bool awayLogged = false;
