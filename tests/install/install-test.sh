@@ -9,6 +9,18 @@ prefix="$work/prefix"; data="$work/data"
 rm -rf "$work"; mkdir -p "$work" "$data"
 fail() { echo "FAIL: $*"; exit 1; }
 
+# An install from a tree where nothing is built yet stops at once, saying what to build, and
+# installs nothing.
+src="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+cmake -S "$src" -B "$work/unbuilt" -DCATCOUNTER_TESTS=OFF >"$work/unbuilt.log" 2>&1 || { cat "$work/unbuilt.log"; fail "a second tree did not configure"; }
+if cmake --install "$work/unbuilt" --prefix "$work/unbuilt-prefix" >"$work/unbuilt-install.log" 2>&1; then
+  fail "an install of an unbuilt tree went through"
+fi
+tr -s ' \n' ' ' <"$work/unbuilt-install.log" | grep -q "is not built: run cmake --build $work/unbuilt --target shipped first" ||
+  { cat "$work/unbuilt-install.log"; fail "an install of an unbuilt tree did not say what to build"; }
+[ ! -e "$work/unbuilt-prefix" ] || fail "an install of an unbuilt tree installed something"
+rm -rf "$work/unbuilt"
+
 # Everything the install needs is built (the icons are a target of their own).
 cmake --build "$build" --target shipped -j2 >/dev/null || fail "the build failed"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install failed"; }
