@@ -18,104 +18,10 @@
 
 namespace fs = std::filesystem;
 
+using namespace services;
+
 namespace {
-
-// The messages the player reads.
-const char* const kOfflineMessage = "서버에 연결하지 못했어요. 잠시 후 다시 해 주세요.";
-const char* const kBadNameMessage = "이름은 한글, 영문, 숫자와 띄어쓰기로 1~12자까지 쓸 수 있어요.";
-const char* const kBadCodeMessage = "코드가 맞지 않거나 시간이 지났어요. 새 코드를 받아 주세요.";
-const char* const kBusyMessage = "잠시 후 다시 해 주세요.";
-
-// The largest account, board or cloud-state file that is ours.
-constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
-
-std::optional<plat::Json> readJsonFile(const std::string& path) {
-    const auto text = atomicfile::read(path, kMaxFileBytes);
-    if (!text) return std::nullopt;
-    auto doc = plat::Json::parse(*text);
-    if (!doc || !doc->isObject()) return std::nullopt;
-    return doc;
-}
-
-std::string periodName(plat::BoardPeriod p) { return p == plat::BoardPeriod::Week ? "week" : "all"; }
-
-std::vector<plat::BoardEntry> entriesOf(const plat::Json* list) {
-    std::vector<plat::BoardEntry> out;
-    if (!list || !list->isArray()) return out;
-    for (const auto& e : list->asArray()) {
-        const plat::Json* rank = e.find("rank");
-        const plat::Json* name = e.find("name");
-        const plat::Json* score = e.find("score");
-        if (!rank || !name || !score || !name->isString()) continue;
-        out.push_back({rank->asInt(), name->asString(), score->asInt()});
-    }
-    return out;
-}
-
-plat::Json boardJson(const plat::Board& b) {
-    auto entry = [](const plat::BoardEntry& e) {
-        plat::Json o = plat::Json::object();
-        o.set("rank", e.rank);
-        o.set("name", e.name);
-        o.set("score", e.score);
-        return o;
-    };
-    plat::Json o = plat::Json::object();
-    o.set("fetched_at", b.fetchedAt);
-    plat::Json top = plat::Json::array();
-    for (const auto& e : b.top) top.push(entry(e));
-    o.set("entries", std::move(top));
-    if (b.own) o.set("own", entry(*b.own));
-    return o;
-}
-
-std::string archiveHash(const state::Bytes& archive) {
-    return plat::sha256Hex(std::string_view(reinterpret_cast<const char*>(archive.data()), archive.size()));
-}
-
-std::optional<state::Bytes> base64Decode(const std::string& in) {
-    auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+' || c == '-') return 62;
-        if (c == '/' || c == '_') return 63;
-        return -1;
-    };
-    state::Bytes out;
-    uint32_t acc = 0;
-    int bits = 0;
-    for (char c : in) {
-        if (c == '=' || c == '\n' || c == '\r') continue;
-        const int v = value(c);
-        if (v < 0) return std::nullopt;
-        acc = (acc << 6) | static_cast<uint32_t>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<uint8_t>((acc >> bits) & 0xff));
-        }
-    }
-    return out;
-}
-
-bool sameFiles(const std::vector<state::ArchiveFile>& a, const std::vector<state::ArchiveFile>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].name != b[i].name || a[i].bytes != b[i].bytes) return false;
-    return true;
-}
-
-// A request's path for a log line: the identifiers in it are settings that stay out of the log,
-// so only its first two segments ("/v1/leaderboards/...").
-std::string loggedPath(const std::string& path) {
-    const std::string bare = path.substr(0, path.find('?'));
-    const size_t second = bare.find('/', 4);
-    return second == std::string::npos ? bare : bare.substr(0, second) + "/...";
-}
-
 int64_t unixNow() { return static_cast<int64_t>(std::time(nullptr)); }
-
 }  // namespace
 
 OnlineGameServices::OnlineGameServices(plat::World& world, std::string serverUrl,
@@ -461,15 +367,15 @@ bool OnlineGameServices::drainReports() {
         }
         ServicesReply r;
         if (next->kind == QueuedReport::Kind::Achievement) {
-            r = call("POST", "/v1/achievements/" + ServicesConnection::encode(next->id), token, "{}");
+            r = call("POST", "/v1/achievements/" + encode(next->id), token, "{}");
         } else {
             plat::Json body = plat::Json::object();
             body.set("score", next->score);
-            r = call("POST", "/v1/leaderboards/" + ServicesConnection::encode(next->id) + "/scores", token, body.dump());
+            r = call("POST", "/v1/leaderboards/" + encode(next->id) + "/scores", token, body.dump());
         }
         // Not answered, busy or failing on its side: tried again later. Anything else is the
         // server's last word on this report.
-        const bool again = !r.answered() || r.status == 401 || r.status == 429 || r.status >= 500;
+        const bool again = r.worthRetrying();
         const bool ok = r.ok();
         if (!again) {
             std::lock_guard<std::mutex> lock(m_);
@@ -509,18 +415,7 @@ void OnlineGameServices::loadBoards() {
     }
     auto doc = readJsonFile(dir + kBoardsFile);
     if (!doc) return;
-    for (const auto& [key, v] : doc->asObject()) {
-        plat::Board b;
-        b.ok = true;
-        b.fetchedAt = v.find("fetched_at") ? v.find("fetched_at")->asInt() : 0;
-        b.top = entriesOf(v.find("entries"));
-        if (const plat::Json* own = v.find("own"); own && own->isObject()) {
-            const plat::Json one(plat::Json::Array{*own});
-            auto e = entriesOf(&one);
-            if (!e.empty()) b.own = e.front();
-        }
-        boards_[key] = std::move(b);
-    }
+    for (const auto& [key, v] : doc->asObject()) boards_[key] = boardFromJson(v);
 }
 
 void OnlineGameServices::saveBoards() {
@@ -542,22 +437,11 @@ void OnlineGameServices::fetchBoard(const std::string& board, plat::BoardPeriod 
         std::string token;
         plat::Board result;
         if (ensureAccount(token)) {
-            const std::string base = "/v1/leaderboards/" + ServicesConnection::encode(board);
+            const std::string base = "/v1/leaderboards/" + encode(board);
             ServicesReply top = call("GET", base + "?period=" + periodName(period) + "&limit=" + std::to_string(kBoardRows), token);
             ServicesReply mine = top.ok() ? call("GET", base + "/around-me?period=" + periodName(period), token) : ServicesReply{};
-            if (top.ok() && top.json) {
-                result.ok = result.fresh = true;
-                result.fetchedAt = unixNow();
-                result.top = entriesOf(top.json->find("entries"));
-                if (mine.ok() && mine.json) {
-                    const int64_t rank = mine.integer("rank", 0);
-                    for (const auto& e : entriesOf(mine.json->find("entries")))
-                        if (rank > 0 && e.rank == rank) result.own = e;
-                    if (!result.own && rank > 0) {
-                        const int64_t score = mine.integer("score", -1);
-                        if (score >= 0) result.own = plat::BoardEntry{rank, mine.text("name"), score};
-                    }
-                }
+            result = boardOf(top, mine, unixNow());
+            if (result.ok) {
                 boards_[key] = result;
                 saveBoards();
             }
@@ -584,10 +468,8 @@ void OnlineGameServices::changeName(const std::string& name, std::function<void(
                 const std::string stored = r.text("name").empty() ? name : r.text("name");
                 storeAccount(token, stored);
                 answer = {true, {}};
-            } else if (r.status == 400 || r.status == 422) {
-                answer.message = kBadNameMessage;
-            } else if (r.status == 429) {
-                answer.message = kBusyMessage;
+            } else {
+                answer.message = nameRefusal(r);
             }
         }
         post([cb = std::move(cb), answer] { if (cb) cb(answer); });
@@ -641,10 +523,8 @@ void OnlineGameServices::redeemLinkCode(const std::string& code, std::function<v
             saveCloudState();
             note(plat::LogLevel::Info, "game services (online): this device joined another device's account");
             answer = {true, {}};
-        } else if (r.status == 429) {
-            answer.message = kBusyMessage;
-        } else if (r.answered()) {
-            answer.message = kBadCodeMessage;
+        } else {
+            answer.message = codeRefusal(r);
         }
         post([cb = std::move(cb), answer] { if (cb) cb(answer); });
         if (answer.ok) checkCloud();
@@ -705,8 +585,7 @@ void OnlineGameServices::upload() {
     ServicesReply r = call("PUT", "/v1/save", token, std::string(archive.begin(), archive.end()), ifMatch,
                            "application/x-tar");
     if (r.ok()) {
-        int64_t g = r.integer("generation", 0);
-        if (g == 0 && !r.etag.empty() && r.etag.find_first_not_of("0123456789") == std::string::npos) g = std::stoll(r.etag);
+        const int64_t g = r.generation();
         {
             std::lock_guard<std::mutex> lock(m_);
             generation_ = g;
@@ -762,20 +641,9 @@ void OnlineGameServices::checkCloud() {
         uploadDelay_ = std::min(uploadDelay_ * 2, kLongestRetry);
         return;
     }
-    // The archive comes as the body, or inside a JSON body (base64), with its generation.
-    state::Bytes archive;
-    int64_t generation = 0;
-    int64_t savedAt = 0;
-    if (r.json) {
-        auto bytes = base64Decode(r.text("archive"));
-        if (bytes) archive = std::move(*bytes);
-        generation = r.integer("generation", 0);
-        savedAt = r.integer("updated_at", r.integer("time", 0));
-    } else {
-        archive.assign(r.body.begin(), r.body.end());
-    }
-    if (generation == 0 && !r.etag.empty() && r.etag.find_first_not_of("0123456789") == std::string::npos)
-        generation = std::stoll(r.etag);
+    const state::Bytes archive = archiveOf(r);
+    const int64_t generation = r.generation();
+    const int64_t savedAt = r.integer("updated_at", 0);
     const auto cloud = state::unpackSaveArchive(archive);
     const auto device = state::readProfileFiles(dir);
     if (!cloud.ok()) {

@@ -2,31 +2,6 @@
 
 #include <httplib.h>
 
-#include <cctype>
-
-std::string ServicesReply::error() const {
-    if (!json) return {};
-    const plat::Json* e = json->find("error");
-    return e && e->isString() ? e->asString() : std::string();
-}
-
-int64_t ServicesReply::integer(const std::string& key, int64_t fallback) const {
-    if (!json) return fallback;
-    const plat::Json* v = json->find(key);
-    if (v && v->type() == plat::Json::Type::Int) return v->asInt();
-    if (v && v->isString()) {
-        // A generation may come as text; only plain digits count.
-        const std::string& s = v->asString();
-        if (!s.empty() && s.size() < 19 && s.find_first_not_of("0123456789") == std::string::npos) return std::stoll(s);
-    }
-    return fallback;
-}
-
-std::string ServicesReply::text(const std::string& key) const {
-    if (!json) return {};
-    const plat::Json* v = json->find(key);
-    return v && v->isString() ? v->asString() : std::string();
-}
 
 ServicesConnection::ServicesConnection(const std::string& baseUrl) {
     std::string base = baseUrl;
@@ -61,19 +36,4 @@ ServicesReply ServicesConnection::send(const Request& r) {
     reply.retryAfter = res->get_header_value("Retry-After");
     if (reply.contentType.find("json") != std::string::npos) reply.json = plat::Json::parse(reply.body);
     return reply;
-}
-
-std::string ServicesConnection::encode(const std::string& part) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : part) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
