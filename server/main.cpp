@@ -2,6 +2,7 @@
 // or SIGINT, then lets the requests in flight finish and closes the database.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -85,6 +86,15 @@ int main(int argc, char** argv) {
     server.set_write_timeout(10);
     server.set_tcp_nodelay(true);
     api.install(server);
+    // The library listens with a backlog of 5: a crowd of players connecting at once would see
+    // their connections dropped and retried a second later. The listening socket is taken here
+    // and given a real backlog once bound (a second listen() only changes the backlog).
+    int listener = -1;
+    server.set_socket_options([&listener](int sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listener = sock;
+    });
 
     int port = options.port;
     if (port == 0) port = server.bind_to_any_port(options.host);
@@ -93,6 +103,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "catcounter-services: cannot listen on %s:%d\n", options.host.c_str(), options.port);
         return 1;
     }
+    if (listener >= 0) ::listen(listener, 1024);
     std::printf("catcounter-services: listening on http://%s:%d\n", options.host.c_str(), port);
     std::fflush(stdout);
 

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -191,8 +192,9 @@ Server::Server(const std::string& database, std::vector<std::string> extraArgs, 
         dup2(out[1], 1);
         close(out[0]);
         close(out[1]);
-        std::vector<std::string> args = {CATCOUNTER_SERVICES_BIN, "--database", database, "--port", "0",
-                                         "--threads", "8"};
+        std::vector<std::string> args = {CATCOUNTER_SERVICES_BIN, "--database", database, "--port", "0"};
+        if (std::find(extraArgs.begin(), extraArgs.end(), "--threads") == extraArgs.end())
+            args.insert(args.end(), {"--threads", "8"});
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -239,6 +241,7 @@ httplib::Client Server::client() const {
     c.set_connection_timeout(5);
     c.set_read_timeout(15);
     c.set_write_timeout(15);
+    c.set_tcp_nodelay(true);   // headers and body go in two writes: no 40 ms wait for an ACK
     return c;
 }
 
