@@ -135,11 +135,25 @@ Standing Storage::submitOne(SqlConnection& c, const std::string& board, int64_t 
 }
 
 Submitted Storage::submitScore(const std::string& board, int64_t account, int64_t score, int64_t now) {
+    // Most submissions beat neither best: those are answered from a read, without the write
+    // lock. Bests only rise, so a score at or below both needs no write whatever runs beside it.
+    const int64_t week = periodKey(Period::Week, now);
+    const auto unchanged = transaction(false, [&](SqlConnection& c) -> std::optional<Submitted> {
+        Submitted s;
+        for (const auto& [period, standing] : {std::pair{int64_t{0}, &s.all}, std::pair{week, &s.week}}) {
+            const SqlRows r = c.query("SELECT score, tie FROM scores WHERE board = $1 AND period = $2 AND account = $3",
+                                      {board, period, account});
+            if (r.empty() || r[0].integer(0) < score) return std::nullopt;
+            *standing = {r[0].integer(0), rankOf(c, board, period, r[0].integer(0), r[0].integer(1))};
+        }
+        return s;
+    });
+    if (unchanged) return *unchanged;
     return transaction(true, [&](SqlConnection& c) {
         lockAccount(c, account);
         Submitted s;
         s.all = submitOne(c, board, 0, account, score, now);
-        s.week = submitOne(c, board, periodKey(Period::Week, now), account, score, now);
+        s.week = submitOne(c, board, week, account, score, now);
         return s;
     });
 }
