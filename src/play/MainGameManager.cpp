@@ -91,8 +91,6 @@ void MainGameManager::writePosition() {
     p.stage = curStage;
     p.catNum = curCatNum;
     p.maxCatNum = totalCatNum;
-    // A point worth keeping in the cloud, when the account has one.
-    if (plat::OnlineAccount* account = world().services().gameServices().online()) account->profileSettled();
 }
 
 void MainGameManager::settleServing(int cats) {
@@ -100,6 +98,8 @@ void MainGameManager::settleServing(int cats) {
     p.stage = curStage;
     p.catNum = counter::saturatingSum(curCatNum, cats);
     p.maxCatNum = totalCatNum;
+    // A point worth keeping in the cloud, when the account has one.
+    if (plat::OnlineAccount* account = world().services().gameServices().online()) account->profileSettled();
 }
 
 void MainGameManager::saveStageStart(int stage) {

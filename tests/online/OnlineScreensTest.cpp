@@ -7,12 +7,16 @@
 #include "scenarios/ShellScene.h"
 
 #include "app/OnlineGameServices.h"
+#include "app/ServicesProtocol.h"
+#include "play/MainGameManager.h"
 #include "platform/InputField.h"
 #include "scenes/OnlineScreens.h"
 #include "services/BoardScreen.h"
 #include "services/DeviceLink.h"
 #include "state/ProfileFiles.h"
 #include "state/SaveFile.h"
+
+#include <httplib.h>
 
 #include <filesystem>
 #include <functional>
@@ -194,6 +198,33 @@ TEST(OnlineScreens, LinkingInTheOptionsOffersBothProfilesAndPlaysOnWithTheChosen
     // What the game saves from now on is the profile taken.
     auto now = state::readSaveFile(dir + state::kPlayerFile);
     EXPECT_EQ(state::decodePlayer(now.bytes).value->Gold, 500);
+}
+
+TEST(OnlineScreens, ASettledServingSendsTheProfileUp) {
+    ServicesProcess server("screen_settled");
+    server.start();
+    OnlineScene s("settled", server.url());
+    ShellScene::returningPlayer();
+    ShellScene::player().Gold = 640;
+    s.load("GameScene");
+    ASSERT_TRUE(s.until([&] { return s.client->isAuthenticated(); }));
+    s.backend.runFrames(2);   // the profile is saved
+    auto* manager = s.find("GameManager")->getComponent<MainGameManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(server.answered("PUT", "/v1/save"), 0);
+    manager->settleServing(1);
+    s.client->retryNow();   // the upload waits a moment after the serving; not in a test
+    std::string token;
+    ASSERT_TRUE(s.until([&] {
+        if (token.empty()) {
+            auto doc = services::readJsonFile(s.world.app().dataDir() + OnlineGameServices::kAccountFile);
+            if (doc && doc->find("token")) token = doc->find("token")->asString();
+        }
+        httplib::Client c(server.url());
+        auto r = c.Get("/v1/save", {{"Authorization", "Bearer " + token}});
+        return r && r->status == 200;
+    }));
+    EXPECT_EQ(server.answered("PUT", "/v1/save"), 1);
 }
 
 TEST(OnlineScreens, WithoutAnOnlineAccountTheOptionsHaveNoDeviceLink) {
