@@ -22,6 +22,7 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Sprite.h"
+#include "platform/ScreenAnchor.h"
 #include "platform/Text.h"
 #include "platform/World.h"
 
@@ -109,6 +110,8 @@ void buildMenuBar(SceneObject& canvas, SystemManager& sm, MenuParts& parts) {
     SceneObject& bar = build::node(canvas, "MenuBar", {0.f, -850.f}, {1080.f, 220.f});
     bar.setDrawingOrder(kMenuBar);
     build::addImage(bar, "Images/UI/MenuBar", build::Presses::Block);
+    // On the bottom edge of the safe area, however tall the screen.
+    bar.addComponent<plat::ScreenAnchor>().edge = plat::ScreenAnchor::Edge::Bottom;
 
     struct MenuButton {
         const char* name;
@@ -155,6 +158,7 @@ void buildPauseCover(SceneObject& canvas, SystemManager& sm) {
     cover.setDrawingOrder(kMenuPauseCover);
     build::addImage(cover, "", build::Presses::Block).color = palette::kDim;
     cover.addComponent<plat::Button>();
+    cover.addComponent<plat::ScreenAnchor>().edge = plat::ScreenAnchor::Edge::Fill;
     sm.PauseImage = cover.ref();
 }
 

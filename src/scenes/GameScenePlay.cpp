@@ -18,6 +18,7 @@
 #include "platform/BoxCollider.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
+#include "platform/ScreenAnchor.h"
 #include "platform/Squash.h"
 #include "platform/Image.h"
 #include "platform/Sprite.h"
@@ -206,6 +207,8 @@ void buildCounter(GameSceneContext& ctx) {
 plat::Text& hudPill(plat::SceneObject& hud, const std::string& name, const std::string& icon, float x,
                     const std::string& textName) {
     auto& pill = build::image(hud, name, {x, 870}, {260, 110}, "Images/UI/HudPill").object();
+    // The top bar sits on the top edge of the safe area, however tall the screen.
+    pill.addComponent<plat::ScreenAnchor>().edge = plat::ScreenAnchor::Edge::Top;
     // The hearts text carries its own heart, so that pill has no icon.
     if (!icon.empty()) build::image(pill, "Icon", {-88, 0}, {70, 70}, icon).object();
     auto& t = build::text(pill, textName, {icon.empty() ? 0.f : 40.f, 0}, {icon.empty() ? 230.f : 164.f, 90}, "",
@@ -416,6 +419,7 @@ void buildPlayArea(GameSceneContext& ctx) {
     tutorial.setDrawingOrder(kTutorialOrder);
     tutorial.setSize(plat::kReferenceWidth, plat::kReferenceHeight);
     tutorial.addComponent<plat::Image>().color = palette::kDimTutorial;
+    tutorial.addComponent<plat::ScreenAnchor>().edge = plat::ScreenAnchor::Edge::Fill;
     for (int i = 0; i < MainGameManager::kTutorialPages; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "Page%02d", i);

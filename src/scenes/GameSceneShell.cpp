@@ -11,6 +11,7 @@
 #include "platform/Image.h"
 #include "platform/InputField.h"
 #include "platform/Sequence.h"
+#include "platform/ScreenAnchor.h"
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "services/BannerAds.h"
@@ -162,6 +163,7 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
     auto& open = build::iconButton(canvas, "OptionButton", {445, 870}, {120, 120}, "Images/UI/Gear",
                                    [p = popup.ref()] { plat::setShown(p, true); });
     open.object().setDrawingOrder(kHudOrder);
+    open.object().addComponent<plat::ScreenAnchor>().edge = plat::ScreenAnchor::Edge::Top;
     gm.OptionButton = open.object().ref();
 }
 
