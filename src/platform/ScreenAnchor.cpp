@@ -39,10 +39,6 @@ void ScreenAnchor::apply() {
                                           : referenceSize_;
         if (!(o.size() == size)) o.setSize(size.x, size.y);
     }
-    if (SceneObject* ext = extension.get()) {
-        const bool on = view.extended();
-        if (ext->activeSelf() != on) ext->setActive(on);
-    }
 }
 
 }  // namespace plat

@@ -1,8 +1,7 @@
 #pragma once
 // Keeps a user-interface object on an edge of what the window shows (World::screenView): the
 // top bar on the safe area's top edge, the menu bar on its bottom one, a full-screen dim over
-// the whole view, and an extension of the art (the room past the reference screen's sides)
-// shown only while the window shows more than the reference screen. On the reference screen
+// the whole view. On the reference screen
 // (the headless backend, a 9:16 window) it changes nothing, so the reference coordinates of
 // every object stay what the scene builders wrote.
 //
@@ -20,19 +19,14 @@ class ScreenAnchor : public Component {
     PLAT_COMPONENT(ScreenAnchor)
 public:
     enum class Edge {
-        None,     // stays where it is (only `extension` below)
+        None,     // stays where it is
         Top,      // rises with the safe area's top edge
         Bottom,   // drops with the safe area's bottom edge
         Fill,     // its box, centred where it is, covers the whole view (a dim, a cover)
     };
     Edge edge = Edge::None;
-    // Shown only while the view reaches past the reference screen (continuation art, which the
-    // reference screen would draw in vain behind its own pictures).
-    ObjectRef extension;
-
     void onEnable() override { apply(); }
     void update() override { apply(); }
-    void remapReferences(const CloneMap& map) override { map.remap(extension); }
 
     // The shift (canvas units, y up) the edge gives its object in a view.
     static Vec2 shiftFor(Edge edge, const ScreenView& view);

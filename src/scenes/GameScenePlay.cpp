@@ -19,6 +19,7 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/ScreenAnchor.h"
+#include "platform/ScreenExtension.h"
 #include "platform/Squash.h"
 #include "platform/Image.h"
 #include "platform/Sprite.h"
@@ -194,6 +195,14 @@ Cans buildCans(plat::World& world) {
 }
 
 void buildCounter(GameSceneContext& ctx) {
+    // Its continuation past the reference screen's sides and below its bottom (the floor in
+    // front of the counter), drawn first at the counter's order: 3480 x 1080 px from the
+    // counter's top edge down.
+    auto& wide = ctx.world.createObject("CounterWide");
+    wide.setLocalPosition({0.f, (-240.f - 540.f) / plat::kPixelsPerUnit});
+    wide.setDrawingOrder(kCounterOrder);
+    wide.addComponent<plat::Sprite>().size = {(plat::kReferenceWidth + 2 * plat::kMaxExtendX) / plat::kPixelsPerUnit,
+                                              1080.f / plat::kPixelsPerUnit};
     // 1080 x 720 px standing on the bottom edge, its top 1200 px from the top of the screen.
     auto& counter = ctx.world.createObject("Counter");
     counter.setLocalPosition({0.f, -600.f / plat::kPixelsPerUnit});
@@ -201,6 +210,7 @@ void buildCounter(GameSceneContext& ctx) {
     auto& s = counter.addComponent<plat::Sprite>();
     s.setPicture("Images/Table/Counter");
     s.size = {1080.f / plat::kPixelsPerUnit, 720.f / plat::kPixelsPerUnit};
+    counter.addComponent<plat::ScreenExtension>().extension = wide.ref();
     ctx.counter = counter.ref();
 }
 
