@@ -335,6 +335,15 @@
       return out;
     },
     hold: on => { state.held = on; last = null; },
+    // The test build only: where a named object of the game is drawn, in CSS pixels, or null.
+    objectScreen: name => {
+      if (!M || !M._cc_object_screen) return null;
+      const at = withString(name, p => M.UTF8ToString(M._cc_object_screen(p)));
+      if (!at) return null;
+      const [x, y] = at.split(' ').map(Number);
+      const dpr = canvas.width / Math.max(1, canvas.clientWidth);
+      return { x: (painter.box.x + x * painter.box.scale) / dpr, y: (painter.box.y + y * painter.box.scale) / dpr };
+    },
     tagScreen: tag => {
       const at = withString(tag, p => M.UTF8ToString(M._cc_tag_screen(p)));
       if (!at) return null;

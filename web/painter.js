@@ -193,7 +193,8 @@ const Painter = (() => {
           if (!tiles[y * cols + x]) continue;
           let e = x;
           while (e + 1 < cols && tiles[y * cols + e + 1]) e++;
-          rects.push([x * tw, y * th, (e + 1) * tw, (y + 1) * th]);
+          // The last column and row of tiles are cut at the canvas's edges.
+          rects.push([x * tw, y * th, Math.min(this.canvas.width, (e + 1) * tw), Math.min(this.canvas.height, (y + 1) * th)]);
           x = e;
         }
       }

@@ -208,6 +208,21 @@ EMSCRIPTEN_KEEPALIVE const char* cc_tag_screen(const char* tag) {
     game->lastText = buf;
     return game->lastText.c_str();
 }
+
+// Where the named object is drawn, in reference pixels ("x y"), or "" when it is not shown: a
+// test taps a control of the game's with a real touch event.
+EMSCRIPTEN_KEEPALIVE const char* cc_object_screen(const char* name) {
+    Game* game = Game::instance.get();
+    if (!game || !name) return "";
+    const plat::SceneObject* o = game->world.find(name);
+    if (!o || !o->activeInHierarchy()) return "";
+    const plat::Vec2 p = o->onCanvas() ? plat::World::canvasToScreen(o->worldPosition())
+                                       : game->world.worldToScreen(o->worldPosition());
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f %.2f", p.x, p.y);
+    game->lastText = buf;
+    return game->lastText.c_str();
+}
 #endif
 
 }  // extern "C"
