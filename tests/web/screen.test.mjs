@@ -107,6 +107,10 @@ for (const [width, height] of SHAPES) {
 
 test('360 x 640: the options panel (export, import) holds play while open; a tap beside it or the back key closes it', async () => {
   const { context, page, errors } = await playScreen(360, 640);
+  // The second cat's serving is open: its can is on the counter and the paw's wait has begun.
+  await page.waitForFunction(() => window.catcounter.objectScreen('CanHolder') && window.catcounter.objectScreen('TouchCan'),
+                             null, { timeout: 15000 });
+  await page.waitForTimeout(1500);
   await tap(page, 'OptionButton');
   assert.ok(await shown(page, 'OptionPopup'));
   for (const name of ['ExportButton', 'ImportButton']) {
