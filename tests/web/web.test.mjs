@@ -157,20 +157,21 @@ test('the scripted run in the page ends as on the desktop, a touch can pays, and
   });
 
   await t.test('an export imported into a fresh page restores the profile', async () => {
-    await page.evaluate(() => window.catcounter.hold(true));
+    // The options panel holds play, so the profile stands still while it is open.
+    await page.evaluate(() => window.catcounter.hold(false));
+    await tapThrough(page, ['OptionButton']);
     mine = await storedFiles(page);
     const minePlayer = (await dump(page)).player;
-    const [download] = await Promise.all([
-      page.waitForEvent('download'),
-      tapThrough(page, ['OptionButton', 'ExportButton']),
-    ]);
+    const [download] = await Promise.all([page.waitForEvent('download'), tapThrough(page, ['ExportButton'])]);
     tar = readFileSync(await download.path());
     assert.equal(tar.length % 512, 0);
     writeFileSync(join(shots, 'profile.tar'), tar);
 
-    fresh = await openPage(browser, server.url);
+    // A new player, straight into the play scene, past the tutorial's question to the gear.
+    fresh = await openPage(browser, server.url + '?scene=GameScene');
     await fresh.page.waitForTimeout(300);
     assert.equal((await dump(fresh.page)).player.newPlayer, true);
+    await tapThrough(fresh.page, ['SkipButton']);
     const reloaded = fresh.page.waitForEvent('load');
     await importThroughOptions(fresh.page, { name: 'profile.tar', mimeType: 'application/x-tar', buffer: tar });
     await reloaded;
