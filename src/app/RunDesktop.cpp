@@ -97,8 +97,8 @@ double processCpuSeconds() {
     return secs(u.ru_utime) + secs(u.ru_stime);
 }
 
-// --bench-seconds: the game played in real time at the frame cap, as a player's machine runs it,
-// and what that costs: the CPU time of the whole process as a share of one core over the wall
+// --bench-seconds: the game played in real time at the frame cap, as a player's machine runs it
+// (after two seconds to settle), and what that costs: the CPU time of the whole process as a share of one core over the wall
 // time. This is the figure that drains a laptop's or a phone's battery while the game sits on
 // screen with only its idle animations running.
 void benchSeconds(plat::World& world, plat::sdl::SdlBackend& sdl, int64_t seconds, bool capped) {
@@ -106,6 +106,10 @@ void benchSeconds(plat::World& world, plat::sdl::SdlBackend& sdl, int64_t second
     auto d = world.devices();
     d.clock = &sdl;   // a script ran on the headless clock; from here on, real time
     world.setDevices(d);
+    // The start's own work (the sound bank rendering its clips, the picture workers) settles
+    // first: the figure is the state held, not the start.
+    const auto settled = Clock::now() + std::chrono::seconds(2);
+    while (Clock::now() < settled && !sdl.quitRequested() && !world.app().quitRequested()) world.step();
     const int64_t steps0 = sdl.framesDrawn(), presented0 = sdl.framesPresented();
     const double cpu0 = processCpuSeconds();
     const auto t0 = Clock::now();

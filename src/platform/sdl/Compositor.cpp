@@ -501,9 +501,9 @@ bool Compositor::finish(const std::vector<SDL_Texture*>& destroyed, bool mayReus
         if (!changes.empty()) dirty = visibleParts(changes, unchangedFrom, inLayer);
         if (dirty.empty()) {
             stats_.hidden = !changes.empty();
-            keep();
             if (mayReuseWindow) {
                 stats_.reused = true;
+                keep();
                 return false;
             }
         } else {
@@ -543,10 +543,25 @@ bool Compositor::finish(const std::vector<SDL_Texture*>& destroyed, bool mayReus
         clearTo(nullptr);
         for (const auto& c : commands_) runCommand(c);
     } else {
+        // What lies under an opaque picture that covers a whole region is not painted there:
+        // the region starts from the topmost such picture (in no layer) instead of the clear.
+        std::vector<SDL_Rect> opaque(commands_.size(), SDL_Rect{0, 0, 0, 0});
+        for (size_t i = 0; i < commands_.size(); ++i)
+            if (!inLayer[i]) opaque[i] = opaquePixels(commands_[i]);
         for (const SDL_Rect& r : regions) {
-            clearTo(&r);
+            size_t from = commands_.size();
+            while (from-- > 0) {
+                SDL_Rect inside;
+                if (opaque[from].w > 0 && SDL_IntersectRect(&opaque[from], &r, &inside) && SDL_RectEquals(&inside, &r)) break;
+            }
+            if (from >= commands_.size()) {
+                from = 0;
+                clearTo(&r);
+            } else {
+                setClip(&r);
+            }
             const SDL_FRect rf{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
-            for (size_t i = 0; i < commands_.size(); ++i)
+            for (size_t i = from; i < commands_.size(); ++i)
                 if (SDL_HasIntersectionF(&bounds[i], &rf)) runCommand(commands_[i]);
         }
         if (kept) presentRegions_ = regions;
