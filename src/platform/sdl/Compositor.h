@@ -2,8 +2,10 @@
 // Runs a frame's draw commands on the renderer. Most of a frame is the same as the one before
 // (the room, the counter, the shelves; only cats, cans and numbers move), and on a software
 // rasteriser every full-screen layer costs milliseconds. So the compositor redraws only the
-// regions where a command appeared, disappeared, moved or changed place in the order. A frame
-// with nothing changed is not drawn at all.
+// regions where a command appeared, disappeared, moved or changed place in the order, less what
+// an unchanged opaque picture drawn over the change hides (the cats breathing behind a dialog's
+// panel change nothing on screen); a region wholly under an opaque picture is painted from that
+// picture up. A frame with nothing visible changed is not drawn at all.
 //
 // Where the last frame is kept depends on the renderer. SDL's software renderer draws into the
 // window's own pixels, which stay as they were between frames: the regions are redrawn there
