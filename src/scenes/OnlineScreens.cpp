@@ -160,7 +160,10 @@ void buildDeviceLink(GameSceneContext& ctx, SceneObject& popup, SceneObject& pan
                   {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
                   [b = box.ref()] { plat::setShown(b, false); });
     box.setActive(false);
-    build::button(panel, "DeviceLinkButton", {0.f, -450.f}, {440.f, 140.f}, "Images/UI/ButtonLongBlue", "기기 연결",
+    // Under the coupon's button, or under the profile's file buttons where the options have them.
+    const bool files = ctx.world.services().profileTransfer().available();
+    build::button(panel, "DeviceLinkButton", {0.f, files ? -650.f : -450.f}, {440.f, files ? 110.f : 140.f},
+                  "Images/UI/ButtonLongBlue", "기기 연결",
                   {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
                   [b = box.ref(), ref] {
                       if (DeviceLink* l = ref.get()) l->reset();

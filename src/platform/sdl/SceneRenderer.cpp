@@ -32,7 +32,10 @@ std::vector<FillVertex> fullBox(Vec2 size) { return fillTriangles(size, FillMeth
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextRenderer& texts)
-    : renderer_(renderer), pictures_(pictures), texts_(texts), compositor_(renderer) {}
+    : renderer_(renderer), pictures_(pictures), texts_(texts), compositor_(renderer) {
+    // Changes under an opaque picture (a dialog's panel) are not redrawn.
+    compositor_.setOpaqueArea([this](SDL_Texture* t, SDL_Rect& texels) { return pictures_.opaqueArea(t, texels); });
+}
 
 // The renderer's side of the frame's steps: items drawn, layers as begin and end commands, the
 // end command covering what was drawn into the layer.
@@ -109,8 +112,13 @@ bool SceneRenderer::render(World& world, bool mayReuseWindow, bool mayHold) {
         ow = box_.windowWidth;
         oh = box_.windowHeight;
     }
-    const SDL_Rect screen{static_cast<int>(std::floor(box_.offsetX)), static_cast<int>(std::floor(box_.offsetY)),
-                          static_cast<int>(std::ceil(box_.width())), static_cast<int>(std::ceil(box_.height()))};
+    // The world is drawn over the whole view, the reference screen and what the window shows
+    // around it; bars only outside that.
+    const Vec2 viewTopLeft = box_.toWindow({box_.view.view.left, box_.view.view.top});
+    const Vec2 viewBottomRight = box_.toWindow({box_.view.view.right, box_.view.view.bottom});
+    const int viewX = static_cast<int>(std::floor(viewTopLeft.x)), viewY = static_cast<int>(std::floor(viewTopLeft.y));
+    const SDL_Rect screen{viewX, viewY, static_cast<int>(std::ceil(viewBottomRight.x)) - viewX,
+                          static_cast<int>(std::ceil(viewBottomRight.y)) - viewY};
     compositor_.begin(screen, sdlColor(cam ? cam->background : Color{0, 0, 0, 1}), ow, oh);
 
     collectDrawItems(world, canvasToWindow_, worldToWindow_, items_, compositor_.layers() ? &groups_ : nullptr);

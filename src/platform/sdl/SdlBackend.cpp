@@ -200,6 +200,7 @@ void SdlBackend::updateLetterbox() {
     box_ = Letterbox::fit(ow, oh);
     if (!options_.pictureBudgetBytes) pictures_->setBudgetBytes(pictureBudgetFor(ow, oh));
     scene_->setLetterbox(box_);
+    world_.setScreenView(box_.view);
     input_->setWindowSize(ww, wh);
     input_->setLetterbox(box_, ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.f);
 }
@@ -243,7 +244,10 @@ void SdlBackend::draw(World& world) {
     const bool drawn = scene_->render(world, !fresh, /*mayHold=*/!fresh);
     input_->setTextInputWanted(scene_->textInputWanted());
     const auto t1 = clock::now();
-    if (drawn) present();
+    if (drawn) {
+        present();
+        ++framesPresented_;
+    }
     lastRender_ = std::chrono::duration<double>(t1 - t0).count();
     lastPresent_ = std::chrono::duration<double>(clock::now() - t1).count();
     ++framesDrawn_;
