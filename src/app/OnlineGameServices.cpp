@@ -60,6 +60,9 @@ void OnlineGameServices::start() {
     if (auto doc = readJsonFile(dir + kAccountFile)) {
         if (const plat::Json* t = doc->find("token"); t && t->isString()) token = t->asString();
         if (const plat::Json* n = doc->find("name"); n && n->isString()) name_ = n->asString();
+    } else if (std::error_code ec; fs::exists(dir + kAccountFile, ec)) {
+        // Kept for a look rather than written over by the next account.
+        state::setAside(dir + kAccountFile, "not a readable account file", "nothing; a new account is made");
     }
     auto queue = std::make_unique<ReportQueue>(dir + kQueueFile);
     queue->load();

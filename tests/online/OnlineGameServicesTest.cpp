@@ -169,6 +169,17 @@ TEST(OnlineGameServices, SignsInReportsBothAchievementsAndKeepsTheTokenPrivate) 
     EXPECT_EQ(again.token(), token);
     EXPECT_EQ(server.answered("POST", "/v1/accounts"), 1);
     EXPECT_FALSE(again.logged(token));
+
+    // An account file that does not read is kept aside, and the device gets a new account.
+    again.client.reset();
+    {
+        std::ofstream damaged(a.dir + OnlineGameServices::kAccountFile, std::ios::trunc);
+        damaged << "{\"token\": ";
+    }
+    Device third("signin", server.url(), /*keep=*/true);
+    ASSERT_TRUE(third.signIn());
+    EXPECT_NE(third.token(), token);
+    EXPECT_TRUE(fs::exists(a.dir + OnlineGameServices::kAccountFile + std::string(".corrupt")));
     EXPECT_TRUE(again.logged("game services (online)"));
 }
 
