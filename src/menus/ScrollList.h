@@ -24,8 +24,6 @@ public:
     int firstLine() const { return first_; }
     int visibleLines() const;
     int lineCount() const;
-    // Scrolls so that `line` is shown (tests and keyboards use it as a player's drag would).
-    void showLine(int line);
     // Lays the rows out now (the scene start and tests call it before the first frame).
     void layout();
 

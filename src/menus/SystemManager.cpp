@@ -172,8 +172,6 @@ void SystemManager::setIllustPanel() {
     setSummaryBar(awaSlider.get(), awaText.get(), maxAwa, player.awareness);
 }
 
-void SystemManager::setQuestList() {}
-
 plat::Sequence SystemManager::appearPopPopup(std::string str) {
     plat::ObjectRef box = popPopup;
     plat::SceneObject* b = box.get();

@@ -111,7 +111,6 @@ public:
     void setStoreButton();
     void setPauseButton();
     void setIllustPanel();
-    void setQuestList();
     // Shows `str` in the pop-up message for one second; the caller runs the sequence.
     plat::Sequence appearPopPopup(std::string str);
 

@@ -192,7 +192,6 @@ plat::Sequence MainGameControl::gameSetting(int gameNum) {
                 b->setMinValue(0.f);
                 b->setValue(0.f);
                 b->setMaxValue(static_cast<float>(world().random().rangeInclusive(kPinataTaps.least, kPinataTaps.most)));
-                b->setValue(0.f);
             }
             pinataDTime = pinataTime;
             plat::setText(timeText, std::to_string(static_cast<int>(pinataTime)));
@@ -204,7 +203,7 @@ plat::Sequence MainGameControl::gameSetting(int gameNum) {
     }
 
     GuestCatControl* g = guests();
-    if (loopTiming && g && g->getoutcat) {
+    if (g && g->getoutcat) {
         setUIG();
         startLoop();
         catFootFlag = false;
@@ -274,7 +273,7 @@ plat::Sequence MainGameControl::PinataSetting() {
 }
 
 void MainGameControl::startSuccess() { startSequence(Success(), "Success"); }
-void MainGameControl::startFailure() { startSequence(Failure(0), "Failure"); }
+void MainGameControl::startFailure() { startSequence(Failure(), "Failure"); }
 
 // --- outcomes
 
@@ -356,7 +355,7 @@ plat::Sequence MainGameControl::Success() {
     if (MainGameManager* m = manager()) m->setGameClear(true, 1);
 }
 
-plat::Sequence MainGameControl::Failure(int /*num*/) {
+plat::Sequence MainGameControl::Failure() {
     curGame = 0;
     stopLoop();
     stopSequences("PinataSetting");
@@ -575,7 +574,3 @@ void MainGameControl::ContinueGame() {
     if (GuestCatControl* g = guests()) g->startAppearCatFoot();
 }
 
-plat::Sequence MainGameControl::startChuhr() {
-    co_await plat::wait(2.0);
-    chuhrFlag = true;
-}

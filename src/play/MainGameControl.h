@@ -120,7 +120,7 @@ public:
 
     // --- outcomes
     plat::Sequence Success();
-    plat::Sequence Failure(int num);
+    plat::Sequence Failure();
     plat::Sequence ChuhrSuccess(int num);   // started by a treat button, on GuestCatControl
 
     // --- the paw
@@ -147,7 +147,6 @@ public:
     bool servingOpen() const { return curGame != 0 && !successFlag && !stealCanFlag; }
     // A treat may be given now: the play loop runs on an open serving.
     bool treatAccepted() const { return chuhrFlag && servingOpen() && !holds.anyShown(); }
-    plat::Sequence startChuhr();
 
     // The five can displays, in type order.
     std::array<plat::SceneObject*, 5> canDisplays() const;

@@ -49,5 +49,3 @@ void GameServices::reportAchievement(Achievement which) {
 void GameServices::LostTinlarkBut() { reportAchievement(Achievement::Second); }
 
 void GameServices::WelecomeToCatWorldBut() { reportAchievement(Achievement::First); }
-
-void GameServices::UpdateAchievement() {}

@@ -29,7 +29,6 @@ public:
     void AuthenticateCallback(bool sucess);
     void LostTinlarkBut();
     void WelecomeToCatWorldBut();
-    void UpdateAchievement();
 
 private:
     void reportAchievement(Achievement which);

@@ -31,7 +31,6 @@ struct Affine {
     float a = 1, b = 0, c = 0, d = 1;
     Vec2 t{};
     Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + t.x, c * p.x + d * p.y + t.y}; }
-    Vec2 applyLinear(Vec2 p) const { return {a * p.x + b * p.y, c * p.x + d * p.y}; }
     // this after other: (this * other)(p) = this(other(p))
     Affine operator*(const Affine& o) const;
     // Length in the output of a unit step along local x / y.

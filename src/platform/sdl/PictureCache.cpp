@@ -93,7 +93,6 @@ void PictureCache::upload(Done& d) {
         return;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    ++rasterised_;
     auto& e = entries_[d.key];
     if (e.texture) {   // a duplicate request finished twice: keep the newer
         destroyedSince_.push_back(e.texture);
