@@ -11,7 +11,7 @@
 #include "platform/Wiring.h"
 #include "platform/World.h"
 #include "play/MainGameControl.h"
-#include "shell/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "state/ItemData.h"
 #include "state/PlayerData.h"
 
@@ -28,8 +28,6 @@ constexpr int kMaxAwareness = 2000000;
 plat::Vec2 approach(plat::Vec2 from, plat::Vec2 to, float factor) {
     return plat::lerp(from, to, std::clamp(factor, 0.f, 1.f));
 }
-
-SoundManager* sound() { return SoundManager::soundManager.get(); }
 
 Items* inventoryItem(const char* name) {
     for (Items& it : ItemData::getInventoryItem())
@@ -349,11 +347,9 @@ plat::Sequence GuestCatControl::AppearCatFoot() {
 
     co_await plat::wait(world().random().rangeInclusive(5, 10));
 
-    if (auto* s = sound()) {
-        s->secat_voice2();
-        s->pausebgmIdle();
-        s->bgmCat_Hudle();
-    }
+    playSound(SoundCue::CatVoice2);
+    playSound(SoundCue::MusicPause);
+    playSound(SoundCue::PawMusic);
     PlayGuestAni(1, "curiosity01", true, 0.f);
 
     for (;;) {
@@ -410,10 +406,8 @@ void GuestCatControl::startMoveCatFoot() { startSequence(moveCatFoot(), "moveCat
 void GuestCatControl::stopMoveCatFoot() { stopSequences("moveCatFoot"); }
 
 plat::Sequence GuestCatControl::DisappearCatFoot() {
-    if (auto* s = sound()) {
-        s->stopUISound2();
-        s->unpausebgmIdle();
-    }
+    playSound(SoundCue::PawMusicStop);
+    playSound(SoundCue::MusicResume);
     plat::setShown(openPawOf(frontPawVariant()), false);
     catFootFlag = true;
     catFootAppearFlag = false;
@@ -457,7 +451,7 @@ void GuestCatControl::spendItem(const char* itemName, int button) {
 void GuestCatControl::catItemToyButton() {
     if (!catFootAppearFlag) return;
     catFootAppearFlag = false;
-    if (auto* s = sound()) s->UIcat_toy();
+    playSound(SoundCue::ToyGiven);
     spendItem("catToy", 0);
     if (TreatFeedback* f = feedback.get()) f->toyGiven();
     // The approach ends before the cat could take the can; the serving goes on.
@@ -473,7 +467,7 @@ void GuestCatControl::giveTreat(int cats, const char* itemName, int button, cons
     // Only for a can on the counter whose serving is still open: a treat after the serving was
     // settled would settle it again and walk out the next serving's cats.
     if (!control || !control->treatAccepted() || !getoutcat) return;
-    if (auto* s = sound()) s->secat_voice1();
+    playSound(SoundCue::CatVoice1);
     PlayGuestAni(cats, animation, true, 0.f);
     control->chuhrFlag = false;
     // Runs on this component, so a game over that stops the play controller's sequences does

@@ -3,7 +3,7 @@
 #include "guests/GuestCatControl.h"
 #include "guests/GuestCatParts.h"
 #include "menus/MenuRows.h"
-#include "menus/MenuSound.h"
+#include "sound/SoundManager.h"
 #include "menus/MenuUi.h"
 #include "menus/SystemManager.h"
 #include "platform/Bar.h"
@@ -79,7 +79,7 @@ void CatBook::openDetail(SystemManager& sm, int num) {
     const CatData& data = roster[num];
     const Cats& cat = cats[num];
 
-    menus::sound(&SoundManager::UIbut_click);
+    playSound(SoundCue::ButtonClick);
     if (auto* t = sm.catNameText.get()) t->text = shownName(data, cat);
     sm.textCatName();
 

@@ -2,7 +2,7 @@
 
 #include "menus/MenuRows.h"
 #include "menus/MenuCheer.h"
-#include "menus/MenuSound.h"
+#include "sound/SoundManager.h"
 #include "menus/MenuUi.h"
 #include "menus/SystemManager.h"
 #include "platform/Image.h"
@@ -101,12 +101,12 @@ void EnhancementRows::press(SystemManager& sm, int type) {
         if (!next) return;
         const int price = *next;
         if (player.Gold < price) return;
-        menus::sound(&SoundManager::UIstore_upgrade);
+        playSound(SoundCue::StoreUpgraded);
         player.Gold -= price;
         progress.curLevel += 1;
     } else {
         if (player.Gold < entry->openGold) return;
-        menus::sound(&SoundManager::UIstore_can_open);
+        playSound(SoundCue::StoreCanOpened);
         player.Gold -= entry->openGold;
         progress.openFlag = true;
     }
@@ -118,7 +118,7 @@ void EnhancementRows::press(SystemManager& sm, int type) {
 }
 
 void EnhancementRows::fold(SystemManager& sm, int row) {
-    menus::sound(&SoundManager::UIbut_click);
+    playSound(SoundCue::ButtonClick);
     EnhancementRowParts* parts = rowObject(sm, row);
     plat::SceneObject* explanation = parts ? parts->explanation.get() : nullptr;
     plat::setShown(explanation, !menus::shown(explanation));

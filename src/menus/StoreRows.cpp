@@ -3,7 +3,7 @@
 #include "guests/GuestCatControl.h"
 #include "menus/MenuRows.h"
 #include "menus/MenuCheer.h"
-#include "menus/MenuSound.h"
+#include "sound/SoundManager.h"
 #include "menus/MenuUi.h"
 #include "menus/SystemManager.h"
 #include "platform/World.h"
@@ -224,7 +224,7 @@ void StoreRows::buyTreat(SystemManager& sm, int num) {
 }
 
 void StoreRows::buyTablecloth(SystemManager& sm, int row) {
-    menus::sound(&SoundManager::UIbut_click);
+    playSound(SoundCue::ButtonClick);
     Player& player = PlayerData::getPlayer();
     if (row < 0 || row >= kTablecloths || player.Gold <= kTableclothTable[row].price) return;
     Items* item = findItem(kTableclothTable[row].item);
@@ -248,11 +248,11 @@ void StoreRows::applyTablecloth(SystemManager& sm, int row) {
         if (k != row && countOf(kTableclothTable[k].item) > 0) setPrice(rowOf(cloths_, k), "적용");
     PlayerData::getPlayer().tablecloth = row;
     menus::setPicture(sm.tablebo.get(), kTableclothPicture + std::to_string(row));
-    menus::sound(&SoundManager::UIbut_click);
+    playSound(SoundCue::ButtonClick);
 }
 
 void StoreRows::buyMap(SystemManager& /*sm*/, int row) {
-    menus::sound(&SoundManager::UIbut_click);
+    playSound(SoundCue::ButtonClick);
     Player& player = PlayerData::getPlayer();
     if (row < 0 || row >= kMaps || player.Gold <= kMapTable[row].price) return;
     Items* item = findItem(kMapTable[row].item);

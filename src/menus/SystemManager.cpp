@@ -2,7 +2,7 @@
 
 #include "guests/GuestCatControl.h"
 #include "menus/MenuRows.h"
-#include "menus/MenuSound.h"
+#include "sound/SoundManager.h"
 #include "menus/MenuUi.h"
 #include "play/MainGameControl.h"
 #include "platform/Wiring.h"
@@ -97,7 +97,7 @@ void SystemManager::setMenuLabel(const std::string& text) {
 }
 
 bool SystemManager::openPanel(Panel which, const char* title) {
-    menus::sound(&SoundManager::UIbut_click);
+    playSound(SoundCue::ButtonClick);
     plat::SceneObject* own = panelRef(which).get();
     if (own && own->activeSelf()) {
         setPauseButton();

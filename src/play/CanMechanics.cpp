@@ -4,7 +4,7 @@
 #include "platform/Bar.h"
 #include "platform/Squash.h"
 #include "platform/World.h"
-#include "shell/SoundManager.h"
+#include "sound/SoundManager.h"
 
 #include <array>
 #include <string>
@@ -25,7 +25,7 @@ const std::array<std::string, 10>& dragPointTags() {
 // A random variant of the tap sound, shared by the gauge and the pinata.
 void tapSound(MainGameControl& c) {
     const int variant = c.world().random().rangeInclusive(0, 2);
-    if (SoundManager* s = MainGameControl::sound()) s->UIcan_gauge(variant);
+    playSound(gaugeKnock(variant));
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ bool CanMechanics::release(MainGameControl& c) {
 
 bool CanMechanics::pressTouch(MainGameControl& c, const std::string& tag) {
     if (tag != "CanRing") return false;
-    if (SoundManager* s = MainGameControl::sound()) s->UIcan_touch2();
+    playSound(SoundCue::CanTapped);
     c.startSuccess();
     return true;
 }
@@ -69,14 +69,14 @@ bool CanMechanics::pressTouch(MainGameControl& c, const std::string& tag) {
 
 void CanMechanics::pressSlice(MainGameControl& c, const std::string& tag) {
     if (tag != "CanRing") return;
-    if (SoundManager* s = MainGameControl::sound()) s->UIcan_slice();
+    playSound(SoundCue::SliceLoop);
     c.sliceStartFlag = true;
     plat::setShown(c.sliceStartMark, true);
 }
 
 void CanMechanics::holdSlice(MainGameControl& c, const std::string& tag) {
     if (tag == "SliceEndPoint") {
-        if (SoundManager* s = MainGameControl::sound()) s->UIcan_slice();
+        playSound(SoundCue::SliceLoop);
         // The end mark lights only for a slice that began on the ring; once lit it stays.
         plat::setShown(c.sliceEndMark, c.sliceStartFlag);
         c.sliceEndFlag = true;
@@ -99,7 +99,7 @@ bool CanMechanics::releaseSlice(MainGameControl& c) {
 
 void CanMechanics::holdDrag(MainGameControl& c, bool hitSomething, const std::string& tag) {
     if (!hitSomething) return;
-    if (SoundManager* s = MainGameControl::sound()) s->UIcan_drag();
+    playSound(SoundCue::DragLoop);
     for (int k = 1; k <= static_cast<int>(MainGameControl::kDragPoints); ++k) {
         if (tag != dragPointTags()[static_cast<size_t>(k - 1)]) continue;
         // A point counts only once the one before it has been reached.
@@ -111,7 +111,7 @@ void CanMechanics::holdDrag(MainGameControl& c, bool hitSomething, const std::st
 }
 
 bool CanMechanics::releaseDrag(MainGameControl& c) {
-    if (SoundManager* s = MainGameControl::sound()) s->stopUISound();
+    playSound(SoundCue::InterfaceStop);
     bool any = false, all = true;
     for (bool f : c.dragFlag) {
         any = any || f;

@@ -13,7 +13,7 @@
 #include "platform/Wiring.h"
 #include "platform/World.h"
 #include "shell/GameManager.h"
-#include "shell/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "state/CanData.h"
 #include "state/CanTypeData.h"
 #include "state/Counter.h"
@@ -46,8 +46,6 @@ std::array<plat::SceneObject*, 5> MainGameControl::canDisplays() const {
 GuestCatControl* MainGameControl::guests() const { return guestControl.get(); }
 
 MainGameManager* MainGameControl::manager() const { return gameManager.get(); }
-
-SoundManager* MainGameControl::sound() { return SoundManager::soundManager.get(); }
 
 plat::Bar* MainGameControl::bar() const {
     plat::SceneObject* s = slider.get();
@@ -316,10 +314,8 @@ plat::Sequence MainGameControl::Success() {
         co_return;
     }
 
-    if (SoundManager* s = sound()) {
-        s->UIcan_open();
-        s->seCat_Meow();
-    }
+    playSound(SoundCue::CanOpened);
+    playSound(SoundCue::CatMeow);
     // Every display's opened state, as the shown can's is the one that counts.
     for (size_t i = 0; i < openCans.size(); ++i) {
         plat::setShown(openCans[i], true);
@@ -338,7 +334,7 @@ plat::Sequence MainGameControl::Success() {
     counter::addSaturated(p.Gold, play::payout(curGame));
     if (PlayFeedback* f = feedback.get()) f->canPaid(p.Gold - goldBefore);
     counter::addSaturated(p.totalCan, 1);
-    if (SoundManager* s = sound()) s->UIget_coin();
+    playSound(SoundCue::CoinsPaid);
     curGame = 0;
     counter::addSaturated(p.curCan, 1);
     if (MainGameManager* m = manager()) m->settleServing(1);
@@ -362,10 +358,8 @@ plat::Sequence MainGameControl::Failure() {
     hideGaugeAndTimer();
     chuhrFlag = false;
     loopTiming = false;
-    if (SoundManager* s = sound()) {
-        s->UIcan_fail();
-        s->seCat_Angry();
-    }
+    playSound(SoundCue::CanFailed);
+    playSound(SoundCue::CatAngry);
     hideTouchGuides();
     if (stealCanFlag) co_return;
 
@@ -464,7 +458,7 @@ void MainGameControl::pawCheck(bool hitCatFoot, float worldY) {
         !g->catFootAppearFlag)
         return;
 
-    if (SoundManager* s = sound()) s->seCat_Sad();
+    playSound(SoundCue::CatSad);
     if (GameManager* gm = GameManager::gameManager.get(); gm && gm->vibrate) world().app().vibrate();
 
     startSequence(Attack(), "Attack");
@@ -498,7 +492,7 @@ void MainGameControl::GameOver() {
     plat::SceneObject* popup = GameOverPopup.get();
     plat::setShown(gameOverConfirm, false);
 
-    if (SoundManager* s = sound()) s->UIcat_gameover();
+    playSound(SoundCue::GameOver);
 
     Player& p = play::player();
     const bool record = p.curCan > p.bestCan;

@@ -24,7 +24,6 @@ class CameraShake;
 class GuestCatControl;
 class MainGameManager;
 class PlayFeedback;
-class SoundManager;
 
 class MainGameControl : public plat::Component {
     PLAT_COMPONENT(MainGameControl)
@@ -150,10 +149,9 @@ public:
 
     // The five can displays, in type order.
     std::array<plat::SceneObject*, 5> canDisplays() const;
-    // The sibling components on "GameManager" and the sound manager (null when absent).
+    // The sibling components on "GameManager" (null when absent).
     GuestCatControl* guests() const;
     MainGameManager* manager() const;
-    static SoundManager* sound();
     plat::Bar* bar() const;
 
     // Starts an outcome on this component (the gesture rules call these).

@@ -9,7 +9,7 @@
 #include "platform/Text.h"
 #include "platform/Wiring.h"
 #include "platform/World.h"
-#include "shell/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "state/CanData.h"
 #include "state/Counter.h"
 #include "state/Player.h"
@@ -191,11 +191,11 @@ void MainGameManager::restartGame() {
     MainGameControl* c = control();
     if (p.resetGameFlag) {
         if (p.Dia < kContinueDia) return;
-        if (SoundManager* s = SoundManager::soundManager.get()) s->UIstore_upgrade();
+        playSound(SoundCue::StoreUpgraded);
         p.Dia -= kContinueDia;
     } else {
         if (p.Gold < kContinueGold) return;
-        if (SoundManager* s = SoundManager::soundManager.get()) s->UIstore_upgrade();
+        playSound(SoundCue::StoreUpgraded);
         p.Gold -= kContinueGold;
     }
     // Both continues give the hearts back: a diamond continue that left them at 0 would end the
@@ -272,7 +272,7 @@ void MainGameManager::setTutorial() {
 }
 
 void MainGameManager::nextPage() {
-    if (SoundManager* s = SoundManager::soundManager.get()) s->UIbut_click();
+    playSound(SoundCue::ButtonClick);
     if (!tutorial) return;
     for (int i = 0; i <= kTutorialPages - 2; ++i) {
         plat::SceneObject* page = tutorialPages[static_cast<size_t>(i)].get();

@@ -27,7 +27,7 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/World.h"
-#include "shell/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "state/CatRoster.h"
 
 #include <cstdio>
@@ -224,35 +224,35 @@ void buildSoundManager(GameSceneContext& ctx) {
     music.setLoop(true);
     music.playOnAwake = true;
     auto& sm = obj.addComponent<SoundManager>();
-    sm.uiSound = plat::ComponentRef<plat::AudioSource>(&channel(obj.createChild("uiSound")));
-    sm.uiSound2 = plat::ComponentRef<plat::AudioSource>(&channel(obj.createChild("uiSound2")));
-    sm.seSound = plat::ComponentRef<plat::AudioSource>(&channel(obj.createChild("seSound")));
+    sm.uiChannel = plat::ComponentRef<plat::AudioSource>(&channel(obj.createChild("uiSound")));
+    sm.uiChannel2 = plat::ComponentRef<plat::AudioSource>(&channel(obj.createChild("uiSound2")));
+    sm.voiceChannel = plat::ComponentRef<plat::AudioSource>(&channel(obj.createChild("seSound")));
 
-    sm.Idle = "Idle";
-    sm.Cat_Hudle = "Cat_Hudle";
-    sm.but_click = "but_click";
-    sm.get_coin = "get_coin";
-    sm.can_open = "can_open";
-    sm.can_fail = "can_fail";
-    sm.store_can_open = "store_can_open";
-    sm.can_touch = "can_touch";
-    sm.store_upgrade = "store_upgrade";
-    sm.cat_gameover = "cat_gameover";
-    sm.cat_toy = "cat_toy";
-    sm.can_drag = "can_drag";
-    sm.can_gauge00 = "can_gauge00";
-    sm.can_gauge01 = "can_gauge01";
-    sm.can_gauge02 = "can_gauge02";
-    sm.can_slide = "can_slide";
-    sm.can_touch2 = "can_touch2";
-    sm.cat_voice1 = "cat_voice1";
-    sm.cat_voice2 = "cat_voice2";
-    sm.cat_voice3 = "cat_voice3";
-    sm.Cat_Angry = "Cat_Angry";
-    sm.Cat_Meow00 = "Cat_Meow00";
-    sm.Cat_Meow01 = "Cat_Meow01";
-    sm.Cat_Meow02 = "Cat_Meow02";
-    sm.Cat_Sad = "Cat_Sad";
+    sm.idleMusic = "Idle";
+    sm.pawMusic = "Cat_Hudle";
+    sm.buttonClick = "but_click";
+    sm.coinsPaid = "get_coin";
+    sm.canOpened = "can_open";
+    sm.canFailed = "can_fail";
+    sm.storeCanOpened = "store_can_open";
+    sm.canTouched = "can_touch";
+    sm.storeUpgraded = "store_upgrade";
+    sm.gameOver = "cat_gameover";
+    sm.toyGiven = "cat_toy";
+    sm.dragLoop = "can_drag";
+    sm.gaugeKnock0 = "can_gauge00";
+    sm.gaugeKnock1 = "can_gauge01";
+    sm.gaugeKnock2 = "can_gauge02";
+    sm.sliceLoop = "can_slide";
+    sm.canTapped = "can_touch2";
+    sm.catVoice1 = "cat_voice1";
+    sm.catVoice2 = "cat_voice2";
+    sm.catVoice3 = "cat_voice3";
+    sm.catAngry = "Cat_Angry";
+    sm.catMeow0 = "Cat_Meow00";
+    sm.catMeow1 = "Cat_Meow01";
+    sm.catMeow2 = "Cat_Meow02";
+    sm.catSad = "Cat_Sad";
 
     // The three bars belong in the options panel, which moves them there; until then they
     // wait in a hidden holder so they are never drawn loose on the play screen.
@@ -261,9 +261,9 @@ void buildSoundManager(GameSceneContext& ctx) {
     ctx.bgmSlider = volumeBar(bars, "bgmSlider");
     ctx.uiSlider = volumeBar(bars, "UISlider");
     ctx.seSlider = volumeBar(bars, "seSlider");
-    sm.bgmSlider = ctx.bgmSlider->getComponentRef<plat::Bar>();
-    sm.UISlider = ctx.uiSlider->getComponentRef<plat::Bar>();
-    sm.seSlider = ctx.seSlider->getComponentRef<plat::Bar>();
+    sm.musicBar = ctx.bgmSlider->getComponentRef<plat::Bar>();
+    sm.uiBar = ctx.uiSlider->getComponentRef<plat::Bar>();
+    sm.voiceBar = ctx.seSlider->getComponentRef<plat::Bar>();
 }
 
 }  // namespace
