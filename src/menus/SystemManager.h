@@ -7,6 +7,7 @@
 #include "menus/CatBook.h"
 #include "menus/EnhancementRows.h"
 #include "menus/StoreRows.h"
+#include "options/OptionsEvents.h"
 #include "platform/Bar.h"
 #include "platform/Button.h"
 #include "platform/Component.h"
@@ -24,9 +25,13 @@ class GuestCatControl;
 class MainGameControl;
 class StoreRowParts;
 
-class SystemManager : public plat::Component {
+class SystemManager : public plat::Component, public CouponListener {
     PLAT_COMPONENT(SystemManager)
 public:
+    // --- what the options tell the menus
+    plat::Sequence couponMessage(std::string text) override { return appearPopPopup(std::move(text)); }
+    void couponRedeemed() override { setStoreItem(); }
+
     plat::ComponentRef<plat::Text> MenuInfoText;
     plat::ComponentRef<plat::Button> QuestButton;
     plat::ComponentRef<plat::Button> IntemsionButton;

@@ -12,7 +12,7 @@
 #include "platform/Text.h"
 #include "platform/Wiring.h"
 #include "platform/World.h"
-#include "shell/GameManager.h"
+#include "options/GameManager.h"
 #include "sound/SoundManager.h"
 #include "state/CanData.h"
 #include "state/CanTypeData.h"

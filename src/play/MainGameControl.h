@@ -4,6 +4,7 @@
 // can's opening gesture (CanMechanics) and to the paw check, and settles the serving as won, lost,
 // fed by a treat or stolen. It also keeps the hearts, gold and diamond texts, the game-over dialog
 // and the per-frame save of the three stores. Lives on "GameManager".
+#include "options/OptionsEvents.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/SceneObject.h"
@@ -25,9 +26,14 @@ class GuestCatControl;
 class MainGameManager;
 class PlayFeedback;
 
-class MainGameControl : public plat::Component {
+class MainGameControl : public plat::Component, public PlayOptionsListener {
     PLAT_COMPONENT(MainGameControl)
 public:
+    // --- what the options tell the play
+    void optionsPanelOpened() override { holdPlay(); }
+    void touchGuideSwitched() override { setUIG(); }
+    bool closeTopmostHold() override { return holds.closeTopmost(); }
+
     // Can types, in the order the save files number them.
     enum GameNum { touch = 1, slice = 2, drag = 3, gauge = 4, pinata = 5 };
 

@@ -19,8 +19,8 @@
 #include "services/RankingBoard.h"
 #include "services/RewardAds.h"
 #include "services/RewardCoolTime.h"
-#include "shell/GameManager.h"
-#include "shell/SwitchLook.h"
+#include "options/GameManager.h"
+#include "options/SwitchLook.h"
 
 namespace {
 
@@ -162,7 +162,7 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
     auto& open = build::iconButton(canvas, "OptionButton", {445, 870}, {120, 120}, "Images/UI/Gear",
                                    [p = popup.ref()] { plat::setShown(p, true); });
     open.object().setDrawingOrder(kHudOrder);
-    gm.OptionButton = open.object().ref();
+    gm.optionButton = open.object().ref();
 }
 
 void buildQuitPopup(GameSceneContext& ctx, GameManager& gm) {
@@ -177,7 +177,7 @@ void buildQuitPopup(GameSceneContext& ctx, GameManager& gm) {
     build::button(dialog, "QuitConfirmButton", {-180, -170}, {330, 130}, "Images/UI/ButtonLongOrange", "종료",
                   {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
                   [self] {
-                      if (auto* g = self.get()) g->QuitButton();
+                      if (auto* g = self.get()) g->quit();
                   })
         .button;
     auto& cancel = build::button(dialog, "QuitCancelButton", {180, -170}, {330, 130}, "Images/UI/ButtonLongGrey",
@@ -185,7 +185,7 @@ void buildQuitPopup(GameSceneContext& ctx, GameManager& gm) {
                                  closeAndResume(ctx, popup.ref()))
                        .button;
     popup.setActive(false);
-    gm.QuitPopup = popup.ref();
+    gm.quitPopup = popup.ref();
     holdPlayWhileShown(ctx, popup, {&cancel});
 }
 
@@ -324,7 +324,7 @@ void buildShellUi(GameSceneContext& ctx) {
     auto& gm = ctx.gameManager->addComponent<GameManager>();
     gm.couponSalt = settings.couponSalt;
     gm.couponHash = settings.couponHash;
-    gm.systemManager = ctx.systemManager;
+    gm.couponListener = ctx.systemManager;
 
     buildOptions(ctx, gm);
     buildQuitPopup(ctx, gm);

@@ -2,7 +2,7 @@
 // counted); hit while it hovers it costs a heart but the can stays; a second hit is ignored.
 #include "scenarios/PlayScene.h"
 
-#include "shell/GameManager.h"
+#include "options/GameManager.h"
 
 #include <algorithm>
 #include <set>

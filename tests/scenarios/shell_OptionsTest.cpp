@@ -5,7 +5,7 @@
 #include "menus/SystemManager.h"
 #include "play/MainGameControl.h"
 #include "platform/InputField.h"
-#include "shell/GameManager.h"
+#include "options/GameManager.h"
 
 #include <string>
 #include <vector>
