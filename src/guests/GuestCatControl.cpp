@@ -10,7 +10,6 @@
 #include "platform/Text.h"
 #include "platform/Wiring.h"
 #include "platform/World.h"
-#include "play/MainGameControl.h"
 #include "sound/SoundManager.h"
 #include "state/ItemData.h"
 #include "state/PlayerData.h"
@@ -70,7 +69,7 @@ void GuestCatControl::remapReferences(const plat::CloneMap& m) {
     m.remap(pawReach);
     for (auto& r : treatButtons) m.remap(r);
     for (auto& r : treatCounts) m.remap(r);
-    m.remap(gameControl);
+    serving.remap(m);
     m.remap(feedback);
 }
 
@@ -82,7 +81,7 @@ void GuestCatControl::listHandles(plat::Wiring& w) const {
     w("pawReach", pawReach);
     for (size_t i = 0; i < treatButtons.size(); ++i)
         w("treatButtons[" + std::to_string(i) + "]", treatButtons[i])("treatCounts[" + std::to_string(i) + "]", treatCounts[i]);
-    w("gameControl", gameControl)("feedback", feedback);
+    w("serving", serving)("feedback", feedback);
 }
 
 void GuestCatControl::settingGuestList() {
@@ -320,8 +319,6 @@ void GuestCatControl::placePaw(plat::Vec2 world) {
     if (PawReach* look = pawReach.get()) look->follow();
 }
 
-MainGameControl* GuestCatControl::playController() const { return gameControl.get(); }
-
 plat::SceneObject* GuestCatControl::openPawOf(const plat::SceneObject* variant) const {
     for (size_t k = 0; k < pawVariants.size() && k < pawOpen.size(); ++k)
         if (variant && pawVariants[k].get() == variant) return pawOpen[k].get();
@@ -368,7 +365,7 @@ plat::Sequence GuestCatControl::AppearCatFoot() {
 
     stopMoveCatFoot();
     startDisappearCatFoot();
-    if (MainGameControl* control = playController()) control->startStealCan();
+    if (ServingEvents* s = serving.get()) s->pawTookCan();
     PlayGuestAni(1, "idle", true, 0.f);
     co_await plat::nextFrame();
 }
@@ -463,16 +460,15 @@ void GuestCatControl::catItemToyButton() {
 }
 
 void GuestCatControl::giveTreat(int cats, const char* itemName, int button, const char* animation) {
-    MainGameControl* control = playController();
+    ServingEvents* control = serving.get();
     // Only for a can on the counter whose serving is still open: a treat after the serving was
     // settled would settle it again and walk out the next serving's cats.
     if (!control || !control->treatAccepted() || !getoutcat) return;
     playSound(SoundCue::CatVoice1);
     PlayGuestAni(cats, animation, true, 0.f);
-    control->chuhrFlag = false;
     // Runs on this component, so a game over that stops the play controller's sequences does
     // not cut a treat short.
-    startSequence(control->ChuhrSuccess(cats));
+    startSequence(control->treatGiven(cats));
     spendItem(itemName, button);
     if (TreatFeedback* f = feedback.get()) f->treatGiven(button, cats);
     catFootAppearFlag = false;

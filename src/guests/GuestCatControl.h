@@ -15,6 +15,7 @@
 #include "platform/Math.h"
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
+#include "guests/ServingEvents.h"
 
 #include <array>
 #include <string>
@@ -24,7 +25,6 @@ namespace plat {
 class Button;
 class Text;
 }
-class MainGameControl;
 class TreatFeedback;
 class PawReach;
 
@@ -55,11 +55,11 @@ public:
     std::vector<plat::ObjectRef> pawOpen;
     plat::ComponentRef<PawReach> pawReach;
     // The toy and the three treat buttons (toy, treat, treat bundle, great treat), each with its
-    // count label, and the play controller on "GameManager".
+    // count label, and the play controller on "GameManager" that hears how the serving goes.
     static constexpr int kTreatButtons = 4;
     std::array<plat::ComponentRef<plat::Button>, kTreatButtons> treatButtons;
     std::array<plat::ComponentRef<plat::Text>, kTreatButtons> treatCounts;
-    plat::ComponentRef<MainGameControl> gameControl;
+    plat::InterfaceRef<ServingEvents> serving;
     // Shows the toy and the treats going where they go; told after the item was given.
     plat::ComponentRef<TreatFeedback> feedback;
 
@@ -129,7 +129,6 @@ private:
     plat::SceneObject* openPawOf(const plat::SceneObject* variant) const;
     void movePawToward(plat::Vec2 target);
     void placePaw(plat::Vec2 world);
-    MainGameControl* playController() const;
     // Spends one of the item and writes the new count on the button; at 0 the button goes off.
     void spendItem(const char* itemName, int button);
     void giveTreat(int cats, const char* itemName, int button, const char* animation);

@@ -17,7 +17,6 @@ Option& GameManager::options() { return PlayerData::getOption(); }
 
 PlayOptionsListener* GameManager::play() const { return object().getComponent<PlayOptionsListener>(); }
 
-CouponListener* GameManager::coupons() const { return dynamic_cast<CouponListener*>(couponListener.get()); }
 
 namespace {
 
@@ -96,7 +95,7 @@ void GameManager::confirmCoupon() {
     Player& player = PlayerData::getPlayer();
     if (player.coupon.empty()) player.coupon.add(false);
     if (player.coupon[0]) {
-        if (CouponListener* menus = coupons()) startSequence(menus->couponMessage(kCouponUsed));
+        if (CouponListener* menus = couponListener.get()) startSequence(menus->couponMessage(kCouponUsed));
         return;
     }
     counter::addSaturated(player.Gold, kCouponGold);
@@ -104,7 +103,7 @@ void GameManager::confirmCoupon() {
     for (Items& item : ItemData::getInventoryItem())
         if (item.name == "GoldChuhr" || item.name == "GoldChuhr2" || item.name == "GreatChuhr") counter::addSaturated(item.possession, 1);
     player.coupon.set(0, true);
-    if (CouponListener* menus = coupons()) menus->couponRedeemed();
+    if (CouponListener* menus = couponListener.get()) menus->couponRedeemed();
 }
 
 void GameManager::clearCouponBox() {

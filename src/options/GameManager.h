@@ -39,8 +39,8 @@ public:
     plat::ObjectRef vibOffGlow;
     plat::ObjectRef uiGuideOnGlow;
     plat::ObjectRef uiGuideOffGlow;
-    // The menus (a CouponListener), for the coupon's pop-up message and the store's treat rows.
-    plat::ComponentRef<plat::Component> couponListener;
+    // The menus, for the coupon's pop-up message and the store's treat rows.
+    plat::InterfaceRef<CouponListener> couponListener;
 
     // The configured coupon, set in the scene: the SHA-256 of the salt followed by the code (the
     // code itself is never shipped). Never logged or shown.
@@ -66,7 +66,6 @@ public:
 private:
     // The live options record of the profile store.
     static Option& options();
-    // The listeners above, when they are there (null otherwise).
+    // The play controller on this object, when it is there (null otherwise).
     PlayOptionsListener* play() const;
-    CouponListener* coupons() const;
 };

@@ -389,6 +389,11 @@ plat::Sequence MainGameControl::Failure() {
     if (MainGameManager* m = manager()) m->setGameClear(true, 1);
 }
 
+plat::Sequence MainGameControl::treatGiven(int cats) {
+    chuhrFlag = false;
+    return ChuhrSuccess(cats);
+}
+
 plat::Sequence MainGameControl::ChuhrSuccess(int num) {
     endServingAsSuccess();
     if (stealCanFlag) co_return;

@@ -4,6 +4,7 @@
 // can's opening gesture (CanMechanics) and to the paw check, and settles the serving as won, lost,
 // fed by a treat or stolen. It also keeps the hearts, gold and diamond texts, the game-over dialog
 // and the per-frame save of the three stores. Lives on "GameManager".
+#include "guests/ServingEvents.h"
 #include "options/OptionsEvents.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -26,13 +27,17 @@ class GuestCatControl;
 class MainGameManager;
 class PlayFeedback;
 
-class MainGameControl : public plat::Component, public PlayOptionsListener {
+class MainGameControl : public plat::Component, public PlayOptionsListener, public ServingEvents {
     PLAT_COMPONENT(MainGameControl)
 public:
     // --- what the options tell the play
     void optionsPanelOpened() override { holdPlay(); }
     void touchGuideSwitched() override { setUIG(); }
     bool closeTopmostHold() override { return holds.closeTopmost(); }
+    // --- what the guests tell the play
+    plat::Sequence treatGiven(int cats) override;
+    void pawTookCan() override { startStealCan(); }
+    bool canTaken() const override { return stealCanFlag; }
 
     // Can types, in the order the save files number them.
     enum GameNum { touch = 1, slice = 2, drag = 3, gauge = 4, pinata = 5 };
@@ -151,7 +156,7 @@ public:
     // A can is on the counter and its serving is not settled yet (no success, failure or theft).
     bool servingOpen() const { return curGame != 0 && !successFlag && !stealCanFlag; }
     // A treat may be given now: the play loop runs on an open serving.
-    bool treatAccepted() const { return chuhrFlag && servingOpen() && !holds.anyShown(); }
+    bool treatAccepted() const override { return chuhrFlag && servingOpen() && !holds.anyShown(); }
 
     // The five can displays, in type order.
     std::array<plat::SceneObject*, 5> canDisplays() const;

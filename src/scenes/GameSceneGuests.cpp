@@ -279,7 +279,7 @@ void buildGuestArea(GameSceneContext& ctx) {
     guests.CatListObjTrans = guests.CatListObj;
     const auto* control = ctx.gameManager->getComponent<MainGameControl>();
     guests.catFootObj = buildPaw(world, guests, control ? control->canObject : plat::ObjectRef());
-    guests.gameControl = ctx.gameManager->getComponentRef<MainGameControl>();
+    guests.serving = ctx.gameManager->getComponentRef<MainGameControl>();
     if (auto* play = ctx.gameManager->getComponent<MainGameControl>()) play->guestControl = &guests;
     if (auto* manager = ctx.gameManager->getComponent<MainGameManager>()) manager->guestControl = &guests;
 
