@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "platform/CommandLineRules.h"
-#include "platform/sdl/DesktopOptions.h"
+#include "platform/DesktopOptions.h"
 
 #include <CLI/CLI.hpp>
 

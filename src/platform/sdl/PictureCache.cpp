@@ -1,7 +1,7 @@
 #include "platform/sdl/PictureCache.h"
 
 #include "platform/sdl/DirectPainter.h"
-#include "platform/sdl/Geometry.h"
+#include "platform/draw/Geometry.h"
 #include "platform/Log.h"
 
 #include <SDL.h>

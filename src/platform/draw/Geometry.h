@@ -1,7 +1,7 @@
 #pragma once
-// Pure drawing geometry of the SDL backend, kept free of SDL so it can be tested on its own:
-// the letterbox that fits the reference screen into a window, affine maps from an object's
-// box to window pixels, and the outlines of partly filled pictures.
+// Drawing geometry shared by the desktop and browser backends, free of SDL so it can be tested
+// on its own: the letterbox that fits the reference screen into a window, affine maps from an
+// object's box to window pixels, and the outlines of partly filled pictures.
 #include "platform/Image.h"
 #include "platform/Math.h"
 
