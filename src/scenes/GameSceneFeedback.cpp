@@ -5,6 +5,7 @@
 // components it wires are told of an outcome after the game has settled it.
 //
 // It runs last, so it finds the objects it decorates by their names once, here in the builder.
+#include "scenes/DrawingOrders.h"
 #include "scenes/GameSceneContext.h"
 #include "scenes/SceneBuild.h"
 
@@ -29,8 +30,8 @@
 
 namespace {
 
-// Over the heads-up display and the treat buttons, under the menu panels.
-constexpr int kFeedbackOrder = 100;
+using drawing::kFeedbackOrder;
+
 constexpr int kCoins = 4;
 
 plat::AnimKey at(float t) {

@@ -7,6 +7,7 @@
 // out of its chest over the can (9). The queue container is scaled 1/96 so the queue's places are
 // written in reference pixels; each cat's rig is scaled back up so that one rig unit is about one
 // world unit.
+#include "scenes/DrawingOrders.h"
 #include "scenes/GameSceneContext.h"
 #include "scenes/GuestDump.h"
 #include "scenes/LayoutDump.h"
@@ -36,7 +37,8 @@
 
 namespace {
 
-constexpr int kPawOrder = 9;                 // over the can on the counter
+using namespace drawing;
+
 constexpr int kCatTemplates = state::kCatCount;
 constexpr int kPawVariants = 11;
 
@@ -54,9 +56,6 @@ constexpr float kCatRigScale = 1.1f;
 // hit box; the leg is stretched from the chest to the paw.
 constexpr plat::Vec2 kPawSize{1.6f, 1.5f};
 constexpr float kLegWidth = 1.f;
-constexpr int kLegOrder = kPawOrder;
-constexpr int kClosedPawOrder = kPawOrder + 1;
-constexpr int kOpenPawOrder = kPawOrder + 2;
 // Where the leg leaves the front cat (from its seat, on its chest under the chin), where the paw
 // lands at the middle of its wiggle (the back half of the can's lid, clear of the touch can's
 // ring), and how much of the wiggle's moves it shows on the lid.
@@ -84,13 +83,13 @@ plat::ObjectRef buildCatTemplates(plat::World& world) {
     for (int k = 0; k < kCatTemplates; ++k) {
         auto& cat = holder.createChild("cat" + twoDigits(k));
         auto& body = cat.createChild("Cat");
-        body.setDrawingOrder(3);
+        body.setDrawingOrder(kCatBodyOrder);
         auto& rig = addRig(body, "Skeletons/cat", plat::kPixelsPerUnit * kCatRigScale);
         rig.setSkin("cat" + twoDigits(k));
         rig.state().setAnimation(0, "idle", true);
         cat.addComponent<GuestWalk>().rig = plat::ComponentRef<plat::SkeletonAnimation>(&rig);
         auto& emotion = cat.createChild("Emotion");
-        emotion.setDrawingOrder(4);
+        emotion.setDrawingOrder(kCatEmotionOrder);
         addRig(emotion, "Skeletons/emotion", plat::kPixelsPerUnit * kCatRigScale);
         emotion.setActive(false);
         auto& parts = cat.addComponent<GuestCatParts>();
@@ -142,7 +141,7 @@ plat::ObjectRef buildPaw(plat::World& world, GuestCatControl& guests, const plat
         auto& variant = paw.createChild("Paw" + twoDigits(k));
         auto& open = picture(variant, "Open", "Images/Cat/Paw/paw" + n, kPawSize, kOpenPawOrder);
         picture(variant, "Closed", "Images/Cat/Paw/fist" + n, kPawSize, kClosedPawOrder);
-        auto& leg = picture(variant, "Leg", "Images/Cat/Paw/arm" + n, {kLegWidth, 0.f}, kLegOrder);
+        auto& leg = picture(variant, "Leg", "Images/Cat/Paw/arm" + n, {kLegWidth, 0.f}, kPawOrder);
         variant.setActive(k == 0);
         guests.pawVariants.push_back(variant.ref());
         guests.pawOpen.push_back(open.ref());

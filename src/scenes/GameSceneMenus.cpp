@@ -2,6 +2,7 @@
 // cover, the pop-up message, the background pictures behind the counter, the tablecloth on it,
 // and the tutorial's pages and controls. Laid out for the 1080 x 1920 portrait screen: the menu
 // bar along the bottom edge, the panels in the middle above it.
+#include "scenes/DrawingOrders.h"
 #include "scenes/GameSceneContext.h"
 #include "scenes/MenusDump.h"
 #include "scenes/SceneBuild.h"
@@ -38,17 +39,7 @@ using plat::Color;
 using plat::SceneObject;
 using plat::Vec2;
 
-// Drawing orders of the canvas layers this area adds (higher on top).
-// The tutorial overlay (200) lies over all of the menus but the pop-up message; the pause cover
-// lies under the menu bar so that the bar's buttons stay pressable while a panel is open.
-constexpr int kMenuPauseCover = 100;
-constexpr int kMenuPanels = 120;
-constexpr int kMenuDetail = 130;
-constexpr int kMenuBar = 140;
-constexpr int kMenuPopMessage = 400;
-// World drawing orders: the background behind everything, the cloth on the counter top.
-constexpr int kBackgroundOrder = -100;
-constexpr int kTableclothOrder = 6;
+using namespace drawing;
 
 
 // Panel frame: 960 x 1440 centred a little above the screen centre, header strip at its top.

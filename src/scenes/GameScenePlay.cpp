@@ -5,6 +5,7 @@
 // World objects (counter, cans) are drawn behind the canvas. The cans sit in a container scaled
 // 1/96, so their pictures, colliders and marks are placed in reference pixels (y up) around the
 // can's centre; the numbers follow the can art (assets/ART.md).
+#include "scenes/DrawingOrders.h"
 #include "scenes/GameSceneContext.h"
 #include "scenes/PlayDump.h"
 #include "scenes/SceneBuild.h"
@@ -31,14 +32,7 @@
 
 namespace {
 
-// Drawing orders of the world objects. The guest cats are drawn at 3 and 4 (their overlay);
-// the counter stands in front of them and the can on the counter.
-constexpr int kCounterOrder = 5;
-constexpr int kCanOrder = 7;
-// Canvas layers that must cover the menu bar and the treat buttons.
-constexpr int kPausePopupOrder = 150;
-constexpr int kGameOverOrder = 160;
-constexpr int kTutorialOrder = 200;
+using namespace drawing;
 
 constexpr float kCanWorldY = -490.f / plat::kPixelsPerUnit;   // the can's centre on the counter
 

@@ -1,6 +1,7 @@
 // The shell's part of "GameScene": the options panel (volumes, vibration and guide switches, the
 // coupon box), the options button, the quit pop-up, the rewarded-video TV with its cool-down and
 // reward pop-up, the banner on the game-over dialog, the leaderboard and the achievements.
+#include "scenes/DrawingOrders.h"
 #include "scenes/GameSceneContext.h"
 #include "scenes/ShellDump.h"
 #include "scenes/SceneBuild.h"
@@ -29,14 +30,7 @@ using plat::ObjectRef;
 using plat::SceneObject;
 using plat::Vec2;
 
-// Over the play screen and under the menu panels' pause cover.
-constexpr int kHudOrder = 90;
-// Over the game-over dialog and the tutorial, under the menus' pop-up message (the coupon
-// message shows on top of the options panel).
-constexpr int kRewardPopupOrder = 250;
-constexpr int kAchievementOrder = 260;
-constexpr int kOptionsOrder = 300;
-constexpr int kQuitOrder = 350;
+using namespace drawing;
 
 constexpr Vec2 kFullScreen{1080, 1920};
 
