@@ -96,8 +96,8 @@ void frameIn(benchmark::State& st, Reach reach, int frames) {
 
 // The enhancement panel open over a serving (play held).
 bool reachPanelOpen(bench::PlaySession& s) {
-    return s.waitForServing() && s.tap(s.menus().IntemsionButton.get()) && s.menus().IntemsionPopup &&
-           s.menus().IntemsionPopup->activeInHierarchy();
+    return s.waitForServing() && s.tap(s.menus().enhancementButton.get()) && s.menus().enhancementPopup &&
+           s.menus().enhancementPopup->activeInHierarchy();
 }
 
 // The game-over dialog up after the last heart went, and held there.
@@ -227,7 +227,7 @@ bool scriptedHour(bench::PlaySession& s) {
             if (!s.waitForServing() || !s.serve()) return false;
         if (!s.waitForServing()) return false;
 
-        if (!s.tap(s.menus().IntemsionButton.get())) return false;
+        if (!s.tap(s.menus().enhancementButton.get())) return false;
         s.backend.runSeconds(20.0);
         if (!s.tap("IntemsionPopup/PanelCloseButton")) return false;
 

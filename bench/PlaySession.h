@@ -92,7 +92,7 @@ public:
     // Frames until a serving takes taps (its lead-in over); false if none came in 20 s.
     bool waitForServing() {
         for (int i = 0; i < 60 * 20; ++i) {
-            if (control().curGame != 0 && control().chuhrFlag) {
+            if (control().curGame != 0 && control().treatWindowOpen) {
                 backend.runSeconds(0.6);
                 return true;
             }

@@ -39,10 +39,10 @@ void EnhancementRows::bind(SystemManager& sm) {
         menus::bind(row->button.get(), [self, i] {
             const auto& table = ItemData::getCanTypeData();
             if (SystemManager* s = self.get(); s && static_cast<size_t>(i) < table.size())
-                s->setIntemsionObjButton(table[i].type);
+                s->enhanceButtonPressed(table[i].type);
         });
         menus::bind(row->infoButton.get(), [self, i] {
-            if (SystemManager* s = self.get()) s->setIntInfoButton(i);
+            if (SystemManager* s = self.get()) s->enhancementInfoPressed(i);
         });
     }
 }

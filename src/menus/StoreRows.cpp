@@ -124,7 +124,7 @@ void StoreRows::setStoreItem(SystemManager& sm) {
     }
 
     const int applied = PlayerData::getPlayer().tablecloth;
-    menus::setPicture(sm.tablebo.get(), kTableclothPicture + std::to_string(applied));
+    menus::setPicture(sm.tableclothPicture.get(), kTableclothPicture + std::to_string(applied));
     setPrice(rowOf(cloths_, applied), "적용중");
 
     for (int k = 0; k < kMaps; ++k) {
@@ -247,7 +247,7 @@ void StoreRows::applyTablecloth(SystemManager& sm, int row) {
     for (int k = 0; k < kTablecloths; ++k)
         if (k != row && countOf(kTableclothTable[k].item) > 0) setPrice(rowOf(cloths_, k), "적용");
     PlayerData::getPlayer().tablecloth = row;
-    menus::setPicture(sm.tablebo.get(), kTableclothPicture + std::to_string(row));
+    menus::setPicture(sm.tableclothPicture.get(), kTableclothPicture + std::to_string(row));
     playSound(SoundCue::ButtonClick);
 }
 

@@ -70,7 +70,7 @@ bool CanMechanics::pressTouch(MainGameControl& c, const std::string& tag) {
 void CanMechanics::pressSlice(MainGameControl& c, const std::string& tag) {
     if (tag != "CanRing") return;
     playSound(SoundCue::SliceLoop);
-    c.sliceStartFlag = true;
+    c.sliceStarted = true;
     plat::setShown(c.sliceStartMark, true);
 }
 
@@ -78,18 +78,18 @@ void CanMechanics::holdSlice(MainGameControl& c, const std::string& tag) {
     if (tag == "SliceEndPoint") {
         playSound(SoundCue::SliceLoop);
         // The end mark lights only for a slice that began on the ring; once lit it stays.
-        plat::setShown(c.sliceEndMark, c.sliceStartFlag);
-        c.sliceEndFlag = true;
+        plat::setShown(c.sliceEndMark, c.sliceStarted);
+        c.sliceEnded = true;
     } else {
-        c.sliceEndFlag = false;
+        c.sliceEnded = false;
     }
 }
 
 bool CanMechanics::releaseSlice(MainGameControl& c) {
-    if (!c.sliceStartFlag) return false;   // the press missed the ring: try again
-    const bool won = c.sliceEndFlag;
-    c.sliceStartFlag = false;
-    c.sliceEndFlag = false;
+    if (!c.sliceStarted) return false;   // the press missed the ring: try again
+    const bool won = c.sliceEnded;
+    c.sliceStarted = false;
+    c.sliceEnded = false;
     if (won) c.startSuccess();
     else c.startFailure();
     return true;
@@ -103,8 +103,8 @@ void CanMechanics::holdDrag(MainGameControl& c, bool hitSomething, const std::st
     for (int k = 1; k <= static_cast<int>(MainGameControl::kDragPoints); ++k) {
         if (tag != dragPointTags()[static_cast<size_t>(k - 1)]) continue;
         // A point counts only once the one before it has been reached.
-        if (k == 1 || c.dragFlag[k - 2]) {
-            c.dragFlag[k - 1] = true;
+        if (k == 1 || c.dragPointsPassed[k - 2]) {
+            c.dragPointsPassed[k - 1] = true;
             plat::setShown(c.dragMarks[static_cast<size_t>(k - 1)], true);
         }
     }
@@ -113,7 +113,7 @@ void CanMechanics::holdDrag(MainGameControl& c, bool hitSomething, const std::st
 bool CanMechanics::releaseDrag(MainGameControl& c) {
     playSound(SoundCue::InterfaceStop);
     bool any = false, all = true;
-    for (bool f : c.dragFlag) {
+    for (bool f : c.dragPointsPassed) {
         any = any || f;
         all = all && f;
     }
@@ -121,7 +121,7 @@ bool CanMechanics::releaseDrag(MainGameControl& c) {
     if (all) {
         c.startSuccess();
     } else {
-        c.dragFlag.fill(false);
+        c.dragPointsPassed.fill(false);
         c.startFailure();
     }
     return true;
@@ -168,7 +168,7 @@ bool CanMechanics::pressPinata(MainGameControl& c, const std::string& tag) {
     bar->setValue(bar->value() + 1.f);
     if (bar->value() >= bar->maxValue()) {
         plat::setShown(c.slider.get(), false);
-        c.stopSequences("PinataSetting");
+        c.stopSequences("pinataCountdown");
         c.startSuccess();
         return true;
     }

@@ -40,7 +40,7 @@ void playState(const plat::ObjectRef& obj, const char* state) {
 // --- lookups
 
 std::array<plat::SceneObject*, 5> MainGameControl::canDisplays() const {
-    return {can1.get(), sliceImg.get(), dragImg.get(), canGauge.get(), CanPinata.get()};
+    return {touchCan.get(), sliceCan.get(), dragCan.get(), gaugeCan.get(), pinataCan.get()};
 }
 
 GuestCatControl* MainGameControl::guests() const { return guestControl.get(); }
@@ -75,19 +75,19 @@ void MainGameControl::remapReferences(const plat::CloneMap& m) {
     m.remap(totalText);
     m.remap(AdButton);
     m.remap(canObject);
-    m.remap(can1);
-    m.remap(canGauge);
+    m.remap(touchCan);
+    m.remap(gaugeCan);
     m.remap(slider);
     m.remap(gaugeCanOpenImg);
-    m.remap(sliceImg);
-    m.remap(SliceCanRing);
+    m.remap(sliceCan);
+    m.remap(sliceCanRing);
     m.remap(sliceCanOpenImg);
-    m.remap(dragImg);
+    m.remap(dragCan);
     m.remap(dragCanOpenImg);
-    m.remap(CanPinata);
+    m.remap(pinataCan);
     m.remap(timeText);
-    m.remap(succImg);
-    m.remap(failImg);
+    m.remap(successPicture);
+    m.remap(failurePicture);
     m.remap(attack);
     holds.remap(m);
     m.remap(feedback);
@@ -98,15 +98,15 @@ void MainGameControl::listHandles(plat::Wiring& w) const {
     w("LifeText", LifeText)("GoldText", GoldText)("DiaText", DiaText)("totalText", totalText);
     w("GameOverPopup", GameOverPopup)("AdButton", AdButton)("adButtonLabel", adButtonLabel);
     w("gameOverConfirm", gameOverConfirm)("newRecord", newRecord)("stageNumText", stageNumText);
-    w("canObject", canObject)("can1", can1)("sliceImg", sliceImg)("dragImg", dragImg)("canGauge", canGauge);
-    w("CanPinata", CanPinata)("SliceCanRing", SliceCanRing)("slider", slider)("timeText", timeText);
+    w("canObject", canObject)("touchCan", touchCan)("sliceCan", sliceCan)("dragCan", dragCan)("gaugeCan", gaugeCan);
+    w("pinataCan", pinataCan)("sliceCanRing", sliceCanRing)("slider", slider)("timeText", timeText);
     for (size_t i = 0; i < openCans.size(); ++i)
         w("openCans[" + std::to_string(i) + "]", openCans[i])("touchGuides[" + std::to_string(i) + "]", touchGuides[i]);
     w("gaugeCanOpenImg", gaugeCanOpenImg)("sliceCanOpenImg", sliceCanOpenImg)("dragCanOpenImg", dragCanOpenImg);
     for (size_t i = 0; i < gaugeCracks.size(); ++i) w("gaugeCracks[" + std::to_string(i) + "]", gaugeCracks[i]);
     w("sliceStartMark", sliceStartMark)("sliceCut", sliceCut)("sliceEndMark", sliceEndMark);
     for (size_t i = 0; i < dragMarks.size(); ++i) w("dragMarks[" + std::to_string(i) + "]", dragMarks[i]);
-    w("succImg", succImg)("failImg", failImg)("attack", attack)("feedback", feedback);
+    w("successPicture", successPicture)("failurePicture", failurePicture)("attack", attack)("feedback", feedback);
 }
 
 // --- scene start and every frame
@@ -116,7 +116,7 @@ void MainGameControl::start() {
     const Player& p = play::player();
     plat::setText(GoldText, std::to_string(p.Gold) + "냥");
     plat::setText(DiaText, std::to_string(p.Dia));
-    loopTiming = true;
+    playLoopOn = true;
     if (p.Life <= 0) GameOver();
 }
 
@@ -140,22 +140,22 @@ void MainGameControl::update() {
 
 // --- a serving
 
-plat::Sequence MainGameControl::gameSetting(int gameNum) {
-    loopTiming = true;
+plat::Sequence MainGameControl::dealCan(int gameNum) {
+    playLoopOn = true;
     curGame = gameNum;
 
     for (plat::SceneObject* d : canDisplays()) plat::setShown(d, false);
     hideAll(openCans);
-    plat::setShown(SliceCanRing, false);
+    plat::setShown(sliceCanRing, false);
     plat::setShown(slider, false);
     if (plat::Text* t = timeText.get()) plat::setShown(&t->object(), false);
     plat::setShown(attack, false);
-    plat::setShown(succImg, false);
-    plat::setShown(failImg, false);
+    plat::setShown(successPicture, false);
+    plat::setShown(failurePicture, false);
 
-    stealCanFlag = false;
-    chuhrFlag = false;
-    successFlag = false;
+    canStolen = false;
+    treatWindowOpen = false;
+    servingWon = false;
 
     hideOverlayChildren();
     playState(canObject, "CanAppear");
@@ -163,20 +163,20 @@ plat::Sequence MainGameControl::gameSetting(int gameNum) {
     plat::Bar* b = bar();
     switch (gameNum) {
         case touch:
-            plat::setShown(can1, true);
+            plat::setShown(touchCan, true);
             break;
         case slice:
-            plat::setShown(SliceCanRing, true);
-            plat::setShown(sliceImg, true);
-            sliceStartFlag = false;
-            sliceEndFlag = false;
+            plat::setShown(sliceCanRing, true);
+            plat::setShown(sliceCan, true);
+            sliceStarted = false;
+            sliceEnded = false;
             break;
         case drag:
-            plat::setShown(dragImg, true);
-            dragFlag.fill(false);
+            plat::setShown(dragCan, true);
+            dragPointsPassed.fill(false);
             break;
         case gauge:
-            plat::setShown(canGauge, true);
+            plat::setShown(gaugeCan, true);
             plat::setShown(slider, true);
             if (b) {
                 b->setMinValue(0.f);
@@ -185,36 +185,36 @@ plat::Sequence MainGameControl::gameSetting(int gameNum) {
             }
             break;
         case pinata:
-            plat::setShown(CanPinata, true);
+            plat::setShown(pinataCan, true);
             if (b) {
                 b->setMinValue(0.f);
                 b->setValue(0.f);
                 b->setMaxValue(static_cast<float>(world().random().rangeInclusive(kPinataTaps.least, kPinataTaps.most)));
             }
-            pinataDTime = pinataTime;
-            plat::setText(timeText, std::to_string(static_cast<int>(pinataTime)));
-            pinataTimeFlag = true;
-            startSequence(PinataSetting(), "PinataSetting");
+            pinataTimeLeft = pinataSeconds;
+            plat::setText(timeText, std::to_string(static_cast<int>(pinataSeconds)));
+            pinataClockRunning = true;
+            startSequence(pinataCountdown(), "pinataCountdown");
             break;
         default:
             break;
     }
 
     GuestCatControl* g = guests();
-    if (g && g->getoutcat) {
-        setUIG();
+    if (g && g->queueSettled) {
+        showTouchGuides();
         startLoop();
-        catFootFlag = false;
-        g->startAppearCatFoot();
+        pawHitThisApproach = false;
+        g->startPawApproach();
     }
     co_return;
 }
 
 plat::Sequence MainGameControl::loop() {
-    loopTiming = true;
+    playLoopOn = true;
     co_await plat::wait(kLeadInSeconds);
     for (;;) {
-        chuhrFlag = true;
+        treatWindowOpen = true;
         const plat::Input& in = world().input();
         if (in.pointerDown()) {
             const auto hit = world().pointQuery(pointerWorld());
@@ -245,24 +245,24 @@ void MainGameControl::startLoop() {
     // One play loop at a time: a second one would count every press twice.
     stopSequences("loop");
     loopHandle_ = startSequence(loop(), "loop");
-    loopTiming = true;
+    playLoopOn = true;
 }
 
 void MainGameControl::stopLoop() {
     stopSequences("loop");
-    loopTiming = false;
+    playLoopOn = false;
 }
 
-plat::Sequence MainGameControl::PinataSetting() {
+plat::Sequence MainGameControl::pinataCountdown() {
     co_await plat::wait(kPinataBarDelay);
     if (plat::Text* t = timeText.get()) plat::setShown(&t->object(), true);
     plat::setShown(slider, true);
     for (;;) {
-        pinataDTime -= world().time().deltaTime();
-        plat::setText(timeText, std::to_string(static_cast<int>(pinataDTime)));
+        pinataTimeLeft -= world().time().deltaTime();
+        plat::setText(timeText, std::to_string(static_cast<int>(pinataTimeLeft)));
         // While play is held the countdown stands still here.
-        co_await plat::until([this] { return pinataTimeFlag; });
-        if (pinataDTime <= 1.f) {
+        co_await plat::until([this] { return pinataClockRunning; });
+        if (pinataTimeLeft <= 1.f) {
             startFailure();
             co_return;
         }
@@ -284,11 +284,11 @@ void MainGameControl::hideGaugeAndTimer() {
 // set-up stop, the gauge goes, and the flags say the round was a success.
 void MainGameControl::endServingAsSuccess() {
     stopLoop();
-    stopSequences("PinataSetting");
+    stopSequences("pinataCountdown");
     hideGaugeAndTimer();
-    loopTiming = false;
-    successFlag = true;
-    chuhrFlag = false;
+    playLoopOn = false;
+    servingWon = true;
+    treatWindowOpen = false;
 }
 
 void MainGameControl::hideTouchGuides() { hideAll(touchGuides); }
@@ -301,15 +301,15 @@ void MainGameControl::hideOverlayChildren() {
 
 void MainGameControl::endPaw() {
     if (GuestCatControl* g = guests()) {
-        g->stopAppearCatFoot();
-        g->stopMoveCatFoot();
-        g->startDisappearCatFoot();
+        g->stopPawApproach();
+        g->stopPawWiggle();
+        g->startPawWithdrawal();
     }
 }
 
 plat::Sequence MainGameControl::Success() {
     endServingAsSuccess();
-    if (stealCanFlag) {
+    if (canStolen) {
         co_await plat::nextFrame();
         co_return;
     }
@@ -324,9 +324,9 @@ plat::Sequence MainGameControl::Success() {
     hideOverlayChildren();
 
     if (GuestCatControl* g = guests()) {
-        g->PlayGuestAni(1, "happy", true, 0.f);
-        g->changeCatExp(world().random().rangeInclusive(1, 2), 1);
-        g->changeAwa(1);
+        g->playGuestAnimation(1, "happy", true, 0.f);
+        g->addCatExp(world().random().rangeInclusive(1, 2), 1);
+        g->changeAwareness(1);
     }
 
     Player& p = play::player();
@@ -346,7 +346,7 @@ plat::Sequence MainGameControl::Success() {
     co_await plat::wait(1.0);
     playState(canObject, "CanDisappear");
     co_await plat::wait(1.0);
-    if (GuestCatControl* g = guests()) startSequence(g->distroyGuest(1), "distroyGuest");
+    if (GuestCatControl* g = guests()) startSequence(g->walkOutGuests(1), "walkOutGuests");
     co_await plat::wait(1.5);
     if (MainGameManager* m = manager()) m->setGameClear(true, 1);
 }
@@ -354,16 +354,16 @@ plat::Sequence MainGameControl::Success() {
 plat::Sequence MainGameControl::Failure() {
     curGame = 0;
     stopLoop();
-    stopSequences("PinataSetting");
+    stopSequences("pinataCountdown");
     hideGaugeAndTimer();
-    chuhrFlag = false;
-    loopTiming = false;
+    treatWindowOpen = false;
+    playLoopOn = false;
     playSound(SoundCue::CanFailed);
     playSound(SoundCue::CatAngry);
     hideTouchGuides();
-    if (stealCanFlag) co_return;
+    if (canStolen) co_return;
 
-    plat::setShown(failImg, true);
+    plat::setShown(failurePicture, true);
     Player& p = play::player();
     const bool lastHeart = loseHeart();
     counter::addSaturated(p.failCan, 1);
@@ -372,10 +372,10 @@ plat::Sequence MainGameControl::Failure() {
     if (lastHeart) counter::addSaturated(p.brokenheart, 1);
     if (MainGameManager* m = manager()) m->settleServing(1);
     GuestCatControl* g = guests();
-    if (g) g->changeAwa(-1);
+    if (g) g->changeAwareness(-1);
 
     endPaw();
-    if (g) g->PlayGuestAni(1, "angry", true, 0.f);
+    if (g) g->playGuestAnimation(1, "angry", true, 0.f);
 
     co_await plat::wait(2.5);
     if (play::player().Life <= 0) {
@@ -383,24 +383,24 @@ plat::Sequence MainGameControl::Failure() {
         co_return;   // the failure picture stays up behind the dialog
     }
     playState(canObject, "CanDisappear");
-    if (GuestCatControl* gc = guests()) startSequence(gc->distroyGuest(1), "distroyGuest");
+    if (GuestCatControl* gc = guests()) startSequence(gc->walkOutGuests(1), "walkOutGuests");
     co_await plat::wait(1.5);
-    plat::setShown(failImg, false);
+    plat::setShown(failurePicture, false);
     if (MainGameManager* m = manager()) m->setGameClear(true, 1);
 }
 
 plat::Sequence MainGameControl::treatGiven(int cats) {
-    chuhrFlag = false;
-    return ChuhrSuccess(cats);
+    treatWindowOpen = false;
+    return settleAsFed(cats);
 }
 
-plat::Sequence MainGameControl::ChuhrSuccess(int num) {
+plat::Sequence MainGameControl::settleAsFed(int num) {
     endServingAsSuccess();
-    if (stealCanFlag) co_return;
+    if (canStolen) co_return;
 
     hideAll(openCans);
     hideTouchGuides();
-    if (GuestCatControl* g = guests()) g->changeAwa(1);
+    if (GuestCatControl* g = guests()) g->changeAwareness(1);
     curGame = 0;
     counter::addSaturated(play::player().curCan, num);
     if (MainGameManager* m = manager()) m->settleServing(num);
@@ -410,38 +410,38 @@ plat::Sequence MainGameControl::ChuhrSuccess(int num) {
     playState(canObject, "CanDisappear");
     co_await plat::wait(1.0);
     // The walk-out belongs to the play controller, like every other one.
-    if (GuestCatControl* g = guests()) startSequence(g->distroyGuest(num), "distroyGuest");
+    if (GuestCatControl* g = guests()) startSequence(g->walkOutGuests(num), "walkOutGuests");
     co_await plat::until([this] {
         GuestCatControl* g = guests();
-        return !g || g->getoutcat;
+        return !g || g->queueSettled;
     });
     if (MainGameManager* m = manager()) m->setGameClear(true, num);
 }
 
 // --- the paw
 
-void MainGameControl::startStealCan() { startSequence(StealCan(), "StealCan"); }
-void MainGameControl::stopStealCan() { stopSequences("StealCan"); }
+void MainGameControl::startCanTheft() { startSequence(settleAsStolen(), "settleAsStolen"); }
+void MainGameControl::stopCanTheft() { stopSequences("settleAsStolen"); }
 
-plat::Sequence MainGameControl::StealCan() {
-    if (successFlag) {
+plat::Sequence MainGameControl::settleAsStolen() {
+    if (servingWon) {
         co_await plat::nextFrame();
         co_return;
     }
     stopSequences("loop");
-    chuhrFlag = false;
-    loopTiming = false;
-    stopSequences("PinataSetting");
+    treatWindowOpen = false;
+    playLoopOn = false;
+    stopSequences("pinataCountdown");
     hideGaugeAndTimer();
-    stealCanFlag = true;
+    canStolen = true;
     Player& p = play::player();
     loseHeart();
     counter::addSaturated(p.failCan, 1);
     if (MainGameManager* m = manager()) m->settleServing(1);
-    if (GuestCatControl* g = guests()) g->changeAwa(-1);
+    if (GuestCatControl* g = guests()) g->changeAwareness(-1);
     hideTouchGuides();
     playState(canObject, "CanDisappear");
-    if (GuestCatControl* g = guests()) startSequence(g->distroyGuest(1), "distroyGuest");
+    if (GuestCatControl* g = guests()) startSequence(g->walkOutGuests(1), "walkOutGuests");
 
     co_await plat::wait(1.5);
     if (play::player().Life <= 0) {
@@ -459,8 +459,8 @@ plat::Sequence MainGameControl::Attack() {
 
 void MainGameControl::pawCheck(bool hitCatFoot, float worldY) {
     GuestCatControl* g = guests();
-    if (!hitCatFoot || !(worldY > kPawHitBand.bottom && worldY < kPawHitBand.top) || catFootFlag || stealCanFlag || !g ||
-        !g->catFootAppearFlag)
+    if (!hitCatFoot || !(worldY > kPawHitBand.bottom && worldY < kPawHitBand.top) || pawHitThisApproach || canStolen || !g ||
+        !g->pawOut)
         return;
 
     playSound(SoundCue::CatSad);
@@ -469,14 +469,14 @@ void MainGameControl::pawCheck(bool hitCatFoot, float worldY) {
     startSequence(Attack(), "Attack");
     if (CameraShake* shake = cameraShake.get()) startSequence(shake->Shake(1.f, 0.5f), "Shake");
 
-    g->stopAppearCatFoot();
-    stopStealCan();
-    g->PlayGuestAni(1, "sad", true, 0.f);
-    catFootFlag = true;
+    g->stopPawApproach();
+    stopCanTheft();
+    g->playGuestAnimation(1, "sad", true, 0.f);
+    pawHitThisApproach = true;
 
     const bool lastHeart = loseHeart();
-    g->changeAwa(-1);
-    g->startDisappearCatFoot();
+    g->changeAwareness(-1);
+    g->startPawWithdrawal();
     if (lastHeart) {
         counter::addSaturated(play::player().brokenheart, 1);
         GameOver();
@@ -491,7 +491,7 @@ void MainGameControl::GameOver() {
     // The run is over: no serving is open any more, so no treat is taken and nothing resumes
     // until the continue or the restart deals a new can.
     curGame = 0;
-    chuhrFlag = false;
+    treatWindowOpen = false;
 
     hideGaugeAndTimer();
     plat::SceneObject* popup = GameOverPopup.get();
@@ -516,8 +516,8 @@ void MainGameControl::GameOver() {
 
 void MainGameControl::resetGame() {
     plat::setShown(attack, false);
-    chuhrFlag = false;
-    loopTiming = true;
+    treatWindowOpen = false;
+    playLoopOn = true;
     Player& p = play::player();
     p.Life = kStartingHearts;
     p.maxLife = kStartingHearts;
@@ -527,8 +527,8 @@ void MainGameControl::resetGame() {
     auto& cans = play::canData();
     const size_t types = std::min(play::canTypes().size(), cans.size());
     for (size_t i = 0; i < types; ++i) cans[i].curLevel = 1;
-    plat::setShown(succImg, false);
-    plat::setShown(failImg, false);
+    plat::setShown(successPicture, false);
+    plat::setShown(failurePicture, false);
 }
 
 // --- texts, guides, resuming
@@ -548,28 +548,28 @@ void MainGameControl::setLifeText() {
     plat::setText(LifeText, "♥ " + std::to_string(p.Life) + " / " + std::to_string(p.maxLife));
 }
 
-void MainGameControl::setUIG() {
+void MainGameControl::showTouchGuides() {
     const bool on = play::option().uiGuide;
     for (const plat::ObjectRef& guide : touchGuides) plat::setShown(guide, on);
 }
 
 void MainGameControl::holdPlay() {
-    loopTiming = false;
+    playLoopOn = false;
     stopLoop();
-    pinataTimeFlag = false;
+    pinataClockRunning = false;
     if (GuestCatControl* g = guests()) g->holdPaw();
 }
 
-void MainGameControl::ContinueGame() {
+void MainGameControl::resumePlay() {
     // Something else still holds play (a pop-up over a panel, the game-over dialog): play goes
     // on when that closes.
     if (holds.anyShown()) return;
-    pinataTimeFlag = true;
+    pinataClockRunning = true;
     // Between servings the stage loop deals the next can, whose set-up starts the loop and the
     // paw itself.
     if (!servingOpen()) return;
     startLoop();
-    catFootFlag = false;
-    if (GuestCatControl* g = guests()) g->startAppearCatFoot();
+    pawHitThisApproach = false;
+    if (GuestCatControl* g = guests()) g->startPawApproach();
 }
 

@@ -32,12 +32,12 @@ class MainGameControl : public plat::Component, public PlayOptionsListener, publ
 public:
     // --- what the options tell the play
     void optionsPanelOpened() override { holdPlay(); }
-    void touchGuideSwitched() override { setUIG(); }
+    void touchGuideSwitched() override { showTouchGuides(); }
     bool closeTopmostHold() override { return holds.closeTopmost(); }
     // --- what the guests tell the play
     plat::Sequence treatGiven(int cats) override;
-    void pawTookCan() override { startStealCan(); }
-    bool canTaken() const override { return stealCanFlag; }
+    void pawTookCan() override { startCanTheft(); }
+    bool canTaken() const override { return canStolen; }
 
     // Can types, in the order the save files number them.
     enum GameNum { touch = 1, slice = 2, drag = 3, gauge = 4, pinata = 5 };
@@ -74,40 +74,40 @@ public:
     plat::ComponentRef<plat::Text> stageNumText;
     int curGame = 0;                        // can type being served, 0 between servings
     plat::ObjectRef canObject;              // holder of the can displays, with the can animator
-    plat::ObjectRef can1;
+    plat::ObjectRef touchCan;
     // Of each can display, in type order: the opened can and the gesture guide.
     std::array<plat::ObjectRef, 5> openCans;
     std::array<plat::ObjectRef, 5> touchGuides;
-    plat::ObjectRef canGauge;
+    plat::ObjectRef gaugeCan;
     plat::ObjectRef slider;                 // progress bar shared by the gauge and the pinata
     plat::ComponentRef<plat::Squash> canSquash;   // the can's drawing squashes on each gauge or pinata hit
     plat::ObjectRef gaugeCanOpenImg;        // holder of the crack pieces of the gauge lid
     std::vector<plat::ObjectRef> gaugeCracks;
-    plat::ObjectRef sliceImg;
-    bool sliceStartFlag = false;
-    bool sliceEndFlag = false;
-    plat::ObjectRef SliceCanRing;
+    plat::ObjectRef sliceCan;
+    bool sliceStarted = false;
+    bool sliceEnded = false;
+    plat::ObjectRef sliceCanRing;
     plat::ObjectRef sliceCanOpenImg;        // holder of the slice marks
     plat::ObjectRef sliceStartMark;
     plat::ObjectRef sliceCut;
     plat::ObjectRef sliceEndMark;
-    plat::ObjectRef dragImg;
-    std::array<bool, kDragPoints> dragFlag{};
+    plat::ObjectRef dragCan;
+    std::array<bool, kDragPoints> dragPointsPassed{};
     plat::ObjectRef dragCanOpenImg;         // holder of the drag marks
     std::array<plat::ObjectRef, kDragPoints> dragMarks;   // one mark per drag point
-    plat::ObjectRef CanPinata;
-    float pinataDTime = 0.f;
-    float pinataTime = 7.f;
+    plat::ObjectRef pinataCan;
+    float pinataTimeLeft = 0.f;
+    float pinataSeconds = 7.f;
     plat::ComponentRef<plat::Text> timeText;
-    bool pinataTimeFlag = false;
-    plat::ObjectRef succImg;
-    bool successFlag = false;
-    plat::ObjectRef failImg;
-    bool catFootFlag = false;               // the paw was already hit in this approach
+    bool pinataClockRunning = false;
+    plat::ObjectRef successPicture;
+    bool servingWon = false;
+    plat::ObjectRef failurePicture;
+    bool pawHitThisApproach = false;               // the paw was already hit in this approach
     plat::ObjectRef attack;
-    bool stealCanFlag = false;
-    bool chuhrFlag = false;                 // a treat may be given now
-    bool loopTiming = false;
+    bool canStolen = false;
+    bool treatWindowOpen = false;                 // a treat may be given now
+    bool playLoopOn = false;
     // Every pop-up, panel and overlay that holds play while it shows (filled by the scene).
     PlayHolds holds;
     // Shows the paid gold and the lost hearts on the heads-up display; told after the fact.
@@ -119,24 +119,24 @@ public:
     void listHandles(plat::Wiring& w) const override;
 
     // --- a serving
-    plat::Sequence gameSetting(int gameNum);
+    plat::Sequence dealCan(int gameNum);
     plat::Sequence loop();
     // The serving's lead-in: presses count from this long after the can is dealt (the can's
     // appearing animation lasts as long, so it looks ready when it is).
     static constexpr double kLeadInSeconds = 0.5;
     void startLoop();
     void stopLoop();
-    plat::Sequence PinataSetting();
+    plat::Sequence pinataCountdown();
 
     // --- outcomes
     plat::Sequence Success();
     plat::Sequence Failure();
-    plat::Sequence ChuhrSuccess(int num);   // started by a treat button, on GuestCatControl
+    plat::Sequence settleAsFed(int num);   // started by a treat button, on GuestCatControl
 
     // --- the paw
-    plat::Sequence StealCan();
-    void startStealCan();
-    void stopStealCan();
+    plat::Sequence settleAsStolen();
+    void startCanTheft();
+    void stopCanTheft();
     plat::Sequence Attack();
 
     // --- game over and restart from scratch (play side)
@@ -146,17 +146,17 @@ public:
     void setLifeText();
     // One heart less (never below none), shown at once; true when it was the last one.
     bool loseHeart();
-    void setUIG();
+    void showTouchGuides();
     // Holds play: the play loop and the paw stop (a paw already out withdraws), the pinata
     // countdown stands still. Called on every frame something holds play.
     void holdPlay();
     // Resumes a held serving once nothing holds play any more; between servings and after the
     // game is over there is nothing to resume.
-    void ContinueGame();
+    void resumePlay();
     // A can is on the counter and its serving is not settled yet (no success, failure or theft).
-    bool servingOpen() const { return curGame != 0 && !successFlag && !stealCanFlag; }
+    bool servingOpen() const { return curGame != 0 && !servingWon && !canStolen; }
     // A treat may be given now: the play loop runs on an open serving.
-    bool treatAccepted() const override { return chuhrFlag && servingOpen() && !holds.anyShown(); }
+    bool treatAccepted() const override { return treatWindowOpen && servingOpen() && !holds.anyShown(); }
 
     // The five can displays, in type order.
     std::array<plat::SceneObject*, 5> canDisplays() const;

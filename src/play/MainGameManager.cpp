@@ -23,7 +23,7 @@ void MainGameManager::remapReferences(const plat::CloneMap& m) {
     m.remap(StageNumText);
     m.remap(GameOverPopup);
     m.remap(tutorial);
-    m.remap(ttbutton);
+    m.remap(tutorialButton);
     m.remap(startButton);
     m.remap(rePopup);
     m.remap(gameControl);
@@ -38,7 +38,7 @@ void MainGameManager::listHandles(plat::Wiring& w) const {
     w("canObj", canObj)("stageText", stageText)("catNumText", catNumText)("StageNumText", StageNumText);
     w("GameOverPopup", GameOverPopup)("tutorial", tutorial)("skipPopup", skipPopup);
     for (size_t i = 0; i < tutorialPages.size(); ++i) w("tutorialPages[" + std::to_string(i) + "]", tutorialPages[i]);
-    w("ttbutton", ttbutton)("startButton", startButton)("rePopup", rePopup)("rePopupClose", rePopupClose);
+    w("tutorialButton", tutorialButton)("startButton", startButton)("rePopup", rePopup)("rePopupClose", rePopupClose);
     w("gameControl", gameControl)("guestControl", guestControl)("mapManager", mapManager);
 }
 
@@ -78,7 +78,7 @@ void MainGameManager::start() {
     if (plat::Button* button = rePopupClose.get()) {
         button->removeProgramHandlers();
         button->addClickHandler([ctrl = gameControl] {
-            if (MainGameControl* c = ctrl.get()) c->ContinueGame();
+            if (MainGameControl* c = ctrl.get()) c->resumePlay();
         });
     }
 }
@@ -144,12 +144,12 @@ plat::Sequence MainGameManager::loop() {
         }
         // The queue is asked only when a serving is over: it says when the next can is dealt.
         GuestCatControl* g = gameClear ? guests() : nullptr;
-        if (g && g->getoutcat) {
+        if (g && g->queueSettled) {
             if (curCatNum < totalCatNum) {
                 plat::setText(catNumText, std::to_string(curCatNum) + "/" + std::to_string(totalCatNum));
                 const int type = drawCanType();
                 gameClear = false;
-                if (MainGameControl* c = control()) c->startSequence(c->gameSetting(type), "gameSetting");
+                if (MainGameControl* c = control()) c->startSequence(c->dealCan(type), "dealCan");
             } else {
                 stageComplete = true;
             }
@@ -203,7 +203,7 @@ void MainGameManager::restartGame() {
     p.Life = p.maxLife;
     if (c) {
         c->setLifeText();
-        c->chuhrFlag = false;
+        c->treatWindowOpen = false;
     }
     plat::setShown(GameOverPopup.get(), false);
     if (GuestCatControl* g = guests()) g->resetGame();
@@ -237,7 +237,7 @@ void MainGameManager::resetGame() {
 
 // --- tutorial
 
-void MainGameManager::skipTuto() {
+void MainGameManager::skipTutorial() {
     Player& p = play::player();
     p.newPlayer = false;
     p.tutorial = false;
@@ -262,7 +262,7 @@ void MainGameManager::setTutorial() {
             if (MainGameManager* m = self.get()) m->startPressed();
         });
     }
-    if (plat::Button* b = ttbutton.get()) {
+    if (plat::Button* b = tutorialButton.get()) {
         plat::setShown(&b->object(), true);
         b->removeProgramHandlers();
         b->addClickHandler([self = plat::ComponentRef<MainGameManager>(this)] {
@@ -280,7 +280,7 @@ void MainGameManager::nextPage() {
         page->setActive(false);
         plat::setShown(tutorialPages[static_cast<size_t>(i + 1)], true);
         if (i == kTutorialPages - 2)
-            if (plat::Button* b = ttbutton.get()) plat::setShown(&b->object(), false);
+            if (plat::Button* b = tutorialButton.get()) plat::setShown(&b->object(), false);
         return;
     }
 }
@@ -291,7 +291,7 @@ void MainGameManager::startPressed() {
         p.newPlayer = false;
         startSetting();
     } else if (MainGameControl* c = control()) {
-        c->ContinueGame();
+        c->resumePlay();
     }
     rewardTutorial();
 }

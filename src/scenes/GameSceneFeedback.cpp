@@ -143,7 +143,7 @@ void buildHeartBreak(plat::World& world, PlayFeedback& fx) {
 // ---- the pinata
 
 void buildPinataLook(MainGameControl& control) {
-    plat::SceneObject* pinata = control.CanPinata.get();
+    plat::SceneObject* pinata = control.pinataCan.get();
     plat::SceneObject* slider = control.slider.get();
     if (!pinata || !slider) return;
     auto& look = pinata->addComponent<PinataLook>();
@@ -194,7 +194,7 @@ void buildGuideHands(MainGameControl& control) {
     }
     // Slice: press on the ring, slide to the star, let go.
     if (plat::SceneObject* slice = displays[1]) {
-        const plat::SceneObject* ringHolder = control.SliceCanRing.get();
+        const plat::SceneObject* ringHolder = control.sliceCanRing.get();
         const plat::Vec2 from = local(ringHolder ? ringHolder->child("Ring") : nullptr);
         const plat::Vec2 to = local(slice->child("SliceEndPoint"));
         plat::AnimClip c;
@@ -274,7 +274,7 @@ void buildTreatFlights(GameSceneContext& ctx, plat::SceneObject& canvas, GuestCa
     // The cats stand in the queue behind the counter; their faces are about here.
     fx.queueY = -40.f;
     fx.slotX = &GuestCatControl::slotX;
-    fx.paw = guests.catFootObj;
+    fx.paw = guests.pawRoot;
     guests.feedback = &fx;
 }
 

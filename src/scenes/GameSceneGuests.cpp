@@ -162,13 +162,13 @@ struct TreatButton {
 // The toy and the three treats: left and right of the can on the counter, clear of the menu
 // bar's home and help buttons below them.
 constexpr TreatButton kTreatButtons[] = {
-    {"ItemButton", "Images/Item/ItemButton", "Images/Item/catToy", -420.f, -335.f, &GuestCatControl::catItemToyButton},
+    {"ItemButton", "Images/Item/ItemButton", "Images/Item/catToy", -420.f, -335.f, &GuestCatControl::toyButtonPressed},
     {"ItemButton2", "Images/Item/ItemButton", "Images/Item/GoldChuhr", -420.f, -535.f,
-     &GuestCatControl::catItemNyanChuhrButton},
+     &GuestCatControl::treatButtonPressed},
     {"ItemButton3", "Images/Item/ItemButton", "Images/Item/GoldChuhr2", 420.f, -335.f,
-     &GuestCatControl::catItemNyanChuhrButton2},
+     &GuestCatControl::treatBundleButtonPressed},
     {"ItemButtonDiaCh", "Images/Item/ItemButtonDia", "Images/Item/GreatChuhr", 420.f, -535.f,
-     &GuestCatControl::catItemDiaChuhrButton},
+     &GuestCatControl::greatTreatButtonPressed},
 };
 
 static_assert(std::size(kTreatButtons) == GuestCatControl::kTreatButtons);
@@ -273,11 +273,11 @@ void buildGuestArea(GameSceneContext& ctx) {
     plat::World& world = ctx.world;
 
     auto& guests = ctx.gameManager->addComponent<GuestCatControl>();
-    guests.guestPref = buildCatTemplates(world);
-    guests.CatListObj = buildQueue(world);
-    guests.CatListObjTrans = guests.CatListObj;
+    guests.catTemplateHolder = buildCatTemplates(world);
+    guests.queueObject = buildQueue(world);
+    guests.queueParent = guests.queueObject;
     const auto* control = ctx.gameManager->getComponent<MainGameControl>();
-    guests.catFootObj = buildPaw(world, guests, control ? control->canObject : plat::ObjectRef());
+    guests.pawRoot = buildPaw(world, guests, control ? control->canObject : plat::ObjectRef());
     guests.serving = ctx.gameManager->getComponentRef<MainGameControl>();
     if (auto* play = ctx.gameManager->getComponent<MainGameControl>()) play->guestControl = &guests;
     if (auto* manager = ctx.gameManager->getComponent<MainGameManager>()) manager->guestControl = &guests;

@@ -230,15 +230,15 @@ void buildPlayArea(GameSceneContext& ctx) {
     manager.canObj = cans.holder->ref();
     control.canObject = cans.holder->ref();
     control.canSquash = plat::ComponentRef<plat::Squash>(cans.squash);
-    control.can1 = cans.touch->ref();
-    control.sliceImg = cans.slice->ref();
-    control.SliceCanRing = cans.sliceRing->ref();
+    control.touchCan = cans.touch->ref();
+    control.sliceCan = cans.slice->ref();
+    control.sliceCanRing = cans.sliceRing->ref();
     control.sliceCanOpenImg = cans.sliceMarks->ref();
-    control.dragImg = cans.drag->ref();
+    control.dragCan = cans.drag->ref();
     control.dragCanOpenImg = cans.dragMarks->ref();
-    control.canGauge = cans.gauge->ref();
+    control.gaugeCan = cans.gauge->ref();
     control.gaugeCanOpenImg = cans.gaugeCracks->ref();
-    control.CanPinata = cans.pinata->ref();
+    control.pinataCan = cans.pinata->ref();
     control.openCans = cans.open;
     control.touchGuides = cans.guides;
     control.gaugeCracks = cans.cracks;
@@ -246,7 +246,7 @@ void buildPlayArea(GameSceneContext& ctx) {
     control.sliceCut = cans.sliceCut;
     control.sliceEndMark = cans.sliceEnd;
     control.dragMarks = cans.dragMarkList;
-    control.pinataTime = 7.f;
+    control.pinataSeconds = 7.f;
 
     plat::SceneObject& canvas = *ctx.mainCanvas;
     auto& play = canvas.createChild("PlayHud");
@@ -295,10 +295,10 @@ void buildPlayArea(GameSceneContext& ctx) {
     control.timeText = &timeText;
 
     // Outcome stamps over the can, and the flash on the can's lid, where the paw is hit.
-    control.succImg = build::image(play, "succImg", {0, -490}, {420, 420}, "Images/UI/Success").object().ref();
-    control.succImg->setActive(false);
-    control.failImg = build::image(play, "failImg", {0, -490}, {420, 420}, "Images/UI/Failure").object().ref();
-    control.failImg->setActive(false);
+    control.successPicture = build::image(play, "succImg", {0, -490}, {420, 420}, "Images/UI/Success").object().ref();
+    control.successPicture->setActive(false);
+    control.failurePicture = build::image(play, "failImg", {0, -490}, {420, 420}, "Images/UI/Failure").object().ref();
+    control.failurePicture->setActive(false);
     control.attack = build::image(play, "attack", {0, -413}, {400, 400}, "Images/Effect/Attack").object().ref();
     control.attack->setActive(false);
 

@@ -44,7 +44,7 @@ std::function<void()> closeAndResume(const GameSceneContext& ctx, ObjectRef popu
         ctx.gameManager ? ctx.gameManager->getComponentRef<MainGameControl>() : ComponentRef<MainGameControl>();
     return [control, popup] {
         plat::setShown(popup, false);
-        if (MainGameControl* c = control.get()) c->ContinueGame();
+        if (MainGameControl* c = control.get()) c->resumePlay();
     };
 }
 
@@ -290,13 +290,13 @@ void buildGameServicesControls(GameSceneContext& ctx) {
     build::button(dialog, "WelcomeAchievementButton", {0, 70}, {640, 130}, "Images/UI/ButtonLong",
                   "고양이 세상에 어서 와!", {.size = palette::text::kMedium, .color = palette::kWhite}, {0.f, 0.f},
                   [] {
-                      if (auto* g = GameServices::gameServices.get()) g->WelecomeToCatWorldBut();
+                      if (auto* g = GameServices::gameServices.get()) g->welcomeToCatWorldPressed();
                   })
         .button;
     build::button(dialog, "LostTinlarkAchievementButton", {0, -80}, {640, 130}, "Images/UI/ButtonLongBlue",
                   "길 잃은 틴라크", {.size = palette::text::kMedium, .color = palette::kWhite}, {0.f, 0.f},
                   [] {
-                      if (auto* g = GameServices::gameServices.get()) g->LostTinlarkBut();
+                      if (auto* g = GameServices::gameServices.get()) g->lostTinlarkPressed();
                   })
         .button;
     auto& close = build::iconButton(dialog, "AchievementCloseButton", {370, 260}, {110, 110}, "Images/UI/Close",

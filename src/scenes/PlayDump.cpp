@@ -35,17 +35,17 @@ plat::Json playSection(plat::World& w) {
         j.set("totalCatNum", m->totalCatNum);
     }
     if (const auto* c = gm->getComponent<MainGameControl>()) {
-        j.set("loopTiming", c->loopTiming);
-        j.set("pinataTimeFlag", c->pinataTimeFlag);
-        j.set("pinataDTime", c->pinataDTime);
-        j.set("successFlag", c->successFlag);
-        j.set("stealCanFlag", c->stealCanFlag);
-        j.set("chuhrFlag", c->chuhrFlag);
-        j.set("catFootFlag", c->catFootFlag);
+        j.set("loopTiming", c->playLoopOn);
+        j.set("pinataTimeFlag", c->pinataClockRunning);
+        j.set("pinataDTime", c->pinataTimeLeft);
+        j.set("successFlag", c->servingWon);
+        j.set("stealCanFlag", c->canStolen);
+        j.set("chuhrFlag", c->treatWindowOpen);
+        j.set("catFootFlag", c->pawHitThisApproach);
     }
     if (const auto* g = gm->getComponent<GuestCatControl>()) {
-        j.set("getoutcat", g->getoutcat);
-        j.set("catFootAppearFlag", g->catFootAppearFlag);
+        j.set("getoutcat", g->queueSettled);
+        j.set("catFootAppearFlag", g->pawOut);
         plat::Json cats = plat::Json::array();
         for (int n : g->catNumber) cats.push(n);
         j.set("catNumber", cats);

@@ -135,7 +135,7 @@ TEST(PlayFeedback, PinataStageFollowsItsFill) {
     onlyType(MainGameControl::pinata);
     ASSERT_TRUE(s.waitForServing());
     ASSERT_EQ(s.control().curGame, MainGameControl::pinata);
-    plat::Sprite* sprite = s.control().CanPinata->getComponent<plat::Sprite>();
+    plat::Sprite* sprite = s.control().pinataCan->getComponent<plat::Sprite>();
     EXPECT_EQ(sprite->picture.path, "Images/Can/PinataCan");
     const int taps = static_cast<int>(s.bar().maxValue());
     std::vector<std::string> seen{sprite->picture.path};
@@ -179,7 +179,7 @@ TEST(PlayFeedback, GuideHandActsOutEachGesture) {
         plat::SceneObject* display = guide->parent();
         const auto targetOf = [&](const std::string& p) {
             // The slice ring sits on a holder beside the display, at the same place.
-            if (p.rfind("SliceCanRing/", 0) == 0) return s.control().SliceCanRing->child(p.substr(13))->localPosition();
+            if (p.rfind("SliceCanRing/", 0) == 0) return s.control().sliceCanRing->child(p.substr(13))->localPosition();
             return display->child(p)->localPosition();
         };
         int firstAt = -1, lastAt = -1, presses = 0;
@@ -233,7 +233,7 @@ TEST(PlayFeedback, ToyWandChasesThePaw) {
     PlayScene::item("catToy").possession = 1;
     s.find("ItemButton")->getComponent<plat::Button>()->interactable = true;
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootAppearFlag; }, 15.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 15.0));
     plat::SceneObject* wand = s.find("Canvas/TreatFeedback/FlyItemButton");
     ASSERT_NE(wand, nullptr);
     s.click("ItemButton");

@@ -101,7 +101,7 @@ void writeStageScript(const std::string& path) {
     auto& manager = *gm->getComponent<MainGameManager>();
     for (;;) {
         int frames = 0;
-        while (!(control.curGame != 0 && control.chuhrFlag) && frames < 60 * 20) {
+        while (!(control.curGame != 0 && control.treatWindowOpen) && frames < 60 * 20) {
             s.backend.runFrames(1);
             ++frames;
                     }

@@ -37,7 +37,7 @@ public:
 
     // Until a serving of some type is set up and its play loop takes taps (after the lead-in).
     bool waitForServing(double seconds = 10.0) {
-        if (!runUntil([&] { return control().curGame != 0 && control().loopTiming; }, seconds)) return false;
+        if (!runUntil([&] { return control().curGame != 0 && control().playLoopOn; }, seconds)) return false;
         backend.runSeconds(0.55);
         return true;
     }

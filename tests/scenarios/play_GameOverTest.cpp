@@ -59,13 +59,13 @@ TEST(PlayGameOver, TheLastHeartLostOnACanOpensTheDialogWithTheRunsSummary) {
     EXPECT_EQ(back->child("StageNumText")->getComponent<plat::Text>()->text, "2");
     EXPECT_EQ(s.text(s.control().totalText), "캔 딴 횟수 12개\n총 3500냥");
     EXPECT_EQ(label(s), "이어서하기\n500냥");
-    EXPECT_TRUE(s.visible(s.control().failImg));
+    EXPECT_TRUE(s.visible(s.control().failurePicture));
 
     // While the dialog shows nothing plays on.
     s.backend.runSeconds(5.0);
     EXPECT_EQ(s.manager().curCatNum, 0);
     EXPECT_EQ(s.control().curGame, 0);
-    EXPECT_FALSE(s.control().loopTiming);
+    EXPECT_FALSE(s.control().playLoopOn);
 }
 
 TEST(PlayGameOver, NoBadgeWithoutANewRecord) {
@@ -173,7 +173,7 @@ TEST(PlayGameOver, RestartFromScratchAfterTheConfirmation) {
     EXPECT_FALSE(PlayScene::player().resetGameFlag);
     for (const CanData& c : PlayScene::cans()) EXPECT_EQ(c.curLevel, 1);
     EXPECT_TRUE(PlayScene::cans()[1].openFlag);   // unlocked types stay unlocked
-    EXPECT_FALSE(s.visible(s.control().failImg));
+    EXPECT_FALSE(s.visible(s.control().failurePicture));
     // Kept: diamonds, the best score, the lifetime counters, friendship.
     EXPECT_EQ(PlayScene::player().Dia, 7);
     EXPECT_EQ(PlayScene::player().bestCan, 40);

@@ -23,7 +23,7 @@ TEST(PlayPaw, TheftWithTheLastHeartEndsTheRunWithoutABrokenHeart) {
     PlayScene::player().Life = 1;
     s.start();
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.control().stealCanFlag; }, 20.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.control().canStolen; }, 20.0));
     EXPECT_EQ(PlayScene::player().Life, 0);
     EXPECT_EQ(s.text(s.control().LifeText), "♥ 0 / 5");
     EXPECT_EQ(PlayScene::player().failCan, 1);
@@ -42,7 +42,7 @@ TEST(PlayPaw, ATheftWithHeartsLeftServesTheNextCat) {
     PlayScene s("theft");
     s.start();
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.control().stealCanFlag; }, 20.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.control().canStolen; }, 20.0));
     EXPECT_EQ(PlayScene::player().Life, 4);
     // A press on the ring now does nothing: the can is gone.
     EXPECT_TRUE(s.runUntil([&] { return s.manager().curCatNum == 1; }, 2.0));
@@ -55,7 +55,7 @@ TEST(PlayPaw, HitOnTheHoveringPawCostsAHeartOnceAndTheCanStillPaysInFull) {
     PlayScene::player().Life = 3;
     s.start();
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootAppearFlag; }, 20.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 20.0));
     s.journal();
 
     plat::SceneObject* canvas = s.world.find("Canvas");
@@ -79,7 +79,7 @@ TEST(PlayPaw, HitOnTheHoveringPawCostsAHeartOnceAndTheCanStillPaysInFull) {
     s.release();
     EXPECT_EQ(PlayScene::player().Life, 2);
     EXPECT_EQ(s.text(s.control().LifeText), "♥ 2 / 5");
-    EXPECT_TRUE(s.control().catFootFlag);
+    EXPECT_TRUE(s.control().pawHitThisApproach);
     EXPECT_TRUE(s.visible(s.control().attack));
     EXPECT_TRUE(contains(s.journal(), "seCat_Sad"));
     const bool vibrateOn = GameManager::gameManager && GameManager::gameManager->vibrate;
@@ -104,7 +104,7 @@ TEST(PlayPaw, HitOnTheHoveringPawCostsAHeartOnceAndTheCanStillPaysInFull) {
     s.tapTag("CanRing");
     EXPECT_EQ(PlayScene::player().Gold, 9);
     s.backend.runSeconds(5.0);
-    EXPECT_FALSE(s.control().stealCanFlag);
+    EXPECT_FALSE(s.control().canStolen);
     EXPECT_EQ(PlayScene::player().Life, 2);
 }
 
@@ -113,7 +113,7 @@ TEST(PlayPaw, HitTakingTheLastHeartCountsABrokenHeartAndEndsTheRun) {
     PlayScene::player().Life = 1;
     s.start();
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootAppearFlag; }, 20.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 20.0));
     s.backend.pressWorld(pawPoint(s));
     s.backend.runFrames(1);
     s.release();
@@ -126,10 +126,10 @@ TEST(PlayPaw, OpeningTheCanWhileThePawHoversStopsTheTheft) {
     PlayScene s("open_under_paw");
     s.start();
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootAppearFlag; }, 20.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 20.0));
     s.tapTag("CanRing");
     s.backend.runSeconds(4.0);
-    EXPECT_FALSE(s.control().stealCanFlag);
+    EXPECT_FALSE(s.control().canStolen);
     EXPECT_EQ(PlayScene::player().Life, 5);
     EXPECT_EQ(PlayScene::player().Gold, 9);
 }

@@ -27,7 +27,7 @@ TEST(PlayServing, TouchCanWonPaysItsLevelAndSendsTheCatOut) {
     EXPECT_EQ(PlayScene::player().totalCan, 1);
     EXPECT_EQ(PlayScene::player().curCan, 1);
     EXPECT_EQ(s.control().curGame, 0);
-    EXPECT_TRUE(s.control().successFlag);
+    EXPECT_TRUE(s.control().servingWon);
 
     // 3.5 s later the served cat has gone and the next serving is dealt.
     EXPECT_TRUE(s.runUntil([&] { return s.manager().curCatNum == 1; }, 4.0));
@@ -93,7 +93,7 @@ TEST_P(PlayServingWon, PaysTheLevelsPayoutAndCountsTheCan) {
     if (c.type == MainGameControl::pinata) s.backend.runSeconds(0.6);   // the bar shows after 1 s
 
     win(s, c.type);
-    EXPECT_TRUE(s.control().successFlag) << c.name;
+    EXPECT_TRUE(s.control().servingWon) << c.name;
     EXPECT_EQ(PlayScene::player().Gold, c.pay) << c.name;
     EXPECT_EQ(PlayScene::player().totalCan, 1);
     EXPECT_EQ(PlayScene::player().curCan, 1);
@@ -139,12 +139,12 @@ TEST_P(PlayServingLost, CostsAHeartAndMakesTheCatAngry) {
     EXPECT_EQ(PlayScene::player().failCan, 1);
     EXPECT_EQ(PlayScene::player().Gold, 0);
     EXPECT_EQ(PlayScene::player().totalCan, 0);
-    EXPECT_TRUE(s.visible(s.control().failImg));
+    EXPECT_TRUE(s.visible(s.control().failurePicture));
     EXPECT_EQ(s.control().curGame, 0);
 
     // The cat leaves at 2.5 s, the next serving comes at 4 s.
     EXPECT_TRUE(s.runUntil([&] { return s.manager().curCatNum == 1; }, 4.5));
-    EXPECT_FALSE(s.visible(s.control().failImg));
+    EXPECT_FALSE(s.visible(s.control().failurePicture));
 }
 
 // The failure picture stays up through both waits of a lost serving (2.5 s, then 1.5 s while the
@@ -161,10 +161,10 @@ TEST(PlayServing, ALostServingsPictureGoesAfterFourSeconds) {
     s.backend.runFrames(1);
     ASSERT_EQ(s.control().curGame, 0) << "the slice missed its end point: lost";
     const double lostAt = s.world.time().time();
-    ASSERT_TRUE(s.visible(s.control().failImg));
+    ASSERT_TRUE(s.visible(s.control().failurePicture));
     s.backend.runSeconds(3.9);
-    EXPECT_TRUE(s.visible(s.control().failImg));
-    ASSERT_TRUE(s.runUntil([&] { return !s.visible(s.control().failImg); }, 1.0));
+    EXPECT_TRUE(s.visible(s.control().failurePicture));
+    ASSERT_TRUE(s.runUntil([&] { return !s.visible(s.control().failurePicture); }, 1.0));
     EXPECT_NEAR(s.world.time().time() - lostAt, 4.0, 2.5 / 60.0);
 }
 
@@ -237,18 +237,18 @@ INSTANTIATE_TEST_SUITE_P(
                      s.pressTag("DragPoint1");
                      s.moveTag("DragPoint2");
                      s.moveTag("DragPoint4");
-                     EXPECT_TRUE(s.control().dragFlag[0]);
-                     EXPECT_TRUE(s.control().dragFlag[1]);
-                     EXPECT_FALSE(s.control().dragFlag[3]);
+                     EXPECT_TRUE(s.control().dragPointsPassed[0]);
+                     EXPECT_TRUE(s.control().dragPointsPassed[1]);
+                     EXPECT_FALSE(s.control().dragPointsPassed[3]);
                      s.release();
-                     for (bool f : s.control().dragFlag) EXPECT_FALSE(f);
+                     for (bool f : s.control().dragPointsPassed) EXPECT_FALSE(f);
                  }},
         // Pinata: too few taps, the countdown passes 1 s.
         LossCase{"pinata_time_up", 5,
                  [](PlayScene& s) {
                      s.tapTag("PinataBound");
                      ASSERT_TRUE(s.runUntil([&] { return s.control().curGame == 0; }, 7.0));
-                     EXPECT_LE(s.control().pinataDTime, 1.f);
+                     EXPECT_LE(s.control().pinataTimeLeft, 1.f);
                  }}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
@@ -266,15 +266,15 @@ TEST(PlayServing, GesturesThatMissDoNothing) {
         << "the end mark lights only for a slice begun on the ring";
     s.release();
     EXPECT_EQ(s.control().curGame, MainGameControl::slice);
-    EXPECT_FALSE(s.control().sliceStartFlag);
+    EXPECT_FALSE(s.control().sliceStarted);
     // ...and a fresh press on the ring starts a new attempt that wins.
     s.pressTag("CanRing");
-    EXPECT_TRUE(s.control().sliceStartFlag);
+    EXPECT_TRUE(s.control().sliceStarted);
     EXPECT_TRUE(s.control().sliceCanOpenImg->child(size_t{0})->activeSelf());
     s.moveTag("SliceEndPoint");
     EXPECT_TRUE(s.control().sliceCanOpenImg->child(size_t{2})->activeSelf());
     s.release();
-    EXPECT_TRUE(s.control().successFlag);
+    EXPECT_TRUE(s.control().servingWon);
     EXPECT_EQ(PlayScene::player().Gold, 11);
 }
 
@@ -291,7 +291,7 @@ TEST(PlayServing, DragTouchedWithoutPointOneAndGaugeTappedBesideDoNotCount) {
     EXPECT_EQ(PlayScene::player().Life, 5);
     EXPECT_TRUE(contains(s.journal(), "stopUISound"));
     win(s, MainGameControl::drag);
-    EXPECT_TRUE(s.control().successFlag);
+    EXPECT_TRUE(s.control().servingWon);
 
     ASSERT_TRUE(s.runUntil([&] { return s.manager().curCatNum == 1; }, 4.0));
     onlyType(MainGameControl::gauge);
@@ -305,9 +305,9 @@ TEST(PlayServing, DragTouchedWithoutPointOneAndGaugeTappedBesideDoNotCount) {
     for (size_t i = 0; i < s.control().gaugeCanOpenImg->childCount(); ++i)
         shown += s.control().gaugeCanOpenImg->child(i)->activeSelf();
     EXPECT_EQ(shown, 9);
-    EXPECT_FALSE(s.control().successFlag);
+    EXPECT_FALSE(s.control().servingWon);
     s.tapTag("CanBody");
-    EXPECT_TRUE(s.control().successFlag);
+    EXPECT_TRUE(s.control().servingWon);
 }
 
 TEST(PlayServing, GuidesFollowTheOption) {
@@ -329,7 +329,7 @@ TEST(PlayServing, TheCanLooksReadyJustWhenPressesCount) {
     {
         PlayScene s("lead_in_look");
         s.start();
-        ASSERT_TRUE(s.runUntil([&] { return s.control().curGame != 0 && s.control().loopTiming; }, 10.0));
+        ASSERT_TRUE(s.runUntil([&] { return s.control().curGame != 0 && s.control().playLoopOn; }, 10.0));
         plat::SceneObject* holder = s.control().canObject.get();
         ASSERT_NE(holder, nullptr);
         for (int f = 0; f < 120 && readyAfter < 0; ++f) {
@@ -343,7 +343,7 @@ TEST(PlayServing, TheCanLooksReadyJustWhenPressesCount) {
         SCOPED_TRACE(pressAt);
         PlayScene s("lead_in_press_" + std::to_string(pressAt));
         s.start();
-        ASSERT_TRUE(s.runUntil([&] { return s.control().curGame != 0 && s.control().loopTiming; }, 10.0));
+        ASSERT_TRUE(s.runUntil([&] { return s.control().curGame != 0 && s.control().playLoopOn; }, 10.0));
         ASSERT_EQ(s.control().curGame, MainGameControl::touch);
         s.backend.runFrames(pressAt - 1);
         s.tapTag("CanRing");   // pressed on frame pressAt
@@ -359,7 +359,7 @@ TEST(PlayServing, GaugeAndPinataHitsSquashTheCanAndPushTheBar) {
         PlayScene s("hit_answer_" + std::to_string(type));
         s.start();
         onlyType(type);
-        ASSERT_TRUE(s.runUntil([&] { return s.control().curGame == type && s.control().loopTiming; }, 20.0));
+        ASSERT_TRUE(s.runUntil([&] { return s.control().curGame == type && s.control().playLoopOn; }, 20.0));
         s.backend.runSeconds(0.55);
         plat::Bar* bar = s.control().bar();
         ASSERT_NE(bar, nullptr);
