@@ -58,21 +58,6 @@ void GuestCatControl::start() {
     if (const Items* it = inventoryItem("GoldChuhr2")) enableButtonIfHeld(2, it->possession);
 }
 
-void GuestCatControl::remapReferences(const plat::CloneMap& m) {
-    m.remap(catTemplateHolder);
-    for (auto& r : catTemplates) m.remap(r);
-    m.remap(queueParent);
-    m.remap(queueObject);
-    m.remap(pawRoot);
-    for (auto& r : pawVariants) m.remap(r);
-    for (auto& r : pawOpen) m.remap(r);
-    m.remap(pawReach);
-    for (auto& r : treatButtons) m.remap(r);
-    for (auto& r : treatCounts) m.remap(r);
-    serving.remap(m);
-    m.remap(feedback);
-}
-
 void GuestCatControl::listHandles(plat::Wiring& w) const {
     w("catTemplateHolder", catTemplateHolder)("queueParent", queueParent)("queueObject", queueObject)("pawRoot", pawRoot);
     w.add("pawVariants", !pawVariants.empty());

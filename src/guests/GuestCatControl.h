@@ -79,7 +79,6 @@ public:
     static constexpr plat::Vec2 kPawOverCounter{0.f, 1.f};
 
     void start() override;
-    void remapReferences(const plat::CloneMap& m) override;
     void listHandles(plat::Wiring& w) const override;
 
     // --- the queue

@@ -82,13 +82,6 @@ void PawReach::carryCan(bool drawn, plat::Vec2 paw) {
     if (carrying_) c->setWorldPosition(paw + grab_);
 }
 
-void PawReach::remapReferences(const plat::CloneMap& m) {
-    m.remap(guests);
-    m.remap(hit);
-    for (auto& r : legs) m.remap(r);
-    m.remap(can);
-}
-
 void PawReach::listHandles(plat::Wiring& w) const {
     w("guests", guests)("hit", hit)("can", can);
     for (size_t i = 0; i < legs.size(); ++i) w("legs[" + std::to_string(i) + "]", legs[i]);

@@ -17,7 +17,6 @@ public:
     float columnSpacing = 0.f;     // distance between column centres
 
     void update() override;
-    void remapReferences(const plat::CloneMap& m) override { m.remap(content); }
     void listHandles(plat::Wiring& w) const override { w("content", content); }
 
     // The first shown line (0 at the top) and how many lines the box shows.

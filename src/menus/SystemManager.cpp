@@ -43,23 +43,6 @@ plat::SceneObject* SystemManager::openPanel() const {
 }
 
 
-void SystemManager::remapReferences(const plat::CloneMap& m) {
-    for (plat::ObjectRef* r : {&QuestPopup, &enhancementPopup, &catBookPopup, &StorePopup, &PauseImage, &questPref,
-                               &QuestContent, &enhancementContent, &catBookContent, &CatScroll, &CatContent,
-                               &CatbookPref, &catDetailPopup, &catObj, &StoreContent, &tableContent, &tableclothPicture,
-                               &mapContent, &StoreItemPref, &itemButton, &itemButton2, &itemButton3,
-                               &GreatChuhrButton, &popMessage, &catNameDecoration})
-        m.remap(*r);
-    for (auto* r : {&MenuInfoText, &achvText, &impText, &awaText, &TotalCatNumText, &catNameText, &chatText, &popMessageText})
-        m.remap(*r);
-    for (auto* r : {&QuestButton, &enhancementButton, &catBookButton, &StoreButton, &chatButton, &HomeButton}) m.remap(*r);
-    for (auto* r : {&achvSlider, &impSlider, &awaSlider, &catSlider}) m.remap(*r);
-    for (auto& r : enhancementRows) m.remap(r);
-    for (auto& r : treatRows) m.remap(r);
-    m.remap(gameControl);
-    m.remap(guestControl);
-}
-
 void SystemManager::listHandles(plat::Wiring& w) const {
     w("MenuInfoText", MenuInfoText)("QuestButton", QuestButton)("enhancementButton", enhancementButton);
     w("catBookButton", catBookButton)("StoreButton", StoreButton)("HomeButton", HomeButton);

@@ -106,7 +106,6 @@ public:
     plat::ObjectRef catNameDecoration;
 
     void start() override;
-    void remapReferences(const plat::CloneMap& m) override;
     void listHandles(plat::Wiring& w) const override;
 
     // --- menu bar and panels

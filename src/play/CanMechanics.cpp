@@ -31,7 +31,7 @@ void tapSound(MainGameControl& c) {
 }  // namespace
 
 bool CanMechanics::press(MainGameControl& c, const std::string& tag) {
-    switch (c.curGame) {
+    switch (c.curGame_) {
         case MainGameControl::touch: return pressTouch(c, tag);
         case MainGameControl::slice: pressSlice(c, tag); return false;
         case MainGameControl::gauge: return pressGauge(c, tag);
@@ -41,7 +41,7 @@ bool CanMechanics::press(MainGameControl& c, const std::string& tag) {
 }
 
 void CanMechanics::hold(MainGameControl& c, bool hitSomething, const std::string& tag) {
-    switch (c.curGame) {
+    switch (c.curGame_) {
         case MainGameControl::slice: holdSlice(c, tag); break;
         case MainGameControl::drag: holdDrag(c, hitSomething, tag); break;
         default: break;
@@ -49,7 +49,7 @@ void CanMechanics::hold(MainGameControl& c, bool hitSomething, const std::string
 }
 
 bool CanMechanics::release(MainGameControl& c) {
-    switch (c.curGame) {
+    switch (c.curGame_) {
         case MainGameControl::slice: return releaseSlice(c);
         case MainGameControl::drag: return releaseDrag(c);
         default: return false;
@@ -70,26 +70,26 @@ bool CanMechanics::pressTouch(MainGameControl& c, const std::string& tag) {
 void CanMechanics::pressSlice(MainGameControl& c, const std::string& tag) {
     if (tag != "CanRing") return;
     playSound(SoundCue::SliceLoop);
-    c.sliceStarted = true;
-    plat::setShown(c.sliceStartMark, true);
+    c.sliceStarted_ = true;
+    plat::setShown(c.sliceParts.startMark, true);
 }
 
 void CanMechanics::holdSlice(MainGameControl& c, const std::string& tag) {
     if (tag == "SliceEndPoint") {
         playSound(SoundCue::SliceLoop);
         // The end mark lights only for a slice that began on the ring; once lit it stays.
-        plat::setShown(c.sliceEndMark, c.sliceStarted);
-        c.sliceEnded = true;
+        plat::setShown(c.sliceParts.endMark, c.sliceStarted_);
+        c.sliceEnded_ = true;
     } else {
-        c.sliceEnded = false;
+        c.sliceEnded_ = false;
     }
 }
 
 bool CanMechanics::releaseSlice(MainGameControl& c) {
-    if (!c.sliceStarted) return false;   // the press missed the ring: try again
-    const bool won = c.sliceEnded;
-    c.sliceStarted = false;
-    c.sliceEnded = false;
+    if (!c.sliceStarted_) return false;   // the press missed the ring: try again
+    const bool won = c.sliceEnded_;
+    c.sliceStarted_ = false;
+    c.sliceEnded_ = false;
     if (won) c.startSuccess();
     else c.startFailure();
     return true;
@@ -103,9 +103,9 @@ void CanMechanics::holdDrag(MainGameControl& c, bool hitSomething, const std::st
     for (int k = 1; k <= static_cast<int>(MainGameControl::kDragPoints); ++k) {
         if (tag != dragPointTags()[static_cast<size_t>(k - 1)]) continue;
         // A point counts only once the one before it has been reached.
-        if (k == 1 || c.dragPointsPassed[k - 2]) {
-            c.dragPointsPassed[k - 1] = true;
-            plat::setShown(c.dragMarks[static_cast<size_t>(k - 1)], true);
+        if (k == 1 || c.dragPointsPassed_[k - 2]) {
+            c.dragPointsPassed_[k - 1] = true;
+            plat::setShown(c.dragParts.marks[static_cast<size_t>(k - 1)], true);
         }
     }
 }
@@ -113,7 +113,7 @@ void CanMechanics::holdDrag(MainGameControl& c, bool hitSomething, const std::st
 bool CanMechanics::releaseDrag(MainGameControl& c) {
     playSound(SoundCue::InterfaceStop);
     bool any = false, all = true;
-    for (bool f : c.dragPointsPassed) {
+    for (bool f : c.dragPointsPassed_) {
         any = any || f;
         all = all && f;
     }
@@ -121,7 +121,7 @@ bool CanMechanics::releaseDrag(MainGameControl& c) {
     if (all) {
         c.startSuccess();
     } else {
-        c.dragPointsPassed.fill(false);
+        c.dragPointsPassed_.fill(false);
         c.startFailure();
     }
     return true;
@@ -132,11 +132,11 @@ bool CanMechanics::releaseDrag(MainGameControl& c) {
 bool CanMechanics::pressGauge(MainGameControl& c, const std::string& tag) {
     if (tag != "CanBody") return false;
     tapSound(c);
-    if (plat::Squash* s = c.canSquash.get()) s->hit();
+    if (plat::Squash* s = c.gaugeParts.squash.get()) s->hit();
     plat::Bar* bar = c.bar();
     if (bar) bar->setValue(bar->value() + 1.f);
     {
-        const std::vector<plat::ObjectRef>& cracks = c.gaugeCracks;
+        const std::vector<plat::ObjectRef>& cracks = c.gaugeParts.cracks;
         const int pieces = static_cast<int>(cracks.size());
         bool anyHidden = false;
         for (const plat::ObjectRef& piece : cracks) anyHidden = anyHidden || (piece && !piece->activeSelf());
@@ -150,7 +150,7 @@ bool CanMechanics::pressGauge(MainGameControl& c, const std::string& tag) {
         }
     }
     if (bar && bar->value() >= bar->maxValue()) {
-        plat::setShown(c.slider.get(), false);
+        plat::setShown(c.progressBar.get(), false);
         c.startSuccess();
         return true;
     }
@@ -162,12 +162,12 @@ bool CanMechanics::pressGauge(MainGameControl& c, const std::string& tag) {
 bool CanMechanics::pressPinata(MainGameControl& c, const std::string& tag) {
     if (tag != "PinataBound") return false;
     tapSound(c);
-    if (plat::Squash* s = c.canSquash.get()) s->hit();
+    if (plat::Squash* s = c.gaugeParts.squash.get()) s->hit();
     plat::Bar* bar = c.bar();
     if (!bar) return false;
     bar->setValue(bar->value() + 1.f);
     if (bar->value() >= bar->maxValue()) {
-        plat::setShown(c.slider.get(), false);
+        plat::setShown(c.progressBar.get(), false);
         c.stopSequences("pinataCountdown");
         c.startSuccess();
         return true;

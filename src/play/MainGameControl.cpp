@@ -40,7 +40,7 @@ void playState(const plat::ObjectRef& obj, const char* state) {
 // --- lookups
 
 std::array<plat::SceneObject*, 5> MainGameControl::canDisplays() const {
-    return {touchCan.get(), sliceCan.get(), dragCan.get(), gaugeCan.get(), pinataCan.get()};
+    return {cans.touch.get(), cans.slice.get(), cans.drag.get(), cans.gauge.get(), cans.pinata.get()};
 }
 
 GuestCatControl* MainGameControl::guests() const { return guestControl.get(); }
@@ -48,65 +48,24 @@ GuestCatControl* MainGameControl::guests() const { return guestControl.get(); }
 MainGameManager* MainGameControl::manager() const { return gameManager.get(); }
 
 plat::Bar* MainGameControl::bar() const {
-    plat::SceneObject* s = slider.get();
+    plat::SceneObject* s = progressBar.get();
     return s ? s->getComponent<plat::Bar>() : nullptr;
-}
-
-void MainGameControl::remapReferences(const plat::CloneMap& m) {
-    m.remap(mainCamera);
-    m.remap(cameraShake);
-    m.remap(guestControl);
-    m.remap(gameManager);
-    m.remap(adButtonLabel);
-    m.remap(gameOverConfirm);
-    m.remap(newRecord);
-    m.remap(stageNumText);
-    for (auto& r : openCans) m.remap(r);
-    for (auto& r : touchGuides) m.remap(r);
-    for (auto& r : gaugeCracks) m.remap(r);
-    m.remap(sliceStartMark);
-    m.remap(sliceCut);
-    m.remap(sliceEndMark);
-    for (auto& r : dragMarks) m.remap(r);
-    m.remap(LifeText);
-    m.remap(GoldText);
-    m.remap(DiaText);
-    m.remap(GameOverPopup);
-    m.remap(totalText);
-    m.remap(AdButton);
-    m.remap(canObject);
-    m.remap(touchCan);
-    m.remap(gaugeCan);
-    m.remap(slider);
-    m.remap(gaugeCanOpenImg);
-    m.remap(sliceCan);
-    m.remap(sliceCanRing);
-    m.remap(sliceCanOpenImg);
-    m.remap(dragCan);
-    m.remap(dragCanOpenImg);
-    m.remap(pinataCan);
-    m.remap(timeText);
-    m.remap(successPicture);
-    m.remap(failurePicture);
-    m.remap(attack);
-    holds.remap(m);
-    m.remap(feedback);
 }
 
 void MainGameControl::listHandles(plat::Wiring& w) const {
     w("mainCamera", mainCamera)("cameraShake", cameraShake)("guestControl", guestControl)("gameManager", gameManager);
-    w("LifeText", LifeText)("GoldText", GoldText)("DiaText", DiaText)("totalText", totalText);
-    w("GameOverPopup", GameOverPopup)("AdButton", AdButton)("adButtonLabel", adButtonLabel);
-    w("gameOverConfirm", gameOverConfirm)("newRecord", newRecord)("stageNumText", stageNumText);
-    w("canObject", canObject)("touchCan", touchCan)("sliceCan", sliceCan)("dragCan", dragCan)("gaugeCan", gaugeCan);
-    w("pinataCan", pinataCan)("sliceCanRing", sliceCanRing)("slider", slider)("timeText", timeText);
-    for (size_t i = 0; i < openCans.size(); ++i)
-        w("openCans[" + std::to_string(i) + "]", openCans[i])("touchGuides[" + std::to_string(i) + "]", touchGuides[i]);
-    w("gaugeCanOpenImg", gaugeCanOpenImg)("sliceCanOpenImg", sliceCanOpenImg)("dragCanOpenImg", dragCanOpenImg);
-    for (size_t i = 0; i < gaugeCracks.size(); ++i) w("gaugeCracks[" + std::to_string(i) + "]", gaugeCracks[i]);
-    w("sliceStartMark", sliceStartMark)("sliceCut", sliceCut)("sliceEndMark", sliceEndMark);
-    for (size_t i = 0; i < dragMarks.size(); ++i) w("dragMarks[" + std::to_string(i) + "]", dragMarks[i]);
-    w("successPicture", successPicture)("failurePicture", failurePicture)("attack", attack)("feedback", feedback);
+    auto part = [&w]<class Part>(const char* name, const Part& p) {
+        plat::WiringPart named{w, name};
+        Part::eachHandle(p, named);
+    };
+    part("topBar", topBar);
+    part("gameOverDialog", gameOverDialog);
+    part("cans", cans);
+    part("sliceParts", sliceParts);
+    part("dragParts", dragParts);
+    part("gaugeParts", gaugeParts);
+    part("outcomePictures", outcomePictures);
+    w("progressBar", progressBar)("pinataTimeText", pinataTimeText)("feedback", feedback);
 }
 
 // --- scene start and every frame
@@ -114,18 +73,18 @@ void MainGameControl::listHandles(plat::Wiring& w) const {
 void MainGameControl::start() {
     setLifeText();
     const Player& p = play::player();
-    plat::setText(GoldText, std::to_string(p.Gold) + "냥");
-    plat::setText(DiaText, std::to_string(p.Dia));
-    playLoopOn = true;
-    if (p.Life <= 0) GameOver();
+    plat::setText(topBar.goldText, std::to_string(p.Gold) + "냥");
+    plat::setText(topBar.diamondText, std::to_string(p.Dia));
+    playLoopOn_ = true;
+    if (p.Life <= 0) showGameOver();
 }
 
 void MainGameControl::update() {
     const Player& p = play::player();
-    goldLabel_.show(GoldText, p.Gold);
-    diaLabel_.show(DiaText, p.Dia);
+    goldLabel_.show(topBar.goldText, p.Gold);
+    diaLabel_.show(topBar.diamondText, p.Dia);
 
-    plat::SceneObject* popup = GameOverPopup.get();
+    plat::SceneObject* popup = gameOverDialog.popup.get();
     if (popup && popup->activeInHierarchy() && p.Life >= 0) {
         if (MainGameManager* m = manager()) m->stopLoop();
         holdPlay();
@@ -141,43 +100,43 @@ void MainGameControl::update() {
 // --- a serving
 
 plat::Sequence MainGameControl::dealCan(int gameNum) {
-    playLoopOn = true;
-    curGame = gameNum;
+    playLoopOn_ = true;
+    curGame_ = gameNum;
 
     for (plat::SceneObject* d : canDisplays()) plat::setShown(d, false);
-    hideAll(openCans);
-    plat::setShown(sliceCanRing, false);
-    plat::setShown(slider, false);
-    if (plat::Text* t = timeText.get()) plat::setShown(&t->object(), false);
-    plat::setShown(attack, false);
-    plat::setShown(successPicture, false);
-    plat::setShown(failurePicture, false);
+    hideAll(cans.opened);
+    plat::setShown(sliceParts.ring, false);
+    plat::setShown(progressBar, false);
+    if (plat::Text* t = pinataTimeText.get()) plat::setShown(&t->object(), false);
+    plat::setShown(outcomePictures.pawHit, false);
+    plat::setShown(outcomePictures.success, false);
+    plat::setShown(outcomePictures.failure, false);
 
-    canStolen = false;
-    treatWindowOpen = false;
-    servingWon = false;
+    stolen_ = false;
+    treatWindow_ = false;
+    won_ = false;
 
     hideOverlayChildren();
-    playState(canObject, "CanAppear");
+    playState(cans.holder, "CanAppear");
 
     plat::Bar* b = bar();
     switch (gameNum) {
         case touch:
-            plat::setShown(touchCan, true);
+            plat::setShown(cans.touch, true);
             break;
         case slice:
-            plat::setShown(sliceCanRing, true);
-            plat::setShown(sliceCan, true);
-            sliceStarted = false;
-            sliceEnded = false;
+            plat::setShown(sliceParts.ring, true);
+            plat::setShown(cans.slice, true);
+            sliceStarted_ = false;
+            sliceEnded_ = false;
             break;
         case drag:
-            plat::setShown(dragCan, true);
-            dragPointsPassed.fill(false);
+            plat::setShown(cans.drag, true);
+            dragPointsPassed_.fill(false);
             break;
         case gauge:
-            plat::setShown(gaugeCan, true);
-            plat::setShown(slider, true);
+            plat::setShown(cans.gauge, true);
+            plat::setShown(progressBar, true);
             if (b) {
                 b->setMinValue(0.f);
                 b->setMaxValue(static_cast<float>(kGaugeTaps));
@@ -185,15 +144,15 @@ plat::Sequence MainGameControl::dealCan(int gameNum) {
             }
             break;
         case pinata:
-            plat::setShown(pinataCan, true);
+            plat::setShown(cans.pinata, true);
             if (b) {
                 b->setMinValue(0.f);
                 b->setValue(0.f);
                 b->setMaxValue(static_cast<float>(world().random().rangeInclusive(kPinataTaps.least, kPinataTaps.most)));
             }
-            pinataTimeLeft = pinataSeconds;
-            plat::setText(timeText, std::to_string(static_cast<int>(pinataSeconds)));
-            pinataClockRunning = true;
+            pinataLeft_ = pinataSeconds;
+            plat::setText(pinataTimeText, std::to_string(static_cast<int>(pinataSeconds)));
+            pinataClock_ = true;
             startSequence(pinataCountdown(), "pinataCountdown");
             break;
         default:
@@ -204,17 +163,17 @@ plat::Sequence MainGameControl::dealCan(int gameNum) {
     if (g && g->queueSettled) {
         showTouchGuides();
         startLoop();
-        pawHitThisApproach = false;
+        pawHit_ = false;
         g->startPawApproach();
     }
     co_return;
 }
 
 plat::Sequence MainGameControl::loop() {
-    playLoopOn = true;
+    playLoopOn_ = true;
     co_await plat::wait(kLeadInSeconds);
     for (;;) {
-        treatWindowOpen = true;
+        treatWindow_ = true;
         const plat::Input& in = world().input();
         if (in.pointerDown()) {
             const auto hit = world().pointQuery(pointerWorld());
@@ -245,24 +204,24 @@ void MainGameControl::startLoop() {
     // One play loop at a time: a second one would count every press twice.
     stopSequences("loop");
     loopHandle_ = startSequence(loop(), "loop");
-    playLoopOn = true;
+    playLoopOn_ = true;
 }
 
 void MainGameControl::stopLoop() {
     stopSequences("loop");
-    playLoopOn = false;
+    playLoopOn_ = false;
 }
 
 plat::Sequence MainGameControl::pinataCountdown() {
     co_await plat::wait(kPinataBarDelay);
-    if (plat::Text* t = timeText.get()) plat::setShown(&t->object(), true);
-    plat::setShown(slider, true);
+    if (plat::Text* t = pinataTimeText.get()) plat::setShown(&t->object(), true);
+    plat::setShown(progressBar, true);
     for (;;) {
-        pinataTimeLeft -= world().time().deltaTime();
-        plat::setText(timeText, std::to_string(static_cast<int>(pinataTimeLeft)));
+        pinataLeft_ -= world().time().deltaTime();
+        plat::setText(pinataTimeText, std::to_string(static_cast<int>(pinataLeft_)));
         // While play is held the countdown stands still here.
-        co_await plat::until([this] { return pinataClockRunning; });
-        if (pinataTimeLeft <= 1.f) {
+        co_await plat::until([this] { return pinataClock_; });
+        if (pinataLeft_ <= 1.f) {
             startFailure();
             co_return;
         }
@@ -270,14 +229,14 @@ plat::Sequence MainGameControl::pinataCountdown() {
     }
 }
 
-void MainGameControl::startSuccess() { startSequence(Success(), "Success"); }
-void MainGameControl::startFailure() { startSequence(Failure(), "Failure"); }
+void MainGameControl::startSuccess() { startSequence(settleAsWon(), "settleAsWon"); }
+void MainGameControl::startFailure() { startSequence(settleAsLost(), "settleAsLost"); }
 
 // --- outcomes
 
 void MainGameControl::hideGaugeAndTimer() {
-    plat::setShown(slider, false);
-    if (plat::Text* t = timeText.get()) plat::setShown(&t->object(), false);
+    plat::setShown(progressBar, false);
+    if (plat::Text* t = pinataTimeText.get()) plat::setShown(&t->object(), false);
 }
 
 // A serving won by play and one settled by a treat end the same way: the loop and the can
@@ -286,17 +245,17 @@ void MainGameControl::endServingAsSuccess() {
     stopLoop();
     stopSequences("pinataCountdown");
     hideGaugeAndTimer();
-    playLoopOn = false;
-    servingWon = true;
-    treatWindowOpen = false;
+    playLoopOn_ = false;
+    won_ = true;
+    treatWindow_ = false;
 }
 
-void MainGameControl::hideTouchGuides() { hideAll(touchGuides); }
+void MainGameControl::hideTouchGuides() { hideAll(cans.guides); }
 
 void MainGameControl::hideOverlayChildren() {
-    hideAll(gaugeCracks);
-    hideAll(std::array<plat::ObjectRef, 3>{sliceStartMark, sliceCut, sliceEndMark});
-    hideAll(dragMarks);
+    hideAll(gaugeParts.cracks);
+    hideAll(std::array<plat::ObjectRef, 3>{sliceParts.startMark, sliceParts.cut, sliceParts.endMark});
+    hideAll(dragParts.marks);
 }
 
 void MainGameControl::endPaw() {
@@ -307,9 +266,9 @@ void MainGameControl::endPaw() {
     }
 }
 
-plat::Sequence MainGameControl::Success() {
+plat::Sequence MainGameControl::settleAsWon() {
     endServingAsSuccess();
-    if (canStolen) {
+    if (stolen_) {
         co_await plat::nextFrame();
         co_return;
     }
@@ -317,9 +276,9 @@ plat::Sequence MainGameControl::Success() {
     playSound(SoundCue::CanOpened);
     playSound(SoundCue::CatMeow);
     // Every display's opened state, as the shown can's is the one that counts.
-    for (size_t i = 0; i < openCans.size(); ++i) {
-        plat::setShown(openCans[i], true);
-        plat::setShown(touchGuides[i], false);
+    for (size_t i = 0; i < cans.opened.size(); ++i) {
+        plat::setShown(cans.opened[i], true);
+        plat::setShown(cans.guides[i], false);
     }
     hideOverlayChildren();
 
@@ -331,11 +290,11 @@ plat::Sequence MainGameControl::Success() {
 
     Player& p = play::player();
     const int goldBefore = p.Gold;
-    counter::addSaturated(p.Gold, play::payout(curGame));
+    counter::addSaturated(p.Gold, play::payout(curGame_));
     if (PlayFeedback* f = feedback.get()) f->canPaid(p.Gold - goldBefore);
     counter::addSaturated(p.totalCan, 1);
     playSound(SoundCue::CoinsPaid);
-    curGame = 0;
+    curGame_ = 0;
     counter::addSaturated(p.curCan, 1);
     if (MainGameManager* m = manager()) m->settleServing(1);
 
@@ -344,26 +303,26 @@ plat::Sequence MainGameControl::Success() {
     play::saveItems();
 
     co_await plat::wait(1.0);
-    playState(canObject, "CanDisappear");
+    playState(cans.holder, "CanDisappear");
     co_await plat::wait(1.0);
     if (GuestCatControl* g = guests()) startSequence(g->walkOutGuests(1), "walkOutGuests");
     co_await plat::wait(1.5);
     if (MainGameManager* m = manager()) m->setGameClear(true, 1);
 }
 
-plat::Sequence MainGameControl::Failure() {
-    curGame = 0;
+plat::Sequence MainGameControl::settleAsLost() {
+    curGame_ = 0;
     stopLoop();
     stopSequences("pinataCountdown");
     hideGaugeAndTimer();
-    treatWindowOpen = false;
-    playLoopOn = false;
+    treatWindow_ = false;
+    playLoopOn_ = false;
     playSound(SoundCue::CanFailed);
     playSound(SoundCue::CatAngry);
     hideTouchGuides();
-    if (canStolen) co_return;
+    if (stolen_) co_return;
 
-    plat::setShown(failurePicture, true);
+    plat::setShown(outcomePictures.failure, true);
     Player& p = play::player();
     const bool lastHeart = loseHeart();
     counter::addSaturated(p.failCan, 1);
@@ -379,35 +338,35 @@ plat::Sequence MainGameControl::Failure() {
 
     co_await plat::wait(2.5);
     if (play::player().Life <= 0) {
-        GameOver();
+        showGameOver();
         co_return;   // the failure picture stays up behind the dialog
     }
-    playState(canObject, "CanDisappear");
+    playState(cans.holder, "CanDisappear");
     if (GuestCatControl* gc = guests()) startSequence(gc->walkOutGuests(1), "walkOutGuests");
     co_await plat::wait(1.5);
-    plat::setShown(failurePicture, false);
+    plat::setShown(outcomePictures.failure, false);
     if (MainGameManager* m = manager()) m->setGameClear(true, 1);
 }
 
 plat::Sequence MainGameControl::treatGiven(int cats) {
-    treatWindowOpen = false;
+    treatWindow_ = false;
     return settleAsFed(cats);
 }
 
 plat::Sequence MainGameControl::settleAsFed(int num) {
     endServingAsSuccess();
-    if (canStolen) co_return;
+    if (stolen_) co_return;
 
-    hideAll(openCans);
+    hideAll(cans.opened);
     hideTouchGuides();
     if (GuestCatControl* g = guests()) g->changeAwareness(1);
-    curGame = 0;
+    curGame_ = 0;
     counter::addSaturated(play::player().curCan, num);
     if (MainGameManager* m = manager()) m->settleServing(num);
     endPaw();
 
     co_await plat::wait(1.0);
-    playState(canObject, "CanDisappear");
+    playState(cans.holder, "CanDisappear");
     co_await plat::wait(1.0);
     // The walk-out belongs to the play controller, like every other one.
     if (GuestCatControl* g = guests()) startSequence(g->walkOutGuests(num), "walkOutGuests");
@@ -424,90 +383,90 @@ void MainGameControl::startCanTheft() { startSequence(settleAsStolen(), "settleA
 void MainGameControl::stopCanTheft() { stopSequences("settleAsStolen"); }
 
 plat::Sequence MainGameControl::settleAsStolen() {
-    if (servingWon) {
+    if (won_) {
         co_await plat::nextFrame();
         co_return;
     }
     stopSequences("loop");
-    treatWindowOpen = false;
-    playLoopOn = false;
+    treatWindow_ = false;
+    playLoopOn_ = false;
     stopSequences("pinataCountdown");
     hideGaugeAndTimer();
-    canStolen = true;
+    stolen_ = true;
     Player& p = play::player();
     loseHeart();
     counter::addSaturated(p.failCan, 1);
     if (MainGameManager* m = manager()) m->settleServing(1);
     if (GuestCatControl* g = guests()) g->changeAwareness(-1);
     hideTouchGuides();
-    playState(canObject, "CanDisappear");
+    playState(cans.holder, "CanDisappear");
     if (GuestCatControl* g = guests()) startSequence(g->walkOutGuests(1), "walkOutGuests");
 
     co_await plat::wait(1.5);
     if (play::player().Life <= 0) {
-        GameOver();   // a stolen can ends the run without counting a broken heart
+        showGameOver();   // a stolen can ends the run without counting a broken heart
         co_return;
     }
     if (MainGameManager* m = manager()) m->setGameClear(true, 1);
 }
 
-plat::Sequence MainGameControl::Attack() {
-    plat::setShown(attack, true);
+plat::Sequence MainGameControl::showPawHit() {
+    plat::setShown(outcomePictures.pawHit, true);
     co_await plat::wait(1.0);
-    plat::setShown(attack, false);
+    plat::setShown(outcomePictures.pawHit, false);
 }
 
 void MainGameControl::pawCheck(bool hitCatFoot, float worldY) {
     GuestCatControl* g = guests();
-    if (!hitCatFoot || !(worldY > kPawHitBand.bottom && worldY < kPawHitBand.top) || pawHitThisApproach || canStolen || !g ||
+    if (!hitCatFoot || !(worldY > kPawHitBand.bottom && worldY < kPawHitBand.top) || pawHit_ || stolen_ || !g ||
         !g->pawOut)
         return;
 
     playSound(SoundCue::CatSad);
     if (GameManager* gm = GameManager::gameManager.get(); gm && gm->vibrate) world().app().vibrate();
 
-    startSequence(Attack(), "Attack");
+    startSequence(showPawHit(), "showPawHit");
     if (CameraShake* shake = cameraShake.get()) startSequence(shake->Shake(1.f, 0.5f), "Shake");
 
     g->stopPawApproach();
     stopCanTheft();
     g->playGuestAnimation(1, "sad", true, 0.f);
-    pawHitThisApproach = true;
+    pawHit_ = true;
 
     const bool lastHeart = loseHeart();
     g->changeAwareness(-1);
     g->startPawWithdrawal();
     if (lastHeart) {
         counter::addSaturated(play::player().brokenheart, 1);
-        GameOver();
+        showGameOver();
     }
 }
 
 // --- game over
 
-void MainGameControl::GameOver() {
+void MainGameControl::showGameOver() {
     stopAllSequences();
     if (MainGameManager* m = manager()) m->stopLoop();
     // The run is over: no serving is open any more, so no treat is taken and nothing resumes
     // until the continue or the restart deals a new can.
-    curGame = 0;
-    treatWindowOpen = false;
+    curGame_ = 0;
+    treatWindow_ = false;
 
     hideGaugeAndTimer();
-    plat::SceneObject* popup = GameOverPopup.get();
-    plat::setShown(gameOverConfirm, false);
+    plat::SceneObject* popup = gameOverDialog.popup.get();
+    plat::setShown(gameOverDialog.confirm, false);
 
     playSound(SoundCue::GameOver);
 
     Player& p = play::player();
     const bool record = p.curCan > p.bestCan;
     if (record) p.bestCan = p.curCan;
-    plat::setShown(newRecord, record);
-    plat::setText(stageNumText, std::to_string(p.stage));
+    plat::setShown(gameOverDialog.newRecord, record);
+    plat::setText(gameOverDialog.stageText, std::to_string(p.stage));
 
-    plat::setText(totalText, "캔 딴 횟수 " + std::to_string(p.curCan) + "개\n총 " + std::to_string(p.Gold) + "냥");
+    plat::setText(gameOverDialog.totals, "캔 딴 횟수 " + std::to_string(p.curCan) + "개\n총 " + std::to_string(p.Gold) + "냥");
 
-    plat::setText(adButtonLabel, p.resetGameFlag ? "이어서하기\n다이아 50개" : "이어서하기\n500냥");
+    plat::setText(gameOverDialog.continueLabel, p.resetGameFlag ? "이어서하기\n다이아 50개" : "이어서하기\n500냥");
 
     stopLoop();
     stopAllSequences();
@@ -515,20 +474,20 @@ void MainGameControl::GameOver() {
 }
 
 void MainGameControl::resetGame() {
-    plat::setShown(attack, false);
-    treatWindowOpen = false;
-    playLoopOn = true;
+    plat::setShown(outcomePictures.pawHit, false);
+    treatWindow_ = false;
+    playLoopOn_ = true;
     Player& p = play::player();
     p.Life = kStartingHearts;
     p.maxLife = kStartingHearts;
     setLifeText();
     p.Gold = kRestartGold;
     p.curCan = 0;
-    auto& cans = play::canData();
-    const size_t types = std::min(play::canTypes().size(), cans.size());
-    for (size_t i = 0; i < types; ++i) cans[i].curLevel = 1;
-    plat::setShown(successPicture, false);
-    plat::setShown(failurePicture, false);
+    auto& levels = play::canData();
+    const size_t types = std::min(play::canTypes().size(), levels.size());
+    for (size_t i = 0; i < types; ++i) levels[i].curLevel = 1;
+    plat::setShown(outcomePictures.success, false);
+    plat::setShown(outcomePictures.failure, false);
 }
 
 // --- texts, guides, resuming
@@ -545,18 +504,18 @@ bool MainGameControl::loseHeart() {
 
 void MainGameControl::setLifeText() {
     const Player& p = play::player();
-    plat::setText(LifeText, "♥ " + std::to_string(p.Life) + " / " + std::to_string(p.maxLife));
+    plat::setText(topBar.lifeText, "♥ " + std::to_string(p.Life) + " / " + std::to_string(p.maxLife));
 }
 
 void MainGameControl::showTouchGuides() {
     const bool on = play::option().uiGuide;
-    for (const plat::ObjectRef& guide : touchGuides) plat::setShown(guide, on);
+    for (const plat::ObjectRef& guide : cans.guides) plat::setShown(guide, on);
 }
 
 void MainGameControl::holdPlay() {
-    playLoopOn = false;
+    playLoopOn_ = false;
     stopLoop();
-    pinataClockRunning = false;
+    pinataClock_ = false;
     if (GuestCatControl* g = guests()) g->holdPaw();
 }
 
@@ -564,12 +523,12 @@ void MainGameControl::resumePlay() {
     // Something else still holds play (a pop-up over a panel, the game-over dialog): play goes
     // on when that closes.
     if (holds.anyShown()) return;
-    pinataClockRunning = true;
+    pinataClock_ = true;
     // Between servings the stage loop deals the next can, whose set-up starts the loop and the
     // paw itself.
     if (!servingOpen()) return;
     startLoop();
-    pawHitThisApproach = false;
+    pawHit_ = false;
     if (GuestCatControl* g = guests()) g->startPawApproach();
 }
 

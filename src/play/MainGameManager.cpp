@@ -16,24 +16,6 @@
 
 #include <string>
 
-void MainGameManager::remapReferences(const plat::CloneMap& m) {
-    m.remap(canObj);
-    m.remap(stageText);
-    m.remap(catNumText);
-    m.remap(StageNumText);
-    m.remap(GameOverPopup);
-    m.remap(tutorial);
-    m.remap(tutorialButton);
-    m.remap(startButton);
-    m.remap(rePopup);
-    m.remap(gameControl);
-    m.remap(guestControl);
-    m.remap(mapManager);
-    m.remap(rePopupClose);
-    m.remap(skipPopup);
-    for (auto& page : tutorialPages) m.remap(page);
-}
-
 void MainGameManager::listHandles(plat::Wiring& w) const {
     w("canObj", canObj)("stageText", stageText)("catNumText", catNumText)("StageNumText", StageNumText);
     w("GameOverPopup", GameOverPopup)("tutorial", tutorial)("skipPopup", skipPopup);
@@ -203,7 +185,7 @@ void MainGameManager::restartGame() {
     p.Life = p.maxLife;
     if (c) {
         c->setLifeText();
-        c->treatWindowOpen = false;
+        c->closeTreatWindow();
     }
     plat::setShown(GameOverPopup.get(), false);
     if (GuestCatControl* g = guests()) g->resetGame();

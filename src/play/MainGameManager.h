@@ -54,7 +54,6 @@ public:
     static constexpr int kTutorialDia = 20;
 
     void start() override;
-    void remapReferences(const plat::CloneMap& m) override;
     void listHandles(plat::Wiring& w) const override;
 
     plat::Sequence setting();

@@ -27,7 +27,6 @@ public:
 
     void start() override { apply(); }
     void update() override { apply(); }
-    void remapReferences(const plat::CloneMap& m) override { m.remap(bar), m.remap(picture); }
     void listHandles(plat::Wiring& w) const override;
 
 private:

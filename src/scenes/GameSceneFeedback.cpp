@@ -143,8 +143,8 @@ void buildHeartBreak(plat::World& world, PlayFeedback& fx) {
 // ---- the pinata
 
 void buildPinataLook(MainGameControl& control) {
-    plat::SceneObject* pinata = control.pinataCan.get();
-    plat::SceneObject* slider = control.slider.get();
+    plat::SceneObject* pinata = control.cans.pinata.get();
+    plat::SceneObject* slider = control.progressBar.get();
     if (!pinata || !slider) return;
     auto& look = pinata->addComponent<PinataLook>();
     look.bar = slider->getComponent<plat::Bar>();
@@ -186,7 +186,7 @@ plat::AnimClip pressClip(plat::Vec2 at, float down, float up, float lifted, floa
 
 void buildGuideHands(MainGameControl& control) {
     const std::array<plat::SceneObject*, 5> displays = control.canDisplays();
-    const auto guide = [&](int type) { return control.touchGuides[static_cast<size_t>(type - 1)].get(); };
+    const auto guide = [&](int type) { return control.cans.guides[static_cast<size_t>(type - 1)].get(); };
 
     // Tap: down on the ring and up again.
     if (plat::SceneObject* touch = displays[0]) {
@@ -194,7 +194,7 @@ void buildGuideHands(MainGameControl& control) {
     }
     // Slice: press on the ring, slide to the star, let go.
     if (plat::SceneObject* slice = displays[1]) {
-        const plat::SceneObject* ringHolder = control.sliceCanRing.get();
+        const plat::SceneObject* ringHolder = control.sliceParts.ring.get();
         const plat::Vec2 from = local(ringHolder ? ringHolder->child("Ring") : nullptr);
         const plat::Vec2 to = local(slice->child("SliceEndPoint"));
         plat::AnimClip c;
@@ -291,7 +291,7 @@ void buildFeedback(GameSceneContext& ctx) {
     auto& root = build::node(*canvas, "Feedback", {0.f, 0.f}, {0.f, 0.f});
     root.setDrawingOrder(kFeedbackOrder);
     auto& fx = root.addComponent<PlayFeedback>();
-    const plat::SceneObject* can = control->canObject.get();
+    const plat::SceneObject* can = control->cans.holder.get();
     buildPayout(world, root, fx, can ? can->worldPosition() * plat::kPixelsPerUnit : plat::Vec2{});
     buildHeartBreak(world, fx);
     control->feedback = &fx;

@@ -277,7 +277,7 @@ void buildGuestArea(GameSceneContext& ctx) {
     guests.queueObject = buildQueue(world);
     guests.queueParent = guests.queueObject;
     const auto* control = ctx.gameManager->getComponent<MainGameControl>();
-    guests.pawRoot = buildPaw(world, guests, control ? control->canObject : plat::ObjectRef());
+    guests.pawRoot = buildPaw(world, guests, control ? control->cans.holder : plat::ObjectRef());
     guests.serving = ctx.gameManager->getComponentRef<MainGameControl>();
     if (auto* play = ctx.gameManager->getComponent<MainGameControl>()) play->guestControl = &guests;
     if (auto* manager = ctx.gameManager->getComponent<MainGameManager>()) manager->guestControl = &guests;

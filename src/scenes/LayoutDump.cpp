@@ -71,7 +71,7 @@ plat::Json layoutSection(plat::World& w) {
 
     plat::Json can;
     if (control)
-        for (const plat::ObjectRef& c : {control->touchCan, control->sliceCan, control->dragCan, control->gaugeCan, control->pinataCan})
+        for (const plat::ObjectRef& c : {control->cans.touch, control->cans.slice, control->cans.drag, control->cans.gauge, control->cans.pinata})
             if (c && c->activeInHierarchy() && can.isNull()) can = spriteBox(w, c.get());
     j.set("can", can);
 
@@ -84,7 +84,7 @@ plat::Json layoutSection(plat::World& w) {
     j.set("paw", paw);
 
     plat::Json frame;
-    if (const plat::SceneObject* popup = control ? control->GameOverPopup.get() : nullptr)
+    if (const plat::SceneObject* popup = control ? control->gameOverDialog.popup.get() : nullptr)
         if (const plat::SceneObject* back = popup->child("Back"); back && back->activeInHierarchy()) {
             const plat::Vec2 scale = back->worldScale();
             const plat::Vec2 half{back->size().x * scale.x / 2, back->size().y * scale.y / 2};

@@ -29,7 +29,7 @@ bool waitForWiggle(PlayScene& s) {
 TEST(GuestPaw, LeftAloneItComesDownHoversWigglesAndWithdrawsAsTheCatTakesTheCan) {
     PlayScene s("paw_alone");
     s.start();
-    ASSERT_TRUE(s.runUntil([&] { return s.control().curGame != 0; }, 10.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.control().servedCan() != 0; }, 10.0));
     const double approachStart = s.world.time().time();
     ASSERT_FALSE(s.guests().catNumber.empty());
     EXPECT_EQ(pawY(s), 15.f);
@@ -70,7 +70,7 @@ TEST(GuestPaw, LeftAloneItComesDownHoversWigglesAndWithdrawsAsTheCatTakesTheCan)
 
     // Time up: the paw withdraws, the cat takes the can and goes back to idle.
     EXPECT_TRUE(s.guests().pawWithdrawing());
-    EXPECT_TRUE(s.control().canStolen);
+    EXPECT_TRUE(s.control().canStolen());
     EXPECT_EQ(PlayScene::player().Life, 4);
     const auto after = s.journal();
     EXPECT_TRUE(contains(after, "stopUISound2"));
@@ -102,7 +102,7 @@ TEST_P(GuestToy, WorksOnlyWhileThePawWiggles) {
     // Bought in the store after the scene start: the store switches the button on.
     item("catToy").possession = c.toys;
     button(s, "ItemButton").interactable = true;
-    ASSERT_TRUE(s.runUntil([&] { return s.control().curGame != 0; }, 10.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.control().servedCan() != 0; }, 10.0));
 
     ASSERT_TRUE(c.duringWiggle ? waitForWiggle(s) : waitForPawOverCounter(s));
     plat::SceneObject* front = queue(s).front();
@@ -118,13 +118,13 @@ TEST_P(GuestToy, WorksOnlyWhileThePawWiggles) {
     // Long after the wiggle would have ended.
     s.backend.runSeconds(4.5);
     if (c.duringWiggle) {
-        EXPECT_FALSE(s.control().canStolen);
+        EXPECT_FALSE(s.control().canStolen());
         EXPECT_EQ(PlayScene::player().Life, 5);
-        EXPECT_NE(s.control().curGame, 0);   // the serving goes on
+        EXPECT_NE(s.control().servedCan(), 0);   // the serving goes on
         EXPECT_GT(pawY(s), 14.f);
         EXPECT_EQ(body(front).currentAnimation(), "idle");
     } else {
-        EXPECT_TRUE(s.control().canStolen);
+        EXPECT_TRUE(s.control().canStolen());
         EXPECT_EQ(PlayScene::player().Life, 4);
     }
 }
@@ -164,7 +164,7 @@ TEST(GuestPaw, EachCatReachesWithTheVariantOfItsFootNumber) {
 TEST(GuestPaw, TheHoveringPawCanBeHitWhereThePlayerSeesIt) {
     PlayScene s("paw_hit_area");
     s.start();
-    ASSERT_TRUE(s.runUntil([&] { return s.control().curGame != 0; }, 10.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.control().servedCan() != 0; }, 10.0));
     ASSERT_TRUE(waitForWiggle(s));
     // A tap on the paw's pad is a hit on the paw, within the band the paw check accepts.
     const plat::Vec2 at = s.tagCenter("CatFoot");
@@ -175,7 +175,7 @@ TEST(GuestPaw, TheHoveringPawCanBeHitWhereThePlayerSeesIt) {
     EXPECT_EQ(hit->tag, "CatFoot");
     s.tapTag("CatFoot");
     EXPECT_EQ(PlayScene::player().Life, 4);
-    EXPECT_TRUE(s.control().pawHitThisApproach);
+    EXPECT_TRUE(s.control().pawHitThisApproach());
     EXPECT_FALSE(s.guests().pawOut);
     EXPECT_TRUE(s.runUntil([&] { return pawY(s) > 14.f; }, 1.0));
 }

@@ -39,7 +39,7 @@ TEST_P(GuestTreat, FeedsTheFrontCatsWhoCountAsServedWithoutGold) {
     item(c.item).possession = 2;
     button(s, c.button).interactable = true;   // as the store does once one is held
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.control().treatWindowOpen);
+    ASSERT_TRUE(s.control().treatWindowOpen());
     ASSERT_TRUE(s.guests().queueSettled);
     const auto cats = queue(s);
     ASSERT_EQ(cats.size(), 5u);
@@ -50,7 +50,7 @@ TEST_P(GuestTreat, FeedsTheFrontCatsWhoCountAsServedWithoutGold) {
     EXPECT_TRUE(contains(s.journal(), "secat_voice1"));
     for (size_t k = 0; k < cats.size(); ++k)
         EXPECT_EQ(body(cats[k]).currentAnimation(), static_cast<int>(k) < c.cats ? c.eating : "idle") << k;
-    EXPECT_FALSE(s.control().treatWindowOpen);
+    EXPECT_FALSE(s.control().treatWindowOpen());
     EXPECT_FALSE(s.guests().pawOut);
     EXPECT_EQ(item(c.item).possession, 1);
     EXPECT_EQ(buttonText(s, c.button), "1");
@@ -121,11 +121,11 @@ TEST_P(GuestTreatRefused, SpendsNothingAndChangesNothing) {
     button(s, "ItemButton2").interactable = true;
     if (c.why == Refusal::LeadIn) {
         // The play loop takes treats only after its half-second lead-in.
-        ASSERT_TRUE(s.runUntil([&] { return s.control().curGame != 0; }, 10.0));
-        ASSERT_FALSE(s.control().treatWindowOpen);
+        ASSERT_TRUE(s.runUntil([&] { return s.control().servedCan() != 0; }, 10.0));
+        ASSERT_FALSE(s.control().treatWindowOpen());
     } else {
         ASSERT_TRUE(s.waitForServing());
-        ASSERT_TRUE(s.control().treatWindowOpen);
+        ASSERT_TRUE(s.control().treatWindowOpen());
         s.guests().queueSettled = false;   // as while cats are still walking
     }
     const size_t cats = queue(s).size();

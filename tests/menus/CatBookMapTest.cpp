@@ -175,8 +175,8 @@ TEST(Background, ContinueAfterGameOverGoesBackToTheFirstMorning) {
     s.start();
     EXPECT_EQ(visiblePictures(s), (std::vector<size_t>{2}));
     s.backend.runFrames(2);
-    ASSERT_TRUE(MenusScene::shown(s.control().GameOverPopup.get()));
-    s.tap(s.control().AdButton.get());
+    ASSERT_TRUE(MenusScene::shown(s.control().gameOverDialog.popup.get()));
+    s.tap(s.control().gameOverDialog.continueButton.get());
     EXPECT_EQ(MenusScene::player().curDay, 0);
     EXPECT_EQ(MenusScene::player().curMap, 1);
     EXPECT_EQ(visiblePictures(s), (std::vector<size_t>{0}));

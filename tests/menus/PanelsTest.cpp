@@ -10,8 +10,8 @@ namespace {
 // A returning player's scene with a serving under way, so that holding and resuming show.
 void startServing(MenusScene& s) {
     s.start();
-    for (int i = 0; i < 600 && !(s.control().curGame != 0 && s.control().playLoopOn); ++i) s.backend.runFrames(1);
-    ASSERT_TRUE(s.control().playLoopOn) << "no serving began";
+    for (int i = 0; i < 600 && !(s.control().servedCan() != 0 && s.control().playRunning()); ++i) s.backend.runFrames(1);
+    ASSERT_TRUE(s.control().playRunning()) << "no serving began";
 }
 
 }  // namespace
@@ -23,16 +23,16 @@ TEST(MenuPanels, SameButtonOpensThenClosesAndResumesPlay) {
     EXPECT_EQ(s.sm().MenuInfoText->text, "퀘스트");
     EXPECT_TRUE(MenusScene::shown(s.sm().QuestPopup.get()));
     EXPECT_TRUE(MenusScene::shown(s.sm().PauseImage.get()));
-    EXPECT_FALSE(s.control().playLoopOn);
-    EXPECT_FALSE(s.control().pinataClockRunning);
+    EXPECT_FALSE(s.control().playRunning());
+    EXPECT_FALSE(s.control().pinataClockRunning());
     EXPECT_EQ(MenusScene::count(s.journal(), "UIbut_click"), 1u);
 
     s.tap("QuestButton");
     EXPECT_EQ(s.sm().MenuInfoText->text, "OPEN");
     EXPECT_EQ(s.sm().openPanel(), nullptr);
     EXPECT_FALSE(MenusScene::shown(s.sm().PauseImage.get()));
-    EXPECT_TRUE(s.control().playLoopOn) << "closing resumes the play";
-    EXPECT_TRUE(s.control().pinataClockRunning);
+    EXPECT_TRUE(s.control().playRunning()) << "closing resumes the play";
+    EXPECT_TRUE(s.control().pinataClockRunning());
     EXPECT_EQ(MenusScene::count(s.journal(), "UIbut_click"), 1u);
 }
 
@@ -46,7 +46,7 @@ TEST(MenuPanels, AnotherButtonSwitchesPanelsAndKeepsPlayHeld) {
     EXPECT_TRUE(MenusScene::shown(s.sm().StorePopup.get()));
     EXPECT_FALSE(MenusScene::shown(s.sm().enhancementPopup.get()));
     EXPECT_TRUE(MenusScene::shown(s.sm().PauseImage.get()));
-    EXPECT_FALSE(s.control().playLoopOn);
+    EXPECT_FALSE(s.control().playRunning());
 
     s.tap("IllustbookButton");
     EXPECT_EQ(s.sm().MenuInfoText->text, "도감");
@@ -65,7 +65,7 @@ TEST(MenuPanels, PauseCoverClosesEveryPanelSilently) {
     s.backend.runFrames(3);
     EXPECT_EQ(s.sm().openPanel(), nullptr);
     EXPECT_EQ(s.sm().MenuInfoText->text, "OPEN");
-    EXPECT_TRUE(s.control().playLoopOn);
+    EXPECT_TRUE(s.control().playRunning());
     EXPECT_EQ(MenusScene::count(s.journal(), "UIbut_click"), 0u);
 }
 
@@ -74,10 +74,10 @@ TEST(MenuPanels, ContinueWhilePanelOpenKeepsPlayHeld) {
     startServing(s);
     s.tap("QuestButton");
     s.control().resumePlay();
-    EXPECT_FALSE(s.control().playLoopOn);
+    EXPECT_FALSE(s.control().playRunning());
     s.backend.runFrames(1);
-    EXPECT_FALSE(s.control().playLoopOn);
-    EXPECT_FALSE(s.control().pinataClockRunning);
+    EXPECT_FALSE(s.control().playRunning());
+    EXPECT_FALSE(s.control().pinataClockRunning());
 }
 
 TEST(MenuPanels, HomeButtonRerendersEnhancementRowsWhilePanelClosed) {

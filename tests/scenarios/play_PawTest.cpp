@@ -23,12 +23,12 @@ TEST(PlayPaw, TheftWithTheLastHeartEndsTheRunWithoutABrokenHeart) {
     PlayScene::player().Life = 1;
     s.start();
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.control().canStolen; }, 20.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.control().canStolen(); }, 20.0));
     EXPECT_EQ(PlayScene::player().Life, 0);
-    EXPECT_EQ(s.text(s.control().LifeText), "♥ 0 / 5");
+    EXPECT_EQ(s.text(s.control().topBar.lifeText), "♥ 0 / 5");
     EXPECT_EQ(PlayScene::player().failCan, 1);
     EXPECT_FALSE(s.gameOverShown());
-    EXPECT_EQ(s.control().curGame, MainGameControl::touch);   // a theft leaves the type as it was
+    EXPECT_EQ(s.control().servedCan(), MainGameControl::touch);   // a theft leaves the type as it was
 
     s.backend.runSeconds(1.45);
     EXPECT_FALSE(s.gameOverShown());
@@ -42,7 +42,7 @@ TEST(PlayPaw, ATheftWithHeartsLeftServesTheNextCat) {
     PlayScene s("theft");
     s.start();
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.control().canStolen; }, 20.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.control().canStolen(); }, 20.0));
     EXPECT_EQ(PlayScene::player().Life, 4);
     // A press on the ring now does nothing: the can is gone.
     EXPECT_TRUE(s.runUntil([&] { return s.manager().curCatNum == 1; }, 2.0));
@@ -78,9 +78,9 @@ TEST(PlayPaw, HitOnTheHoveringPawCostsAHeartOnceAndTheCanStillPaysInFull) {
     EXPECT_GT(farthest, 0.3f);
     s.release();
     EXPECT_EQ(PlayScene::player().Life, 2);
-    EXPECT_EQ(s.text(s.control().LifeText), "♥ 2 / 5");
-    EXPECT_TRUE(s.control().pawHitThisApproach);
-    EXPECT_TRUE(s.visible(s.control().attack));
+    EXPECT_EQ(s.text(s.control().topBar.lifeText), "♥ 2 / 5");
+    EXPECT_TRUE(s.control().pawHitThisApproach());
+    EXPECT_TRUE(s.visible(s.control().outcomePictures.pawHit));
     EXPECT_TRUE(contains(s.journal(), "seCat_Sad"));
     const bool vibrateOn = GameManager::gameManager && GameManager::gameManager->vibrate;
     EXPECT_EQ(s.backend.vibrations, vibrateOn ? 1 : 0);
@@ -97,14 +97,14 @@ TEST(PlayPaw, HitOnTheHoveringPawCostsAHeartOnceAndTheCanStillPaysInFull) {
 
     // The flash goes after 1 s; the shake has put the canvas back.
     s.backend.runSeconds(1.0);
-    EXPECT_FALSE(s.visible(s.control().attack));
+    EXPECT_FALSE(s.visible(s.control().outcomePictures.pawHit));
     EXPECT_EQ(canvas->localPosition(), origin);
 
     // No theft follows, and the can still opens for full pay.
     s.tapTag("CanRing");
     EXPECT_EQ(PlayScene::player().Gold, 9);
     s.backend.runSeconds(5.0);
-    EXPECT_FALSE(s.control().canStolen);
+    EXPECT_FALSE(s.control().canStolen());
     EXPECT_EQ(PlayScene::player().Life, 2);
 }
 
@@ -129,7 +129,7 @@ TEST(PlayPaw, OpeningTheCanWhileThePawHoversStopsTheTheft) {
     ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 20.0));
     s.tapTag("CanRing");
     s.backend.runSeconds(4.0);
-    EXPECT_FALSE(s.control().canStolen);
+    EXPECT_FALSE(s.control().canStolen());
     EXPECT_EQ(PlayScene::player().Life, 5);
     EXPECT_EQ(PlayScene::player().Gold, 9);
 }

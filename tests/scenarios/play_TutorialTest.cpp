@@ -84,13 +84,13 @@ TEST(PlayTutorial, StartOnAnEarlyPagePaysOnceAndALaterVisitOnlyResumes) {
     s.click("MenuBar/TutorialButton");
     EXPECT_EQ(visiblePage(s), 0);
     s.backend.runFrames(2);
-    EXPECT_FALSE(s.control().playLoopOn);
+    EXPECT_FALSE(s.control().playRunning());
     s.click("Tutorial/NextButton");
     s.click("Tutorial/StartButton");
     EXPECT_FALSE(s.manager().tutorial->activeInHierarchy());
     EXPECT_EQ(PlayScene::player().Gold, 3000);   // paid already
     EXPECT_EQ(PlayScene::player().Dia, 20);
-    EXPECT_TRUE(s.control().playLoopOn);
+    EXPECT_TRUE(s.control().playRunning());
     s.backend.runSeconds(0.55);
     s.tapTag("CanRing");
     EXPECT_EQ(PlayScene::player().Gold, 3009);

@@ -144,8 +144,8 @@ void expectNoFaceCovered(PlayScene& s, const char* when) {
 }
 
 plat::SceneObject* shownCan(PlayScene& s) {
-    for (const plat::ObjectRef& can : {s.control().touchCan, s.control().sliceCan, s.control().dragCan,
-                                       s.control().gaugeCan, s.control().pinataCan})
+    for (const plat::ObjectRef& can : {s.control().cans.touch, s.control().cans.slice, s.control().cans.drag,
+                                       s.control().cans.gauge, s.control().cans.pinata})
         if (can && can->activeInHierarchy()) return can.get();
     return nullptr;
 }
@@ -173,9 +173,9 @@ TEST(GameSceneLayout, APinataServingWithItsCountdownAndBarCoversNoFace) {
     PlayScene s("layout_pinata");
     s.start();
     onlyType(MainGameControl::pinata);
-    ASSERT_TRUE(s.runUntil([&] { return s.control().curGame == MainGameControl::pinata && s.guests().queueSettled; }, 10.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.control().servedCan() == MainGameControl::pinata && s.guests().queueSettled; }, 10.0));
     // The countdown and its bar show a second into the pinata; the queue has settled by then.
-    ASSERT_TRUE(s.runUntil([&] { return s.visible(s.control().slider) && s.control().timeText->object().activeInHierarchy(); },
+    ASSERT_TRUE(s.runUntil([&] { return s.visible(s.control().progressBar) && s.control().pinataTimeText->object().activeInHierarchy(); },
                            3.0));
     ASSERT_TRUE(s.runUntil([&] { return gueststest::inSlot(queue(s).back(), static_cast<int>(queue(s).size()) - 1); }, 3.0));
     ASSERT_EQ(queue(s).size(), 3u);   // stage 1 brings three cats
@@ -183,9 +183,9 @@ TEST(GameSceneLayout, APinataServingWithItsCountdownAndBarCoversNoFace) {
     expectServedCatBehindTheCan(s);
     expectNoFaceCovered(s, "pinata with countdown");
     // The countdown and the bar are by the can: the bar across it, the countdown touching its box.
-    const Box canBox = spriteBox(s.world, *s.control().pinataCan);
-    EXPECT_TRUE(widgetBox(*s.control().slider).intersects(canBox));
-    EXPECT_TRUE(widgetBox(s.control().timeText->object()).intersects(canBox));
+    const Box canBox = spriteBox(s.world, *s.control().cans.pinata);
+    EXPECT_TRUE(widgetBox(*s.control().progressBar).intersects(canBox));
+    EXPECT_TRUE(widgetBox(s.control().pinataTimeText->object()).intersects(canBox));
 }
 
 TEST(GameSceneLayout, EveryCanStandsUnderTheServedCatsFace) {
@@ -193,8 +193,8 @@ TEST(GameSceneLayout, EveryCanStandsUnderTheServedCatsFace) {
     s.start();
     ASSERT_TRUE(s.waitForServing());
     const Box face = faceBox(s.world, queue(s).front());
-    for (const plat::ObjectRef& can : {s.control().touchCan, s.control().sliceCan, s.control().dragCan,
-                                       s.control().gaugeCan, s.control().pinataCan}) {
+    for (const plat::ObjectRef& can : {s.control().cans.touch, s.control().cans.slice, s.control().cans.drag,
+                                       s.control().cans.gauge, s.control().cans.pinata}) {
         const Box box = spriteBox(s.world, *can);
         EXPECT_TRUE(face.overlapsHorizontally(box)) << can->name() << " " << box << ", face " << face;
         EXPECT_LE(face.bottom, box.top) << can->name() << " " << box << " covers the face " << face;
