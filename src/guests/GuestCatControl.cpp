@@ -399,6 +399,9 @@ plat::Sequence GuestCatControl::pawWithdrawal() {
         plat::SceneObject* paw = pawRoot.get();
         if (!paw) co_return;
         if (paw->worldPosition().y > 14.f) {
+            // The last step lands on the rest itself: a paw left just short of it would still be
+            // drawn (all but faded out) and keep its hit box live at the cat's chest.
+            placePaw(kPawRest);
             if (!pawVariants.empty()) plat::setShown(pawVariants.front(), true);
             co_return;
         }
@@ -414,7 +417,8 @@ void GuestCatControl::holdPaw() {
     stopPawWiggle();
     if (sequenceRunning(disappearHandle_)) return;
     const plat::SceneObject* paw = pawRoot.get();
-    const bool out = pawOut || (paw && paw->worldPosition().y < kPawRest.y - 1.f);
+    // Any way out of the rest, even the first step down, is drawn: it withdraws.
+    const bool out = pawOut || (paw && paw->worldPosition().y < kPawRest.y);
     if (out) startPawWithdrawal();
 }
 

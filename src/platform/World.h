@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -118,6 +119,13 @@ public:
     // Topmost (by drawing order) enabled collider of a visible world object at the point.
     std::optional<Hit> pointQuery(Vec2 worldPoint) const;
     std::vector<Hit> pointQueryAll(Vec2 worldPoint) const;     // topmost first
+    // The topmost of the colliders at the point whose tag `wanted(tag)` accepts, whatever lies
+    // over it: for a gesture that looks for its own targets under another object's collider.
+    template <class Wanted> std::optional<Hit> pointQueryTagged(Vec2 worldPoint, Wanted&& wanted) const {
+        for (Hit& h : pointQueryAll(worldPoint))
+            if (wanted(static_cast<const std::string&>(h.tag))) return std::move(h);
+        return std::nullopt;
+    }
     // Every visible object (active in the hierarchy, not pending destruction) in the order a
     // renderer draws them: world objects, then canvases; by drawing order; ties in tree order.
     std::vector<SceneObject*> drawList() const;
