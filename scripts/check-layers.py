@@ -4,7 +4,8 @@
 A file under src/FOLDER/ may include the engine layer (platform/), its own folder, and folders of
 the lines above FOLDER's line in cmake/layers.txt; platform/ includes only itself. A folder under
 src/ that the list does not name is an error too, so a new folder gets its place before it is
-used. Usage: check-layers.py [ROOT] (ROOT holds src/ and cmake/layers.txt; default: this
+used. The server (server/, beside src/) may include only state/ and the engine layer without its
+backends. Usage: check-layers.py [ROOT] (ROOT holds src/ and cmake/layers.txt; default: this
 checkout). Prints each offending include as FILE:LINE and exits 1 when there is one.
 """
 import pathlib
@@ -53,6 +54,20 @@ def main(argv):
                 elif ranks[target] >= ranks[name]:
                     way = "beside" if ranks[target] == ranks[name] else "above"
                     problems.append(f"{where}: {name}/ includes {target}/, which is {way} it in cmake/layers.txt")
+    server = root / "server"
+    if server.is_dir():
+        for path in sorted(server.rglob("*")):
+            if path.suffix not in SOURCES or not path.is_file():
+                continue
+            for number, text in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
+                m = re.match(r'^\s*#\s*include\s+"([A-Za-z_][\w.-]*)/([A-Za-z_][\w.-]*)', text)
+                if not m or not (src / m.group(1)).is_dir():
+                    continue
+                target, sub = m.group(1), m.group(2)
+                backend = target == "platform" and (src / "platform" / sub).is_dir()
+                if target not in ("state", "platform") or backend:
+                    what = f"{target}/{sub}/" if backend else f"{target}/"
+                    problems.append(f"{path.relative_to(root)}:{number}: the server includes {what}")
     for p in problems:
         print(p)
     if problems:
