@@ -300,3 +300,35 @@ TEST_F(SoundScene, ALaterCopyRemovesItselfAndTheFirstStaysTheInstance) {
     });
     EXPECT_EQ(all.size(), 1u);
 }
+
+// The rule the cue table serves, for every cue: it touches one channel only, it never queues a
+// sound behind what that channel was playing (the channel is stopped first, or a loop that still
+// plays is left alone), and the dump's journal gets its one name.
+TEST_F(SoundScene, EveryCueKeepsToOneChannelAndNeverQueues) {
+    for (int i = 0; i <= static_cast<int>(SoundCue::CatSad); ++i) {
+        const auto cue = static_cast<SoundCue>(i);
+        // Something sounding on every channel first.
+        sm().play(SoundCue::DragLoop);
+        sm().play(SoundCue::PawMusic);
+        sm().play(SoundCue::CatVoice1);
+        ASSERT_TRUE(source(s, "uiSound").isPlaying() && source(s, "uiSound2").isPlaying() &&
+                    source(s, "seSound").isPlaying());
+        s.backend.clearRecords();
+        sm().takeCallJournal();
+
+        sm().play(cue);
+        std::set<std::string> touched;
+        bool stopped = false;
+        for (const auto& r : s.backend.audio) {
+            touched.insert(r.source);
+            if (r.op == "stop") stopped = true;
+            if (sounds(r)) {
+                EXPECT_TRUE(stopped) << "cue " << i << " queued " << r.clip << " on " << r.source;
+            }
+        }
+        EXPECT_LE(touched.size(), 1u) << "cue " << i;
+        EXPECT_EQ(sm().takeCallJournal().size(), 1u) << "cue " << i;
+        // Back to a known state for the next cue.
+        sm().play(SoundCue::MusicResume);
+    }
+}
