@@ -18,6 +18,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
+#include "platform/ScreenView.h"
 #include "platform/Services.h"
 #include "platform/SoundBank.h"
 #include "platform/Time.h"
@@ -144,6 +145,10 @@ public:
     Vec2 worldToScreen(Vec2 world) const;
     static Vec2 screenToCanvas(Vec2 screen);   // reference pixels, origin centre, y up
     static Vec2 canvasToScreen(Vec2 canvas);
+    // What the window shows around the reference screen (ScreenView.h); the backend sets it when
+    // the window changes. The reference screen itself until then (the headless backend's).
+    const ScreenView& screenView() const { return screenView_; }
+    void setScreenView(const ScreenView& v) { screenView_ = v; }
     // Draw key used for "topmost": larger draws later.
     struct DrawKey { int layer; int order; int64_t treeIndex; auto operator<=>(const DrawKey&) const = default; };
     DrawKey drawKey(const SceneObject& obj) const;
@@ -162,6 +167,7 @@ public:
     detail::Scheduler& scheduler() { return *scheduler_; }
 
 private:
+    ScreenView screenView_;
     friend class SceneObject;
     friend class Component;
     void wake(SceneObject& obj);          // awake + onEnable for what became active

@@ -200,6 +200,7 @@ void SdlBackend::updateLetterbox() {
     box_ = Letterbox::fit(ow, oh);
     if (!options_.pictureBudgetBytes) pictures_->setBudgetBytes(pictureBudgetFor(ow, oh));
     scene_->setLetterbox(box_);
+    world_.setScreenView(box_.view);
     input_->setWindowSize(ww, wh);
     input_->setLetterbox(box_, ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.f);
 }
