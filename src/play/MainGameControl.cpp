@@ -129,6 +129,7 @@ plat::Sequence MainGameControl::dealCan(int gameNum) {
             plat::setShown(cans.slice, true);
             sliceStarted_ = false;
             sliceEnded_ = false;
+            CanMechanics::resetSlide(*this);
             break;
         case drag:
             plat::setShown(cans.drag, true);
@@ -179,7 +180,7 @@ plat::Sequence MainGameControl::loop() {
         // paw reaching onto the lid): only the paw check asks what is on top.
         if (in.pointerDown()) {
             const auto target = world().pointQueryTagged(pointerWorld(), CanMechanics::isTarget);
-            if (CanMechanics::press(*this, target ? target->tag : std::string{})) co_return;
+            if (CanMechanics::press(*this, target ? target->tag : std::string{}, pointerWorld())) co_return;
             if (!loopRunning()) co_return;
         }
         if (in.pointerHeld() && !in.pointerUp()) {
@@ -189,7 +190,7 @@ plat::Sequence MainGameControl::loop() {
             // The paw hit can end the run; nothing more happens in this serving then.
             if (!loopRunning()) co_return;
             const auto target = world().pointQueryTagged(at, CanMechanics::isTarget);
-            CanMechanics::hold(*this, hit.has_value(), target ? target->tag : std::string{});
+            CanMechanics::hold(*this, hit.has_value(), target ? target->tag : std::string{}, at);
         } else if (in.pointerUp()) {
             if (CanMechanics::release(*this)) co_return;
         }

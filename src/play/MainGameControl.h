@@ -146,6 +146,13 @@ public:
     plat::ObjectRef progressBar;                     // shared by the gauge and the pinata
     plat::ComponentRef<plat::Text> pinataTimeText;   // the pinata's countdown
     float pinataSeconds = 7.f;                       // the pinata's time
+    // The slide under way, in the can's own space: where the finger pressed the ring, how far the
+    // lid runs from the ring to the end point, and how far the ring's picture follows now (the
+    // slice rule's working state, kept here for the serving).
+    struct Slide {
+        float from = 0.f, length = 0.f, shift = 0.f;
+    };
+    Slide slide;
     // Every pop-up, panel and overlay that holds play while it shows (filled by the scene).
     PlayHolds holds;
     // Shows the paid gold and the lost hearts on the heads-up display; told after the fact.

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -38,7 +39,15 @@ Loudness playToDisk(const std::string& name, const std::function<void(sdl::SdlAu
         sdl::SdlAudio audio(bank);
         EXPECT_TRUE(audio.open(44100, 512));
         ops(audio);
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        // The disk driver writes at the pace of a real device, as the machine lets its thread
+        // run: wait for `seconds` of sound to be written, not for `seconds` of wall time, so a
+        // loaded machine slows the test down instead of failing it.
+        const auto wanted = static_cast<std::uintmax_t>(seconds * 44100) * 2 * sizeof(int16_t);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        std::error_code ec;
+        while (std::chrono::steady_clock::now() < giveUp &&
+               (!std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) < wanted))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     SDL_Quit();
     std::ifstream in(file, std::ios::binary);
