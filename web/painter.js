@@ -57,7 +57,7 @@ const Painter = (() => {
       this.pictures.set(id, p);
       const path = this.strings.get(id);
       try {
-        const bytes = this.readFile(path);
+        const bytes = stretchable(this.readFile(path));
         const url = URL.createObjectURL(new Blob([bytes], { type: 'image/svg+xml' }));
         p.img.onload = () => { p.ready = true; URL.revokeObjectURL(url); };
         p.img.onerror = () => { p.failed = true; URL.revokeObjectURL(url); console.warn('picture does not load: ' + path); };
@@ -357,6 +357,18 @@ const Painter = (() => {
         fontPx: cmds[o + 14] * Math.abs(d) * s / dpr, text: this.strings.get(cmds[o + 13]) || '', limit: cmds[o + 15],
       };
     }
+  }
+
+  // A picture fills the box it is drawn into, whatever the box's shape, as on the desktop
+  // (whose rasteriser scales the two axes apart). An SVG with a viewBox keeps its aspect by
+  // default, and engines differ in whether drawImage honours that (Firefox does, Chromium and
+  // WebKit stretch), so every picture says preserveAspectRatio="none" on its root unless it
+  // asks for something itself.
+  function stretchable(bytes) {
+    const text = new TextDecoder().decode(bytes);
+    const root = text.match(/<svg\b[^>]*>/);
+    if (!root || /\spreserveAspectRatio\s*=/.test(root[0])) return bytes;
+    return text.slice(0, root.index) + '<svg preserveAspectRatio="none"' + text.slice(root.index + 4);
   }
 
   function rgb(r, g, b) { return `rgb(${Math.round(r * 255)},${Math.round(g * 255)},${Math.round(b * 255)})`; }
