@@ -15,6 +15,8 @@
     started: false, stopped: false, held: query.has('driver'),
     tickMs: [],                        // work per refresh (frames + paint), for the benchmarks
     firstFrameMs: null, error: null, handedOver: false,
+    fontsComplete: false,              // both faces of the font in (the bold one follows the title)
+    marks: {},                         // when each step of loading ended (ms since navigation), for the benchmarks
   };
   let painter, audio, store, M;
 
@@ -71,38 +73,34 @@
       .finally(() => clearTimeout(timer));
   }
 
-  // A response whose body counts its bytes into onBytes as it arrives and fails when nothing
-  // arrives for too long (so the compiler can read it as it streams).
-  async function fetchCounting(url, type, onBytes) {
+  // The response to a fetch, as it streams in: its bytes counted into onBytes (read from a copy,
+  // so the compiler reads the response itself, as the browser's code cache wants), and a failure
+  // once nothing has arrived for too long.
+  async function fetchStreaming(url, onBytes) {
     let res;
     try { res = await limit(fetch(url), LIMITS.stallMs, TEXT.stalled, url); } catch (e) {
       throw e instanceof Failure ? e : new Failure(TEXT.download, url + ': ' + e);
     }
     if (!res.ok) throw new Failure(TEXT.download, url + ': ' + res.status);
-    if (!res.body || !res.body.getReader) {
-      const b = await res.arrayBuffer();
-      onBytes(b.byteLength);
-      return new Response(b, { headers: { 'Content-Type': type } });
-    }
-    const reader = res.body.getReader();
-    const body = new ReadableStream({
-      async pull(controller) {
+    if (!res.body || !res.body.getReader || !res.clone) return res;
+    const reader = res.clone().body.getReader();
+    (async () => {
+      for (;;) {
         let timer;
         const stalled = new Promise((_, reject) => { timer = setTimeout(() => reject(new Failure(TEXT.stalled, url + ' stalled')), LIMITS.stallMs); });
         try {
           const { done, value } = await Promise.race([reader.read(), stalled]);
-          if (done) { controller.close(); return; }
+          if (done) return;
           onBytes(value.length);
-          controller.enqueue(value);
         } catch (e) {
-          const f = e instanceof Failure ? e : new Failure(TEXT.download, url + ': ' + e);
           reader.cancel().catch(() => {});
-          controller.error(f);
+          const f = e instanceof Failure ? e : new Failure(TEXT.download, url + ': ' + e);
           fail(f.text, f.message);
+          return;
         } finally { clearTimeout(timer); }
-      },
-    });
-    return new Response(body, { headers: { 'Content-Type': type } });
+      }
+    })();
+    return res;
   }
 
   function showMessage(text, ms) {
@@ -205,7 +203,9 @@
     carry = Math.max(-STEP_MS / 2, carry - n * STEP_MS);
     if (n === 0) return;
     const t0 = performance.now();
-    const quit = M._cc_frames(n);
+    // The clips render only once the title is up (its first whole frame): until then every
+    // millisecond goes to the first frames and their pictures.
+    const quit = M._cc_frames(n, state.firstFrameMs !== null ? 1 : 0);
     state.tickMs.push(performance.now() - t0);
     if (state.tickMs.length > 20000) state.tickMs.splice(0, 10000);
     store.persist();
@@ -397,26 +397,32 @@
   // --- start
   async function boot() {
     if (typeof WebAssembly !== 'object') throw new Failure(TEXT.noWasm, 'no WebAssembly');
-    let build;
-    try {
-      build = await limit(fetch('build.json').then(r => { if (!r.ok) throw new Error('build.json: ' + r.status); return r.json(); }),
-                          LIMITS.stallMs, TEXT.stalled, 'build.json');
-    } catch (e) { throw e instanceof Failure ? e : new Failure(TEXT.download, String(e)); }
-    const total = build.files['catcounter.wasm'] + build.files['catcounter.data'] + build.files['catcounter.js'];
-    let done = 0;
-    const step = b => { done += b; progress(done, total, '불러오는 중… ' + Math.round(100 * Math.min(1, done / total)) + '%'); };
-    // Everything starts downloading at once; the program compiles while it streams in.
-    const wasm = fetchCounting('catcounter.wasm', 'application/wasm', step);
-    const compiled = wasm.then(res => (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(res)
-                                                                      : res.arrayBuffer().then(b => WebAssembly.compile(b))));
-    const data = fetchCounting('catcounter.data', 'application/octet-stream', step).then(r => r.arrayBuffer());
+    // Everything the title needs starts downloading at once: the program (compiled as it
+    // streams in), the assets, the regular face of the font (index.html asks for the runtime
+    // script). build.json only sizes the progress bar. The bold face comes after the title.
+    let done = 0, total = 0;
+    const step = b => {
+      done += b;
+      if (total) progress(done, total, '불러오는 중… ' + Math.round(100 * Math.min(1, done / total)) + '%');
+    };
+    const wasm = fetchStreaming('catcounter.wasm', step);
+    const compiled = wasm.then(res => (WebAssembly.compileStreaming && /^application\/wasm\b/.test(res.headers.get('Content-Type') || '')
+      ? WebAssembly.compileStreaming(res) : res.arrayBuffer().then(b => WebAssembly.compile(b))))
+      .catch(e => { throw e instanceof Failure ? e : new Failure(TEXT.runtime, 'compile: ' + e); });
+    const mark = name => v => { state.marks[name] = performance.now(); return v; };
+    compiled.then(mark('compiled'), () => {});
+    const data = fetchStreaming('catcounter.data', step).then(r => r.arrayBuffer()).then(mark('data'));
     compiled.catch(() => {});
     data.catch(() => {});
-    const fonts = limit(Promise.all([document.fonts.load('40px "Nanum Gothic"'), document.fonts.load('bold 40px "Nanum Gothic"')]),
-                        LIMITS.fontsMs, '', 'the font')
+    const fonts = limit(document.fonts.load('40px "Nanum Gothic"'), LIMITS.fontsMs, '', 'the font')
       .catch(e => console.warn('the Korean font is not in: ' + e.message));
+    fetch('build.json').then(r => r.json()).then(build => {
+      total = build.files['catcounter.wasm'] + build.files['catcounter.data'];
+      step(0);
+    }).catch(e => console.warn('no sizes for the progress bar: ' + e));
 
     await takeProfile();
+    mark('lock')();
     // The stored profile, read while the rest downloads; without one the game plays, unkept.
     let notice = null;
     try {
@@ -427,6 +433,7 @@
       store = new ProfileStore(null);
     }
     store.onSuperseded = () => stop(TEXT.superseded, false);
+    mark('storage')();
 
     let module, packageBytes;
     try {
@@ -435,6 +442,7 @@
       throw e instanceof Failure ? e : new Failure(TEXT.runtime, 'compile: ' + e);
     }
     await fonts;
+    mark('font')();
     audio = new GameAudio();
     audio.muted = query.has('mute');
     const args = [];
@@ -454,8 +462,9 @@
         print: t => console.log(t),
         printErr: t => console.warn(t),
         setStatus: () => {},
-        preRun: [() => store.install(M.FS)],
+        preRun: [() => { mark('runtime')(); store.install(M.FS); }],
         postRun: [() => {
+          mark('main')();
           state.started = true;
           $('loading').classList.add('done');
           resize();
@@ -478,8 +487,9 @@
       painter = new Painter(canvas, path => M.FS.readFile(path));
       painter.onFirstCompleteFrame = () => {
         state.firstFrameMs = performance.now();
-        // The offline copy is made once the title is up, so it never competes with the first load.
-        registerOfflineCopy();
+        // What the title does not need comes once it is up, so it never competes with the
+        // first load: the bold face, then the offline copy.
+        loadBoldFace().finally(registerOfflineCopy);
       };
       // Pictures load asynchronously: paint again once a frame's are all in.
       setInterval(() => { if (painter.pending > 0) painter.redraw(); }, 100);
@@ -491,6 +501,18 @@
     });
     await limit(started, LIMITS.runtimeMs, TEXT.runtime, 'the program\'s start');
     if (notice) showMessage(notice, 8000);
+  }
+
+  // Until the bold face is in, bold lettering is the regular face made bold by the browser;
+  // then every text is measured and painted again with it.
+  function loadBoldFace() {
+    const done = () => { state.fontsComplete = true; };
+    if (typeof FontFace !== 'function') { done(); return Promise.resolve(); }
+    const face = new FontFace('Nanum Gothic', 'url(NanumGothicBold.woff2) format("woff2")', { weight: '700', display: 'block' });
+    return limit(face.load(), LIMITS.stallMs, '', 'the bold font').then(f => {
+      document.fonts.add(f);
+      painter.fontsChanged();
+    }, e => console.warn('the bold font is not in: ' + e.message)).finally(done);
   }
 
   function registerOfflineCopy() {

@@ -4,7 +4,8 @@
 In the build folder: the page's files from web/, a subset of Nanum Gothic (regular and bold) with
 every character the game can show, the icons drawn from the game's art, build.json (the sizes
 the progress bar counts) and sw.js with the list of every file and a hash of them all, so that a
-new build is a new offline copy.
+new build is a new offline copy. Beside each compressible file, NAME.br: the same bytes with
+brotli at its best, which web/serve.py sends to browsers that take it.
 """
 import argparse
 import hashlib
@@ -79,6 +80,27 @@ def make_icons(source, out):
         os.remove(tmp)
 
 
+# The kinds web/serve.py compresses.
+COMPRESSIBLE = ('.html', '.js', '.wasm', '.data', '.json', '.webmanifest', '.svg')
+
+
+def precompress(out, names):
+    import brotli   # Debian's python3-brotli (the woff2 fonts need it too)
+    for name in names:
+        path = os.path.join(out, name)
+        if not name.endswith(COMPRESSIBLE) or not os.path.isfile(path):
+            continue
+        br = path + '.br'
+        if os.path.exists(br) and os.path.getmtime(br) >= os.path.getmtime(path):
+            continue
+        with open(path, 'rb') as fh:
+            data = fh.read()
+        mode = brotli.MODE_TEXT if name.endswith(('.html', '.js', '.json', '.webmanifest', '.svg')) else brotli.MODE_GENERIC
+        with open(br + '.tmp', 'wb') as fh:
+            fh.write(brotli.compress(data, quality=11, mode=mode))
+        os.replace(br + '.tmp', br)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--source', required=True)
@@ -108,6 +130,7 @@ def main():
     sw = sw.replace('@BUILD@', build).replace('@FILES@', json.dumps(['./'] + files + ['build.json']))
     with open(os.path.join(a.out, 'sw.js'), 'w', encoding='utf-8') as fh:
         fh.write(sw)
+    precompress(a.out, files + ['sw.js', 'build.json'])
 
 
 if __name__ == '__main__':

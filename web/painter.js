@@ -37,6 +37,13 @@ const Painter = (() => {
     }
 
     string(id, text) { this.strings.set(id, text); }
+    // A face of the font came in: texts are measured and painted again.
+    fontsChanged() {
+      this.widths.clear();
+      if (this.last) this.last.boxes = null;
+      this.full = true;
+      this.redraw();
+    }
     stringsReset() { this.strings.clear(); this.full = true; }
 
     // The letterbox for a canvas of w x h device pixels inside the given insets.
@@ -57,8 +64,7 @@ const Painter = (() => {
       this.pictures.set(id, p);
       const path = this.strings.get(id);
       try {
-        const bytes = stretchable(this.readFile(path));
-        const url = URL.createObjectURL(new Blob([bytes], { type: 'image/svg+xml' }));
+        const url = URL.createObjectURL(new Blob(stretchable(this.readFile(path)), { type: 'image/svg+xml' }));
         p.img.onload = () => { p.ready = true; URL.revokeObjectURL(url); };
         p.img.onerror = () => { p.failed = true; URL.revokeObjectURL(url); console.warn('picture does not load: ' + path); };
         p.img.src = url;
@@ -364,11 +370,13 @@ const Painter = (() => {
   // default, and engines differ in whether drawImage honours that (Firefox does, Chromium and
   // WebKit stretch), so every picture says preserveAspectRatio="none" on its root unless it
   // asks for something itself.
+  // Only the file's start is read as text (the root element is there), the rest goes on as bytes.
   function stretchable(bytes) {
-    const text = new TextDecoder().decode(bytes);
-    const root = text.match(/<svg\b[^>]*>/);
-    if (!root || /\spreserveAspectRatio\s*=/.test(root[0])) return bytes;
-    return text.slice(0, root.index) + '<svg preserveAspectRatio="none"' + text.slice(root.index + 4);
+    const head = new TextDecoder().decode(bytes.subarray(0, 4096));
+    const root = head.match(/<svg\b[^>]*>/);
+    if (!root || /\spreserveAspectRatio\s*=/.test(root[0])) return [bytes];
+    const at = new TextEncoder().encode(head.slice(0, root.index + 4)).length;   // bytes up to and with '<svg'
+    return [bytes.subarray(0, at), ' preserveAspectRatio="none"', bytes.subarray(at)];
   }
 
   function rgb(r, g, b) { return `rgb(${Math.round(r * 255)},${Math.round(g * 255)},${Math.round(b * 255)})`; }
