@@ -44,6 +44,7 @@
   };
   const bar = document.querySelector('#bar > div');
   function progress(done, total, text) {
+    if (state.error) return;   // a failure's message stays, whatever still arrives
     bar.style.width = (total ? Math.min(100, 100 * done / total) : 0).toFixed(1) + '%';
     if (text) $('status').textContent = text;
   }
@@ -414,7 +415,8 @@
     const data = fetchStreaming('catcounter.data', step).then(r => r.arrayBuffer()).then(mark('data'));
     compiled.catch(() => {});
     data.catch(() => {});
-    const fonts = limit(document.fonts.load('40px "Nanum Gothic"'), LIMITS.fontsMs, '', 'the font')
+    const fonts = limit(Promise.all([document.fonts.load('40px "Nanum Gothic"'), document.fonts.load('bold 40px "Nanum Gothic"')]),
+                        LIMITS.fontsMs, '', 'the font')
       .catch(e => console.warn('the Korean font is not in: ' + e.message));
     fetch('build.json').then(r => r.json()).then(build => {
       total = build.files['catcounter.wasm'] + build.files['catcounter.data'];
@@ -488,8 +490,8 @@
       painter.onFirstCompleteFrame = () => {
         state.firstFrameMs = performance.now();
         // What the title does not need comes once it is up, so it never competes with the
-        // first load: the bold face, then the offline copy.
-        loadBoldFace().finally(registerOfflineCopy);
+        // first load: the whole font, then the offline copy.
+        loadWholeFont().finally(registerOfflineCopy);
       };
       // Pictures load asynchronously: paint again once a frame's are all in.
       setInterval(() => { if (painter.pending > 0) painter.redraw(); }, 100);
@@ -503,19 +505,22 @@
     if (notice) showMessage(notice, 8000);
   }
 
-  // Until the bold face is in, bold lettering is the regular face made bold by the browser;
-  // then every text is measured and painted again with it.
-  function loadBoldFace() {
+  // The title is drawn with faces of just its own characters (index.html); every other text
+  // needs the whole font's two faces, which come now. Once they are in, every text is measured
+  // and painted again with them (the title's letters look the same: they are the same glyphs).
+  function loadWholeFont() {
     const done = () => { state.fontsComplete = true; };
     if (typeof FontFace !== 'function') { done(); return Promise.resolve(); }
-    const face = new FontFace('Nanum Gothic', 'url(NanumGothicBold.woff2) format("woff2")', { weight: '700', display: 'block' });
-    return limit(face.load(), LIMITS.stallMs, '', 'the bold font').then(f => {
-      document.fonts.add(f);
+    const faces = [['NanumGothic.woff2', '400'], ['NanumGothicBold.woff2', '700']].map(([file, weight]) =>
+      new FontFace('Nanum Gothic', 'url(' + file + ') format("woff2")', { weight, display: 'block' }));
+    return limit(Promise.all(faces.map(f => f.load())), LIMITS.stallMs, '', 'the font').then(loaded => {
+      for (const f of loaded) document.fonts.add(f);
       painter.fontsChanged();
-    }, e => console.warn('the bold font is not in: ' + e.message)).finally(done);
+    }, e => console.warn('the whole font is not in: ' + e.message)).finally(done);
   }
 
   function registerOfflineCopy() {
+    $('icon').href = 'icon-192.png';
     if ('serviceWorker' in navigator && window.isSecureContext) {
       navigator.serviceWorker.register('sw.js').catch(e => console.warn('offline copy unavailable: ' + e));
     }

@@ -76,7 +76,12 @@ for (let i = 0; i < RUNS; i++) {
   await page.goto(loads.url);
   cold.push(await titleReady(page));
   coldMarks.push(await page.evaluate(() => window.catcounter.state.marks));
-  const sentForTitle = loads.log.slice(mark);
+  // What arrived before the title, by the page's own resource timing (bytes on the wire).
+  const beforeTitle = await page.evaluate(() => {
+    const t = window.catcounter.state.firstFrameMs;
+    const all = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')].filter(e => e.responseEnd <= t);
+    return { bytes: all.reduce((n, e) => n + (e.transferSize || 0), 0), count: all.length };
+  });
   // The offline copy, made after the title: then a warm start from it.
   await page.evaluate(async () => { await navigator.serviceWorker.ready; });
   await page.waitForFunction(async () => {
@@ -88,8 +93,8 @@ for (let i = 0; i < RUNS; i++) {
     // The first page is not controlled until it reloads: a controlled page needs one reload.
   });
   if (i === 0) {
-    coldBytes = sentForTitle.reduce((n, r) => n + r.bytes, 0);
-    coldResponses = sentForTitle.length;
+    coldBytes = beforeTitle.bytes;
+    coldResponses = beforeTitle.count;
     offlineBytes = loads.log.slice(mark).reduce((n, r) => n + r.bytes, 0) - coldBytes;
   }
   await page.reload();
@@ -129,7 +134,7 @@ const verdict = (v, target) => (v <= target ? 'met' : 'NOT met');
 console.log(`mobile bench: chromium headless, 412x915 @2.625, CPU ${CPU}x, ${NETWORK.downloadThroughput * 8 / 1e6} Mbps down, ${NETWORK.latency} ms RTT, ${new Date().toISOString()}`);
 console.log(`load build: ${loadDir}`);
 console.log(`cold, title ready to tap: median ${ms(pct(cold, 50))} (${cold.map(ms).join(', ')}); target 4000 ms: ${verdict(pct(cold, 50), 4000)}`);
-console.log(`  sent before the title: ${(coldBytes / 1024).toFixed(0)} KB in ${coldResponses} responses; the offline copy after it: ${(offlineBytes / 1024).toFixed(0)} KB`);
+console.log(`  received before the title: ${(coldBytes / 1024).toFixed(0)} KB in ${coldResponses} responses; sent after it (the whole font, the offline copy): ${(offlineBytes / 1024).toFixed(0)} KB`);
 console.log(`warm (offline copy), title ready to tap: median ${ms(pct(warm, 50))} (${warm.map(ms).join(', ')}); target 1500 ms: ${verdict(pct(warm, 50), 1500)}`);
 const steps = m => Object.entries(m).sort((a, b) => a[1] - b[1]).map(([k, v]) => k + ' ' + v.toFixed(0)).join(', ');
 console.log(`  steps of the first cold load (ms): ${steps(coldMarks[0])}; of the first warm one: ${steps(warmMarks[0])}`);

@@ -46,7 +46,7 @@ const ready = () => !!(window.catcounter && window.catcounter.state.started && w
 const run = text => window.catcounter.runScript(text, { hold: true });
 const settled = () => {
   const p = window.catcounter.painter;
-  if (!p.last || p.pending !== 0) return false;
+  if (!p.last || p.pending !== 0 || !window.catcounter.state.fontsComplete) return false;
   p.redraw();
   return p.pending === 0;
 };

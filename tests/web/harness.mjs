@@ -66,7 +66,7 @@ export async function waitForGame(page, timeout = 30000) {
 
 // A frame painted with every picture in it, after whatever happened last.
 export async function settled(page) {
-  await page.waitForFunction(() => { const p = window.catcounter.painter; return p.last && p.pending === 0; }, null, { timeout: 20000 });
+  await page.waitForFunction(() => { const p = window.catcounter.painter; return p.last && p.pending === 0 && window.catcounter.state.fontsComplete; }, null, { timeout: 20000 });
   await page.evaluate(() => window.catcounter.painter.redraw());
 }
 
