@@ -136,7 +136,7 @@ console.log(`load build: ${loadDir}`);
 console.log(`cold, title ready to tap: median ${ms(pct(cold, 50))} (${cold.map(ms).join(', ')}); target 4000 ms: ${verdict(pct(cold, 50), 4000)}`);
 console.log(`  received before the title: ${(coldBytes / 1024).toFixed(0)} KB in ${coldResponses} responses; sent after it (the whole font, the offline copy): ${(offlineBytes / 1024).toFixed(0)} KB`);
 console.log(`warm (offline copy), title ready to tap: median ${ms(pct(warm, 50))} (${warm.map(ms).join(', ')}); target 1500 ms: ${verdict(pct(warm, 50), 1500)}`);
-const steps = m => Object.entries(m).sort((a, b) => a[1] - b[1]).map(([k, v]) => k + ' ' + v.toFixed(0)).join(', ');
+const steps = m => Object.entries(m || {}).sort((a, b) => a[1] - b[1]).map(([k, v]) => k + ' ' + v.toFixed(0)).join(', ');
 console.log(`  steps of the first cold load (ms): ${steps(coldMarks[0])}; of the first warm one: ${steps(warmMarks[0])}`);
 console.log(`serving at ${CPU}x CPU (${scene}): refresh interval p50 ${pct(intervals, 50).toFixed(1)} ms, p99 ${pct(intervals, 99).toFixed(1)} ms over ${intervals.length}; ` +
             `work per refresh p50 ${pct(ticks, 50).toFixed(2)} ms, p99 ${pct(ticks, 99).toFixed(2)} ms`);
