@@ -423,12 +423,15 @@
       step(0);
     }).catch(e => console.warn('no sizes for the progress bar: ' + e));
 
+    // The database opens while the lock is taken; the profile is read only once this tab has it.
+    const opening = ProfileStore.open();
+    opening.catch(() => {});
     await takeProfile();
     mark('lock')();
     // The stored profile, read while the rest downloads; without one the game plays, unkept.
     let notice = null;
     try {
-      store = await limit(ProfileStore.open().then(s => s.read().then(() => s)), LIMITS.storageMs, TEXT.storageStuck, 'the stored profile');
+      store = await limit(opening.then(s => s.read().then(() => s)), LIMITS.storageMs, TEXT.storageStuck, 'the stored profile');
     } catch (e) {
       notice = e instanceof Failure ? e.text : TEXT.noStorage;
       console.warn('no stored profile: ' + e.message);
