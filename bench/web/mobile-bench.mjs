@@ -1,21 +1,23 @@
 // The browser build on a slow phone: Debian's headless chromium with the common mobile lab
 // profile applied through the DevTools protocol (4x CPU slowdown; 1.6 Mbps down, 750 kbps up,
 // 150 ms round trip), a 412 x 915 phone screen at 2.625 device pixels a CSS pixel.
-//   - cold: a fresh browser context (no cache, no service worker, no stored profile), from the
+//   - cold: a fresh browser context (no cache, no stored profile, service workers blocked: none
+//     installed, and none fetching beside the page, out of the throttling's reach), from the
 //     navigation to the title ready to tap (its first frame drawn with every picture in it, the
-//     loading screen gone), with the bytes the server sent for it;
-//   - warm: the same context once the service worker has made its offline copy, reloaded at 4x
-//     CPU (the network profile still on; the copy answers);
+//     loading screen gone), with the bytes received before it;
+//   - warm: another context once its service worker has made the offline copy, started again
+//     at 4x CPU (the network profile still on; the copy answers);
 //   - serving: the refresh intervals and the page's work per refresh at 4x CPU, p50 / p99 over
 //     ten seconds in the middle of a serving (the first cat's can up).
 // Targets: the title ready to tap within 4 s cold and 1.5 s warm.
 //   bash tests/web/run.sh    (or WEB_TEST_HOOKS=1 WEB_BUILD_DIR=build/web-test bash scripts/web.sh --build)
 //   (cd tests/web && node ../../bench/web/mobile-bench.mjs)
-// LOAD_BUILD (default build/web when it is there, else the test build) is the build whose
+// LOAD_BUILD (a folder under the project, default build/web when it is there, else the test build; or an absolute path) is the build whose
 // loading is timed: the player's build. The serving runs on the test build (its driver
 // brings the game to the can). RUNS sets how many cold and warm loads (default 3).
 import { spawn } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
+import assert from 'node:assert/strict';
 import { join, resolve } from 'node:path';
 import { launch, root, webDir, waitForGame } from '../../tests/web/harness.mjs';
 
@@ -67,10 +69,12 @@ async function titleReady(page) {
 const browser = await launch();
 const loads = await serveCounting(loadDir);
 const cold = [], warm = [], coldMarks = [], warmMarks = [];
-let coldBytes = 0, coldResponses = 0, offlineBytes = 0;
+let coldBytes = 0, coldResponses = 0, afterBytes = 0;
 for (let i = 0; i < RUNS; i++) {
-  const context = await browser.newContext(PHONE);
-  const page = await context.newPage();
+  // Cold: nothing cached, no service worker (blocked, so none can fetch beside the page: the
+  // DevTools throttling reaches only the page's own requests).
+  let context = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+  let page = await context.newPage();
   await throttle(context, page, true);
   const mark = loads.log.length;
   await page.goto(loads.url);
@@ -82,22 +86,37 @@ for (let i = 0; i < RUNS; i++) {
     const all = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')].filter(e => e.responseEnd <= t);
     return { bytes: all.reduce((n, e) => n + (e.transferSize || 0), 0), count: all.length };
   });
-  // The offline copy, made after the title: then a warm start from it.
-  await page.evaluate(async () => { await navigator.serviceWorker.ready; });
-  await page.waitForFunction(async () => {
-    const keys = await caches.keys();
-    if (!keys.length) return false;
-    const c = await caches.open(keys[0]);
-    return (await c.keys()).length >= 10 && !!navigator.serviceWorker.controller;
-  }, null, { timeout: 120000, polling: 250 }).catch(async () => {
-    // The first page is not controlled until it reloads: a controlled page needs one reload.
-  });
+  await page.waitForTimeout(3000);   // what the page fetches after the title
   if (i === 0) {
     coldBytes = beforeTitle.bytes;
     coldResponses = beforeTitle.count;
-    offlineBytes = loads.log.slice(mark).reduce((n, r) => n + r.bytes, 0) - coldBytes;
+    afterBytes = loads.log.slice(mark).reduce((n, r) => n + r.bytes, 0) - coldBytes;
   }
-  await page.reload();
+  await context.close();
+
+  // Warm: a first load makes the offline copy; the next start comes from it, at 4x CPU (and
+  // the network profile still on).
+  context = await browser.newContext(PHONE);
+  page = await context.newPage();
+  await page.goto(loads.url);
+  await titleReady(page);
+  await page.waitForFunction(async () => {
+    const reg = await navigator.serviceWorker.getRegistration();
+    if (!reg || !reg.active || reg.active.state !== 'activated') return false;
+    const keys = await caches.keys();
+    if (!keys.length) return false;
+    return (await (await caches.open(keys[0])).keys()).length >= 10;
+  }, null, { timeout: 120000, polling: 250 });
+  await page.close();
+  page = await context.newPage();
+  await throttle(context, page, true);
+  // (a start may still find the worker being brought up again; the next one is controlled)
+  for (let tries = 0; ; tries++) {
+    await page.goto(loads.url);
+    if (await page.evaluate(() => !!navigator.serviceWorker.controller)) break;
+    assert(tries < 3, 'the warm start comes from the offline copy');
+    await page.waitForTimeout(500);
+  }
   warm.push(await titleReady(page));
   warmMarks.push(await page.evaluate(() => window.catcounter.state.marks));
   await context.close();
@@ -134,7 +153,7 @@ const verdict = (v, target) => (v <= target ? 'met' : 'NOT met');
 console.log(`mobile bench: chromium headless, 412x915 @2.625, CPU ${CPU}x, ${NETWORK.downloadThroughput * 8 / 1e6} Mbps down, ${NETWORK.latency} ms RTT, ${new Date().toISOString()}`);
 console.log(`load build: ${loadDir}`);
 console.log(`cold, title ready to tap: median ${ms(pct(cold, 50))} (${cold.map(ms).join(', ')}); target 4000 ms: ${verdict(pct(cold, 50), 4000)}`);
-console.log(`  received before the title: ${(coldBytes / 1024).toFixed(0)} KB in ${coldResponses} responses; sent after it (the whole font, the offline copy): ${(offlineBytes / 1024).toFixed(0)} KB`);
+console.log(`  received before the title: ${(coldBytes / 1024).toFixed(0)} KB in ${coldResponses} responses; sent in all (the title's and what follows in 3 s): ${((coldBytes + afterBytes) / 1024).toFixed(0)} KB`);
 console.log(`warm (offline copy), title ready to tap: median ${ms(pct(warm, 50))} (${warm.map(ms).join(', ')}); target 1500 ms: ${verdict(pct(warm, 50), 1500)}`);
 const steps = m => Object.entries(m || {}).sort((a, b) => a[1] - b[1]).map(([k, v]) => k + ' ' + v.toFixed(0)).join(', ');
 console.log(`  steps of the first cold load (ms): ${steps(coldMarks[0])}; of the first warm one: ${steps(warmMarks[0])}`);
