@@ -62,11 +62,20 @@ void frameMidServing(benchmark::State& st, bool withSave) {
         --left;
     }
 }
-BENCHMARK_CAPTURE(frameMidServing, save, true)->Name("Frame/MidServing")->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A fixed count, as for the states below: left to its minimum time, the library would run
+// millions of these sub-microsecond frames, and so deal tens of thousands of sessions (each a
+// new world and its files), for minutes.
+constexpr int kMidServingSessions = 100;
+BENCHMARK_CAPTURE(frameMidServing, save, true)
+    ->Name("Frame/MidServing")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kMidServingSessions * kFramesPerServing);
 BENCHMARK_CAPTURE(frameMidServing, nosave, false)
     ->Name("Frame/MidServingWithoutSave")
     ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kMidServingSessions * kFramesPerServing);
 
 // The other states: `reach` brings a new session into the state outside the timing (false: it
 // could not), then `frames` single frames are timed before the next session is made.

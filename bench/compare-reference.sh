@@ -9,6 +9,7 @@
 #   reference's encode alone.
 # The reference side reuses the interop test's record classes (tests/interop/Records.cs); the
 # files it writes are checked against the golden files, so both sides encode the same graphs.
+# The whole run takes about half a minute (docs/performance.md).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build/default}"

@@ -1,11 +1,32 @@
 # Installing the game as a desktop application, and its Debian package:
+#   cmake --build BUILD --target shipped  what the install takes (play.sh builds it too)
 #   cmake --install BUILD --prefix P      P/bin/catcounter and P/bin/savetool,
 #                                         P/share/catcounter/assets, the .desktop entry in
 #                                         P/share/applications, icons in P/share/icons/hicolor
-#   (cd BUILD && cpack -G DEB)            catcounter_VERSION_ARCH.deb, installed under /usr
+#   cmake --build BUILD --target deb -j8  the shipped targets, then catcounter_VERSION_ARCH.deb
+#                                         (installed under /usr); plain cpack -G DEB packages
+#                                         what is built
 # The installed game finds its assets relative to its own program (src/platform/Resources.cpp),
 # so the prefix can be anywhere.
 include(GNUInstallDirs)
+
+# Neither the install nor cpack builds the whole tree (tests and benchmarks included, on one
+# core, silently): `shipped` is what they take, and an install of a tree where it is not built
+# stops with one line that says what to run.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
+add_custom_target(shipped)
+add_dependencies(shipped catcounter)
+set(_shipped_files $<TARGET_FILE:catcounter>)
+if(TARGET savetool)
+  add_dependencies(shipped savetool)
+  list(APPEND _shipped_files $<TARGET_FILE:savetool>)
+endif()
+install(CODE "
+  foreach(_f ${_shipped_files})
+    if(NOT EXISTS \"\${_f}\")
+      message(FATAL_ERROR \"\${_f} is not built: run  cmake --build ${CMAKE_BINARY_DIR} --target shipped  first\")
+    endif()
+  endforeach()")
 
 set(CATCOUNTER_INSTALL_ASSETS "${CMAKE_INSTALL_DATADIR}/catcounter/assets")
 file(RELATIVE_PATH _assets_from_bin "/${CMAKE_INSTALL_BINDIR}" "/${CATCOUNTER_INSTALL_ASSETS}")
@@ -38,6 +59,7 @@ if(RSVG_CONVERT)
     install(FILES ${_png} DESTINATION ${_icon_hicolor}/${_size}x${_size}/apps)
   endforeach()
   add_custom_target(icons ALL DEPENDS ${_icons})
+  add_dependencies(shipped icons)
 else()
   message(WARNING "rsvg-convert not found (apt-get install librsvg2-bin): only the scalable icon is installed")
 endif()
@@ -53,10 +75,18 @@ set(CPACK_STRIP_FILES ON)   # the build keeps its debugging information; the pac
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "catcounter maintainers <maintainers@catcounter.invalid>")
-set(_deb_depends "libc6, libstdc++6, libgcc-s1")
+# The libraries come from what the packaged programs link (dpkg-shlibdeps, of dpkg-dev), so a
+# library added to the build is never missing from the package; what no program links is named
+# here: the Korean font the window draws its texts with.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(TARGET desktop_start)
-  # The desktop window: SDL2 and its image, font and mixer libraries, and the Korean font.
-  string(APPEND _deb_depends ", libsdl2-2.0-0, libsdl2-image-2.0-0, libsdl2-ttf-2.0-0, libsdl2-mixer-2.0-0, fonts-nanum")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-nanum")
 endif()
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${_deb_depends}")
 include(CPack)
+# The package from the shipped targets alone, built in parallel with the build tool's progress.
+add_custom_target(deb
+  COMMAND ${CMAKE_CPACK_COMMAND} -G DEB --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  COMMENT "Packaging catcounter_${PROJECT_VERSION} as a .deb"
+  VERBATIM USES_TERMINAL)
+add_dependencies(deb shipped)

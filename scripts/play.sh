@@ -7,5 +7,5 @@ cd "$root"
 bash scripts/install-deps.sh
 jobs="$(nproc 2>/dev/null || echo 2)"
 cmake -S . -B build/default -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build/default -j"$jobs" --target catcounter
+cmake --build build/default -j"$jobs" --target shipped   # the game, and what an install takes
 exec build/default/catcounter "$@"

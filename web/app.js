@@ -118,7 +118,14 @@
     if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
     const r = $('insets').getBoundingClientRect();
     const insets = { left: r.left * dpr, top: r.top * dpr, right: (window.innerWidth - r.right) * dpr, bottom: (window.innerHeight - r.bottom) * dpr };
-    painter.layout(w, h, insets);
+    // The game fits its view to the canvas (ScreenView): the world fills it past the reference
+    // screen, and the top and menu bars keep to the insets.
+    let fit = null;
+    if (M && M._cc_layout) {
+      const at = M._cc_layout(w, h, insets.left, insets.top, insets.right, insets.bottom);
+      fit = Array.from(new Float32Array(M.HEAPU8.buffer, at, 7));
+    }
+    painter.layout(w, h, insets, fit);
     painter.redraw();
     placeCoupon();
   }
@@ -319,10 +326,9 @@
       last = null;   // the frames of a hidden tab are never caught up: play held while it was away
     });
     window.addEventListener('pagehide', () => store && store.persist());
-    $('menuButton').addEventListener('click', () => $('menu').classList.toggle('open'));
-    $('exportButton').addEventListener('click', () => { $('menu').classList.remove('open'); exportProfile(); });
+    // The game's options panel asks for export and import (Module.cc.profile); the picker's
+    // answer comes here.
     $('importFile').addEventListener('change', async e => {
-      $('menu').classList.remove('open');
       const f = e.target.files && e.target.files[0];
       e.target.value = '';
       if (f) await importProfile(await f.arrayBuffer());
@@ -482,6 +488,9 @@
           string: (id, text) => painter.string(id, text),
           stringsReset: () => painter.stringsReset(),
           paint: (cmds, count, r, g, b) => painter.paint(cmds, count, r, g, b),
+          // 0: the options panel's "내보내기", 1: its "가져오기" (the file picker; a browser opens it
+          // only shortly after a tap, and the button's click runs in the frame after the release).
+          profile: kind => { if (kind === 0) exportProfile(); else $('importFile').click(); },
           audio: {
             clip: (id, pcm, rate) => audio.clip(id, pcm, rate),
             op: (kind, source, clip, volume, loop) => audio.op(kind, source, clip, volume, loop),
@@ -551,6 +560,15 @@
       return out;
     },
     hold: on => { state.held = on; last = null; },
+    // The test build only: where a named object of the game is drawn, in CSS pixels, or null.
+    objectScreen: name => {
+      if (!M || !M._cc_object_screen) return null;
+      const at = withString(name, p => M.UTF8ToString(M._cc_object_screen(p)));
+      if (!at) return null;
+      const [x, y] = at.split(' ').map(Number);
+      const dpr = canvas.width / Math.max(1, canvas.clientWidth);
+      return { x: (painter.box.x + x * painter.box.scale) / dpr, y: (painter.box.y + y * painter.box.scale) / dpr };
+    },
     tagScreen: tag => {
       const at = withString(tag, p => M.UTF8ToString(M._cc_tag_screen(p)));
       if (!at) return null;

@@ -24,6 +24,7 @@ const Painter = (() => {
       this.rasters = new Map();     // key -> { canvas, used }
       this.frame = 0;
       this.box = { scale: 1, x: 0, y: 0 };
+      this.view = { x0: 0, y0: 0, x1: REF_W, y1: REF_H };   // device pixels the world is drawn in
       this.pending = 0;             // pictures wanted by the last frame and not yet ready
       this.framesPainted = 0;
       this.completeFrames = 0;      // frames painted with every picture ready
@@ -46,11 +47,21 @@ const Painter = (() => {
     }
     stringsReset() { this.strings.clear(); this.full = true; }
 
-    // The letterbox for a canvas of w x h device pixels inside the given insets.
-    layout(w, h, insets) {
-      const iw = Math.max(1, w - insets.left - insets.right), ih = Math.max(1, h - insets.top - insets.bottom);
-      const scale = Math.min(iw / REF_W, ih / REF_H);
-      this.box = { scale, x: insets.left + (iw - REF_W * scale) / 2, y: insets.top + (ih - REF_H * scale) / 2 };
+    // Where the reference screen goes on a canvas of w x h device pixels inside the given insets,
+    // and how much of the world around it the canvas shows: the game's own fit (ScreenView) when
+    // it is given as [scale, x, y, left, top, right, bottom] (the view in reference pixels), else
+    // the reference screen alone.
+    layout(w, h, insets, fit) {
+      if (fit) {
+        const [scale, x, y, l, t, r, b] = fit;
+        this.box = { scale, x, y };
+        this.view = { x0: x + l * scale, y0: y + t * scale, x1: x + r * scale, y1: y + b * scale };
+      } else {
+        const iw = Math.max(1, w - insets.left - insets.right), ih = Math.max(1, h - insets.top - insets.bottom);
+        const scale = Math.min(iw / REF_W, ih / REF_H);
+        this.box = { scale, x: insets.left + (iw - REF_W * scale) / 2, y: insets.top + (ih - REF_H * scale) / 2 };
+        this.view = { x0: this.box.x, y0: this.box.y, x1: this.box.x + REF_W * scale, y1: this.box.y + REF_H * scale };
+      }
       if (this.last) this.last.boxes = null;
       this.full = true;
     }
@@ -189,7 +200,8 @@ const Painter = (() => {
           if (!tiles[y * cols + x]) continue;
           let e = x;
           while (e + 1 < cols && tiles[y * cols + e + 1]) e++;
-          rects.push([x * tw, y * th, (e + 1) * tw, (y + 1) * th]);
+          // The last column and row of tiles are cut at the canvas's edges.
+          rects.push([x * tw, y * th, Math.min(this.canvas.width, (e + 1) * tw), Math.min(this.canvas.height, (y + 1) * th)]);
           x = e;
         }
       }
@@ -227,10 +239,11 @@ const Painter = (() => {
       ctx.fillStyle = '#000';
       ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
       ctx.beginPath();
-      ctx.rect(ox, oy, REF_W * s, REF_H * s);
+      const v = this.view;
+      ctx.rect(v.x0, v.y0, v.x1 - v.x0, v.y1 - v.y0);
       ctx.clip();
       ctx.fillStyle = rgb(bg[0], bg[1], bg[2]);
-      ctx.fillRect(ox, oy, REF_W * s, REF_H * s);
+      ctx.fillRect(v.x0, v.y0, v.x1 - v.x0, v.y1 - v.y0);
       for (let i = 0; i < count; i++) {
         const o = i * STRIDE;
         const op = cmds[o];

@@ -2,6 +2,7 @@
 
 #include "platform/CommandLineRules.h"
 #include "platform/sdl/DesktopOptions.h"
+#include "scenes/Scenes.h"
 
 #include <CLI/CLI.hpp>
 
@@ -20,13 +21,15 @@ std::vector<const CLI::Option*> declare(CLI::App& app, CommandLine& c, uint64_t&
     app.description("catcounter: guest cats queue at a little counter; open their cans. Without --headless it "
                     "opens a window.");
     CLI::Option* headless = app.add_flag("--headless", c.headless, "run without a window, driven by --script FILE");
-    headless->needs(CommandLineRules::text(app, "--script", c.script, "FILE",
+    headless->needs(CommandLineRules::path(app, "--script", c.script, "FILE",
                                            "the automation script (one command a line; see README)"));
-    CommandLineRules::text(app, "--data-dir", c.dataDir, "DIR",
+    CommandLineRules::path(app, "--data-dir", c.dataDir, "DIR",
                            "where the save files live (default $XDG_DATA_HOME/catcounter)");
     CommandLineRules::whole(app, "--seed", seed, "seed of the game's random draws");
-    CommandLineRules::text(app, "--scene", c.scene, "NAME", "start in this scene after the long-lived stores have started");
-    CommandLineRules::text(app, "--assets", c.assetsDir, "DIR", "the assets directory");
+    // Checked here, so a name that is no scene is refused before any window opens.
+    CommandLineRules::choice(app, "--scene", c.scene, "NAME", "scene", sceneNames(),
+                             "start in this scene after the long-lived stores have started");
+    CommandLineRules::path(app, "--assets", c.assetsDir, "DIR", "the assets directory");
     // A version flag of the library's own kind ends the parse at once, so that --version (like
     // --help) is answered whatever else the line holds.
     app.set_version_flag("--version", "version", "print the version");

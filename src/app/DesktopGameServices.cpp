@@ -4,6 +4,7 @@
 #include "platform/Canvas.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
+#include "platform/ScreenAnchor.h"
 #include "platform/Text.h"
 #include "platform/World.h"
 
@@ -141,6 +142,7 @@ void DesktopGameServices::showLeaderboardUI(const std::string& board) {
     root.addComponent<plat::Canvas>().sortingOrder = kBoardSortingOrder;
     auto& cover = root.createChild("Cover");
     cover.setSize(1080, 1920);
+    cover.addComponent<plat::ScreenAnchor>().edge = plat::ScreenAnchor::Edge::Fill;
     cover.addComponent<plat::Image>().color = {0.f, 0.f, 0.f, 0.6f};
     auto& panel = root.createChild("Panel");
     panel.setSize(820, 600);

@@ -3,6 +3,7 @@
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
+#include "platform/ScreenAnchor.h"
 #include "platform/Text.h"
 #include "platform/World.h"
 
@@ -20,6 +21,7 @@ RewardedVideoOverlay& RewardedVideoOverlay::create(plat::World& world, float sec
 
     auto& cover = root.createChild("Cover");
     cover.setSize(1080, 1920);
+    cover.addComponent<plat::ScreenAnchor>().edge = plat::ScreenAnchor::Edge::Fill;
     cover.addComponent<plat::Image>().color = {0.08f, 0.06f, 0.12f, 1.f};   // takes every press
 
     // What the "video" advertises.

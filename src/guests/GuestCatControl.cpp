@@ -423,6 +423,9 @@ plat::Sequence GuestCatControl::DisappearCatFoot() {
         plat::SceneObject* paw = catFootObj.get();
         if (!paw) co_return;
         if (paw->worldPosition().y > 14.f) {
+            // The last step lands on the rest itself: a paw left just short of it would still be
+            // drawn (all but faded out) and keep its hit box live at the cat's chest.
+            placePaw(kPawRest);
             if (!pawVariants.empty()) plat::setShown(pawVariants.front(), true);
             co_return;
         }
@@ -438,7 +441,8 @@ void GuestCatControl::holdPaw() {
     stopMoveCatFoot();
     if (sequenceRunning(disappearHandle_)) return;
     const plat::SceneObject* paw = catFootObj.get();
-    const bool out = catFootAppearFlag || (paw && paw->worldPosition().y < kPawRest.y - 1.f);
+    // Any way out of the rest, even the first step down, is drawn: it withdraws.
+    const bool out = catFootAppearFlag || (paw && paw->worldPosition().y < kPawRest.y);
     if (out) startDisappearCatFoot();
 }
 

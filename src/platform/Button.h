@@ -20,6 +20,9 @@ public:
     bool interactable = true;
     // How much smaller a held button is drawn (SceneObject::drawnScale; its box stays).
     static constexpr float kPressedScale = 0.94f;
+    // False for a button that is a whole area rather than a control (a dim that closes its
+    // panel): it is never drawn pressed.
+    bool showsPress = true;
     // The pointer went down on this button and is still held (the release decides the click).
     bool pressedDown() const;
 

@@ -33,6 +33,36 @@ CLI::Option* CommandLineRules::text(CLI::App& app, const std::string& name, std:
     return valueRules(app.add_option(name, target, help)->type_name(type));
 }
 
+CLI::Option* CommandLineRules::path(CLI::App& app, const std::string& name, std::string& target, const std::string& type,
+                                    const std::string& help) {
+    CLI::Option* o = text(app, name, target, type, help);
+    o->check(CLI::Validator(
+        [o](std::string& v) { return v.empty() ? needsValue(*o) + ", not an empty one" : std::string(); }, "", "path"));
+    return o;
+}
+
+std::string CommandLineRules::listed(const std::vector<std::string>& items, const std::string& conjunction) {
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == items.size() ? " " + conjunction + " " : ", ") + items[i];
+    return out;
+}
+
+CLI::Option* CommandLineRules::choice(CLI::App& app, const std::string& name, std::string& target, const std::string& type,
+                                      const std::string& what, const std::vector<std::string>& choices,
+                                      const std::string& help) {
+    CLI::Option* o = text(app, name, target, type, help + ": " + listed(choices, "or"));
+    o->check(CLI::Validator(
+        [o, what, choices](std::string& v) {
+            for (const std::string& c : choices)
+                if (v == c) return std::string();
+            return (v.empty() ? needsValue(*o) + ", not an empty one" : "no " + what + " is named " + v) + "; the " +
+                   what + "s are " + listed(choices, "and");
+        },
+        "", "choice"));
+    return o;
+}
+
 CLI::Option* CommandLineRules::whole(CLI::App& app, const std::string& name, int64_t& target, int64_t lo, int64_t hi,
                                      const std::string& help) {
     CLI::Option* o = valueRules(app.add_option(name, target, help)->type_name("N"));

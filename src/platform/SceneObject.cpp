@@ -111,7 +111,7 @@ Vec2 SceneObject::drawnScale() const {
     Vec2 s = displayScale_;
     if (!mayHaveKinds(Button::kEngineKind)) return s;
     for (const auto& c : components_)
-        if (auto* b = dynamic_cast<const Button*>(c.get()); b && b->pressedDown()) s = {s.x * Button::kPressedScale, s.y * Button::kPressedScale};
+        if (auto* b = dynamic_cast<const Button*>(c.get()); b && b->showsPress && b->pressedDown()) s = {s.x * Button::kPressedScale, s.y * Button::kPressedScale};
     return s;
 }
 

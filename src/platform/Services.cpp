@@ -33,12 +33,14 @@ public:
     void reportScore(int64_t, const std::string&, std::function<void(bool)>) override {}
     void showLeaderboardUI(const std::string&) override {}
 };
+class NoProfileTransfer : public ProfileTransfer {};
 }  // namespace
 
 Services::Services()
     : permissions_(std::make_shared<NoPermissions>()),
       ads_(std::make_shared<NoAds>()),
-      gameServices_(std::make_shared<NoGameServices>()) {}
+      gameServices_(std::make_shared<NoGameServices>()),
+      profileTransfer_(std::make_shared<NoProfileTransfer>()) {}
 
 void Services::setPermissions(std::shared_ptr<Permissions> p) {
     permissions_ = p ? std::move(p) : std::make_shared<NoPermissions>();
@@ -46,6 +48,9 @@ void Services::setPermissions(std::shared_ptr<Permissions> p) {
 void Services::setAds(std::shared_ptr<AdsSdk> a) { ads_ = a ? std::move(a) : std::make_shared<NoAds>(); }
 void Services::setGameServices(std::shared_ptr<GameServicesClient> g) {
     gameServices_ = g ? std::move(g) : std::make_shared<NoGameServices>();
+}
+void Services::setProfileTransfer(std::shared_ptr<ProfileTransfer> t) {
+    profileTransfer_ = t ? std::move(t) : std::make_shared<NoProfileTransfer>();
 }
 
 }  // namespace plat

@@ -4,6 +4,7 @@
 #include "platform/AdsSdk.h"
 #include "platform/GameServicesClient.h"
 #include "platform/Permissions.h"
+#include "platform/ProfileTransfer.h"
 
 #include <memory>
 
@@ -15,15 +16,18 @@ public:
     Permissions& permissions() { return *permissions_; }
     AdsSdk& ads() { return *ads_; }
     GameServicesClient& gameServices() { return *gameServices_; }
+    ProfileTransfer& profileTransfer() { return *profileTransfer_; }
 
     void setPermissions(std::shared_ptr<Permissions> p);
     void setAds(std::shared_ptr<AdsSdk> a);
     void setGameServices(std::shared_ptr<GameServicesClient> g);
+    void setProfileTransfer(std::shared_ptr<ProfileTransfer> t);
 
 private:
     std::shared_ptr<Permissions> permissions_;
     std::shared_ptr<AdsSdk> ads_;
     std::shared_ptr<GameServicesClient> gameServices_;
+    std::shared_ptr<ProfileTransfer> profileTransfer_;
 };
 
 }  // namespace plat

@@ -18,6 +18,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
+#include "platform/ScreenView.h"
 #include "platform/Services.h"
 #include "platform/SoundBank.h"
 #include "platform/Time.h"
@@ -28,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -119,6 +121,13 @@ public:
     // Topmost (by drawing order) enabled collider of a visible world object at the point.
     std::optional<Hit> pointQuery(Vec2 worldPoint) const;
     std::vector<Hit> pointQueryAll(Vec2 worldPoint) const;     // topmost first
+    // The topmost of the colliders at the point whose tag `wanted(tag)` accepts, whatever lies
+    // over it: for a gesture that looks for its own targets under another object's collider.
+    template <class Wanted> std::optional<Hit> pointQueryTagged(Vec2 worldPoint, Wanted&& wanted) const {
+        for (Hit& h : pointQueryAll(worldPoint))
+            if (wanted(static_cast<const std::string&>(h.tag))) return std::move(h);
+        return std::nullopt;
+    }
     // Every visible object (active in the hierarchy, not pending destruction) in the order a
     // renderer draws them: world objects, then canvases; by drawing order; ties in tree order.
     std::vector<SceneObject*> drawList() const;
@@ -137,6 +146,10 @@ public:
     Vec2 worldToScreen(Vec2 world) const;
     static Vec2 screenToCanvas(Vec2 screen);   // reference pixels, origin centre, y up
     static Vec2 canvasToScreen(Vec2 canvas);
+    // What the window shows around the reference screen (ScreenView.h); the backend sets it when
+    // the window changes. The reference screen itself until then (the headless backend's).
+    const ScreenView& screenView() const { return screenView_; }
+    void setScreenView(const ScreenView& v) { screenView_ = v; }
     // Draw key used for "topmost": larger draws later.
     struct DrawKey { int layer; int order; int64_t treeIndex; auto operator<=>(const DrawKey&) const = default; };
     DrawKey drawKey(const SceneObject& obj) const;
@@ -156,6 +169,7 @@ public:
     detail::Scheduler& scheduler() { return *scheduler_; }
 
 private:
+    ScreenView screenView_;
     friend class SceneObject;
     friend class Component;
     void wake(SceneObject& obj);          // awake + onEnable for what became active

@@ -30,6 +30,13 @@ void tapSound(MainGameControl& c) {
 
 }  // namespace
 
+bool CanMechanics::isTarget(const std::string& tag) {
+    if (tag == "CanRing" || tag == "SliceEndPoint" || tag == "CanBody" || tag == "PinataBound") return true;
+    for (const std::string& point : dragPointTags())
+        if (tag == point) return true;
+    return false;
+}
+
 bool CanMechanics::press(MainGameControl& c, const std::string& tag) {
     switch (c.curGame) {
         case MainGameControl::touch: return pressTouch(c, tag);

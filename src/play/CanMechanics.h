@@ -14,7 +14,10 @@ class MainGameControl;
 
 class CanMechanics {
 public:
-    // `tag` is the tag of the collider under the pointer; empty when nothing was hit.
+    // Whether `tag` is one a gesture reacts to: the play loop finds these under the pointer
+    // whatever is drawn over them (the cat's paw reaching onto the lid).
+    static bool isTarget(const std::string& tag);
+    // `tag` is the tag of the gesture target under the pointer; empty when there is none.
     static bool press(MainGameControl& c, const std::string& tag);
     static void hold(MainGameControl& c, bool hitSomething, const std::string& tag);
     static bool release(MainGameControl& c);

@@ -219,9 +219,11 @@ plat::Sequence MainGameControl::loop() {
     for (;;) {
         chuhrFlag = true;
         const plat::Input& in = world().input();
+        // The can's gestures look for their own targets under whatever lies over them (the
+        // paw reaching onto the lid): only the paw check asks what is on top.
         if (in.pointerDown()) {
-            const auto hit = world().pointQuery(pointerWorld());
-            if (CanMechanics::press(*this, hit ? hit->tag : std::string{})) co_return;
+            const auto target = world().pointQueryTagged(pointerWorld(), CanMechanics::isTarget);
+            if (CanMechanics::press(*this, target ? target->tag : std::string{})) co_return;
             if (!loopRunning()) co_return;
         }
         if (in.pointerHeld() && !in.pointerUp()) {
@@ -230,7 +232,8 @@ plat::Sequence MainGameControl::loop() {
             pawCheck(hit && hit->tag == "CatFoot", at.y);
             // The paw hit can end the run; nothing more happens in this serving then.
             if (!loopRunning()) co_return;
-            CanMechanics::hold(*this, hit.has_value(), hit ? hit->tag : std::string{});
+            const auto target = world().pointQueryTagged(at, CanMechanics::isTarget);
+            CanMechanics::hold(*this, hit.has_value(), target ? target->tag : std::string{});
         } else if (in.pointerUp()) {
             if (CanMechanics::release(*this)) co_return;
         }

@@ -96,7 +96,7 @@ void MainGameManager::writePosition() {
 void MainGameManager::settleServing(int cats) {
     Player& p = play::player();
     p.stage = curStage;
-    p.catNum = curCatNum + cats;
+    p.catNum = counter::saturatingSum(curCatNum, cats);
     p.maxCatNum = totalCatNum;
 }
 
@@ -130,7 +130,8 @@ plat::Sequence MainGameManager::loop() {
     for (;;) {
         if (stageComplete) {
             co_await plat::wait(0.5);
-            curStage += 1;
+            // The largest stage is played again rather than wrapping to a negative one.
+            counter::addSaturated(curStage, 1);
             totalCatNum = stageSize(curStage);
             curCatNum = 0;
             plat::setText(catNumText, "");
@@ -180,7 +181,7 @@ void MainGameManager::stopLoop() { stopSequence(loopHandle_); }
 
 void MainGameManager::setGameClear(bool flag, int stage) {
     gameClear = flag;
-    curCatNum += stage;
+    counter::addSaturated(curCatNum, stage);
     writePosition();
 }
 
@@ -216,7 +217,7 @@ void MainGameManager::restartGame() {
     // The stage is played again from its first cat; saved with the price and the hearts, so a
     // quit before it starts resumes exactly that.
     saveStageStart(curStage);
-    curStage -= 1;
+    counter::addSaturated(curStage, -1);
 
     if (MapManager* map = mapManager.get()) map->resetDay();
     startLoop();

@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
+#include "state/Counter.h"
 
 #include <array>
 
@@ -79,8 +80,8 @@ public:
     void nextPage();
     void startPressed();
 
-    // Cats in stage n.
-    static int stageSize(int stage) { return 2 * stage + 1; }
+    // Cats in stage n (at most the largest int: the last stage the counter can reach).
+    static int stageSize(int stage) { return counter::saturatingSum(1, int64_t{2} * stage); }
 
 private:
     plat::SequenceHandle loopHandle_;

@@ -22,6 +22,8 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Sprite.h"
+#include "platform/ScreenAnchor.h"
+#include "platform/ScreenExtension.h"
 #include "platform/Text.h"
 #include "platform/World.h"
 
@@ -49,6 +51,11 @@ constexpr int kMenuPopMessage = 400;
 // World drawing orders: the background behind everything, the cloth on the counter top.
 constexpr int kBackgroundOrder = -100;
 constexpr int kTableclothOrder = 6;
+// The continuation art reaches kMaxExtendX past each side; the maps' reaches from kMaxExtendY
+// above the screen down to reference y 1400, under the counter's top.
+constexpr float kWideWidth = plat::kReferenceWidth + 2 * plat::kMaxExtendX;
+constexpr plat::Vec2 kWideMapSize{kWideWidth, 1400.f + plat::kMaxExtendY};
+constexpr plat::Vec2 kWideMapCentre{0.f, plat::kReferenceHeight / 2 - (1400.f - plat::kMaxExtendY) / 2};
 
 
 // Panel frame: 960 x 1440 centred a little above the screen centre, header strip at its top.
@@ -109,6 +116,8 @@ void buildMenuBar(SceneObject& canvas, SystemManager& sm, MenuParts& parts) {
     SceneObject& bar = build::node(canvas, "MenuBar", {0.f, -850.f}, {1080.f, 220.f});
     bar.setDrawingOrder(kMenuBar);
     build::addImage(bar, "Images/UI/MenuBar", build::Presses::Block);
+    // On the bottom edge of the safe area, however tall the screen.
+    bar.addComponent<plat::ScreenAnchor>().edge = plat::ScreenAnchor::Edge::Bottom;
 
     struct MenuButton {
         const char* name;
@@ -155,6 +164,7 @@ void buildPauseCover(SceneObject& canvas, SystemManager& sm) {
     cover.setDrawingOrder(kMenuPauseCover);
     build::addImage(cover, "", build::Presses::Block).color = palette::kDim;
     cover.addComponent<plat::Button>();
+    cover.addComponent<plat::ScreenAnchor>().edge = plat::ScreenAnchor::Edge::Fill;
     sm.PauseImage = cover.ref();
 }
 
@@ -574,6 +584,13 @@ void buildBackground(GameSceneContext& ctx) {
             auto& sprite = pic.addComponent<plat::Sprite>();
             sprite.setPicture(path);
             sprite.size = {plat::kReferenceWidth, plat::kReferenceHeight};
+            // The map past the reference screen (the sky or wall above, the sides), behind all
+            // twenty pictures; the counter covers the map's foot.
+            SceneObject& wide = pic.createChild("Wide");
+            wide.setLocalPosition(kWideMapCentre);
+            wide.setDrawingOrder(kBackgroundOrder - 1);
+            wide.addComponent<plat::Sprite>().size = kWideMapSize;
+            pic.addComponent<plat::ScreenExtension>().extension = wide.ref();
         }
     }
     if (SceneObject* gm = ctx.gameManager.get()) {
@@ -594,6 +611,13 @@ SceneObject& buildTablecloth(GameSceneContext& ctx) {
     auto& sprite = cloth.addComponent<plat::Sprite>();
     sprite.setPicture("Images/Table/Tablecloth0");
     sprite.size = {1080.f, 540.f};
+    // The cloth along the whole counter when the screen is wider: its pattern is in step with the
+    // cloth's own, and it lies over it (the cloth's cut sides would show as seams).
+    SceneObject& wide = holder.createChild("TableclothWide");
+    wide.setLocalPosition(cloth.localPosition());
+    wide.setDrawingOrder(kTableclothOrder);
+    wide.addComponent<plat::Sprite>().size = {kWideWidth, 540.f};
+    cloth.addComponent<plat::ScreenExtension>().extension = wide.ref();
     return cloth;
 }
 

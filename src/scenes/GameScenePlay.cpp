@@ -18,6 +18,8 @@
 #include "platform/BoxCollider.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
+#include "platform/ScreenAnchor.h"
+#include "platform/ScreenExtension.h"
 #include "platform/Squash.h"
 #include "platform/Image.h"
 #include "platform/Sprite.h"
@@ -193,6 +195,14 @@ Cans buildCans(plat::World& world) {
 }
 
 void buildCounter(GameSceneContext& ctx) {
+    // Its continuation past the reference screen's sides and below its bottom (the floor in
+    // front of the counter), drawn first at the counter's order: 3480 x 1080 px from the
+    // counter's top edge down.
+    auto& wide = ctx.world.createObject("CounterWide");
+    wide.setLocalPosition({0.f, (-240.f - 540.f) / plat::kPixelsPerUnit});
+    wide.setDrawingOrder(kCounterOrder);
+    wide.addComponent<plat::Sprite>().size = {(plat::kReferenceWidth + 2 * plat::kMaxExtendX) / plat::kPixelsPerUnit,
+                                              1080.f / plat::kPixelsPerUnit};
     // 1080 x 720 px standing on the bottom edge, its top 1200 px from the top of the screen.
     auto& counter = ctx.world.createObject("Counter");
     counter.setLocalPosition({0.f, -600.f / plat::kPixelsPerUnit});
@@ -200,12 +210,15 @@ void buildCounter(GameSceneContext& ctx) {
     auto& s = counter.addComponent<plat::Sprite>();
     s.setPicture("Images/Table/Counter");
     s.size = {1080.f / plat::kPixelsPerUnit, 720.f / plat::kPixelsPerUnit};
+    counter.addComponent<plat::ScreenExtension>().extension = wide.ref();
     ctx.counter = counter.ref();
 }
 
 plat::Text& hudPill(plat::SceneObject& hud, const std::string& name, const std::string& icon, float x,
                     const std::string& textName) {
     auto& pill = build::image(hud, name, {x, 870}, {260, 110}, "Images/UI/HudPill").object();
+    // The top bar sits on the top edge of the safe area, however tall the screen.
+    pill.addComponent<plat::ScreenAnchor>().edge = plat::ScreenAnchor::Edge::Top;
     // The hearts text carries its own heart, so that pill has no icon.
     if (!icon.empty()) build::image(pill, "Icon", {-88, 0}, {70, 70}, icon).object();
     auto& t = build::text(pill, textName, {icon.empty() ? 0.f : 40.f, 0}, {icon.empty() ? 230.f : 164.f, 90}, "",
@@ -416,6 +429,7 @@ void buildPlayArea(GameSceneContext& ctx) {
     tutorial.setDrawingOrder(kTutorialOrder);
     tutorial.setSize(plat::kReferenceWidth, plat::kReferenceHeight);
     tutorial.addComponent<plat::Image>().color = palette::kDimTutorial;
+    tutorial.addComponent<plat::ScreenAnchor>().edge = plat::ScreenAnchor::Edge::Fill;
     for (int i = 0; i < MainGameManager::kTutorialPages; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "Page%02d", i);

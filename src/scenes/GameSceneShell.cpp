@@ -11,6 +11,7 @@
 #include "platform/Image.h"
 #include "platform/InputField.h"
 #include "platform/Sequence.h"
+#include "platform/ScreenAnchor.h"
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "services/BannerAds.h"
@@ -69,12 +70,30 @@ Switch switchObject(SceneObject& parent, const char* name, const char* picture, 
     return {b.object().ref(), glow.ref()};
 }
 
+// Where the platform lets the player keep and pick files (the browser), the profile moves in and
+// out from the options panel: the page downloads the export, and opens its file picker for an
+// import, while the panel stays open and play stays held.
+void buildProfileButtons(GameSceneContext& ctx, SceneObject& panel) {
+    plat::World& world = ctx.world;
+    if (!world.services().profileTransfer().available()) return;
+    build::text(panel, "ProfileLabel", {0, -420}, {800, 70}, "내 기록을 파일로 옮기기", {.size = palette::text::kBody});
+    build::button(panel, "ExportButton", {-200, -530}, {360, 130}, "Images/UI/ButtonLong", "내보내기",
+                  {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
+                  [&world] { world.services().profileTransfer().exportProfile(); });
+    build::button(panel, "ImportButton", {200, -530}, {360, 130}, "Images/UI/ButtonLongOrange", "가져오기",
+                  {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
+                  [&world] { world.services().profileTransfer().importProfile(); });
+}
+
 void buildOptions(GameSceneContext& ctx, GameManager& gm) {
     SceneObject& canvas = *ctx.mainCanvas;
 
     auto& popup = canvas.createChild("OptionPopup");
     popup.setDrawingOrder(kOptionsOrder);
-    build::dim(popup, "Dim", palette::kDim);
+    // A tap beside the panel closes it, as its close button does.
+    auto& outside = build::dim(popup, "Dim", palette::kDim).object().addComponent<plat::Button>();
+    outside.showsPress = false;
+    outside.addSceneHandler(closeAndResume(ctx, popup.ref()));
     auto& panel = build::image(popup, "Panel", {0, 0}, {960, 1440}, "Images/UI/Panel").object();
     build::text(panel, "Title", {0, 625}, {600, 110}, "설정", {.size = palette::text::kTitle, .color = palette::kWhite})
         .bold = true;
@@ -156,12 +175,15 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
                   {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
                   [b = box.ref()] { plat::setShown(b, true); });
 
+    buildProfileButtons(ctx, panel);
+
     popup.setActive(false);
     holdPlayWhileShown(ctx, popup, {gm.couponCloseButton.get(), &optionClose});
 
     auto& open = build::iconButton(canvas, "OptionButton", {445, 870}, {120, 120}, "Images/UI/Gear",
                                    [p = popup.ref()] { plat::setShown(p, true); });
     open.object().setDrawingOrder(kHudOrder);
+    open.object().addComponent<plat::ScreenAnchor>().edge = plat::ScreenAnchor::Edge::Top;
     gm.OptionButton = open.object().ref();
 }
 

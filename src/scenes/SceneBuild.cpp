@@ -4,6 +4,7 @@
 #include "platform/BoxCollider.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
+#include "platform/ScreenAnchor.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
 
@@ -75,6 +76,8 @@ plat::Text& textBox(plat::SceneObject& parent, std::string name, plat::Vec2 pos,
 plat::Image& dim(plat::SceneObject& parent, std::string name, plat::Color color) {
     plat::Image& img = image(parent, std::move(name), {0.f, 0.f}, {plat::kReferenceWidth, plat::kReferenceHeight}, "");
     img.color = color;
+    // Over the whole window, past the reference screen's edges too.
+    img.object().addComponent<plat::ScreenAnchor>().edge = plat::ScreenAnchor::Edge::Fill;
     return img;
 }
 

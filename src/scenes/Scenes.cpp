@@ -6,8 +6,25 @@
 
 #include "platform/World.h"
 
+namespace {
+struct SceneEntry {
+    const char* name;
+    void (*build)(plat::World&);
+};
+
+constexpr SceneEntry kScenes[] = {
+    {"Title", buildTitleScene},
+    {"TinlarkNIntro", buildIntroScene},
+    {"GameScene", buildGameScene},
+};
+}  // namespace
+
 void registerScenes(plat::World& world) {
-    world.registerScene("Title", buildTitleScene);
-    world.registerScene("TinlarkNIntro", buildIntroScene);
-    world.registerScene("GameScene", buildGameScene);
+    for (const SceneEntry& s : kScenes) world.registerScene(s.name, s.build);
+}
+
+std::vector<std::string> sceneNames() {
+    std::vector<std::string> names;
+    for (const SceneEntry& s : kScenes) names.emplace_back(s.name);
+    return names;
 }

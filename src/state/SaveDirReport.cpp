@@ -284,7 +284,10 @@ RecoverResult recoverSaveDirectory(const std::string& dir) {
             records = l.decoded->salvaged;
             what = "kept " + l.decoded->kept + " read whole, the rest left to the game's defaults";
         } else {
-            what = "nothing could be read; the game starts it from its defaults";
+            // What the game itself starts from when the file is not there: a default record,
+            // or an empty list (every entry of the game's own lists then keeps its default).
+            records = T{};
+            what = "nothing could be read; written anew with the game's defaults";
         }
         const std::string aside = setAside(path, r.status == FileStatus::Unusable ? r.reason : "recovered",
                                            r.kept);
@@ -293,7 +296,7 @@ RecoverResult recoverSaveDirectory(const std::string& dir) {
             out.ok = false;
             return;
         }
-        if (records && !writer.write(path, f.encode(*records))) {
+        if (!writer.write(path, f.encode(*records))) {
             out.lines.push_back(r.file + ": could not be written (the original is " + baseName(aside) + ")");
             out.ok = false;
             return;
@@ -307,11 +310,21 @@ SetResult setSaveFields(const std::string& dir, const std::vector<std::string>& 
     SetResult out;
     SaveWriter writer;
     std::vector<std::function<bool()>> writes;
+    // What can be told from the assignments alone comes first, whatever the files hold.
     for (const std::string& a : assignments) {
         const size_t eq = a.find('=');
         const size_t dot = a.find('.');
         if (eq == std::string::npos || dot == std::string::npos || dot > eq) {
             out.error = "\"" + a + "\" is not FIELD=VALUE (say player.Gold=500)";
+            out.badAssignment = true;
+            return out;
+        }
+        const std::string key = a.substr(0, dot);
+        bool any = false;
+        forEachFile([&](const auto& f) { any = any || key == f.key; });
+        if (!any) {
+            out.error = "\"" + key + "\" is none of player, option, cats, cans, items, quests";
+            out.badAssignment = true;
             return out;
         }
     }
@@ -341,6 +354,7 @@ SetResult setSaveFields(const std::string& dir, const std::vector<std::string>& 
             const std::string error = assign(*records, a.substr(dot + 1, eq - dot - 1), a.substr(eq + 1), line, label);
             if (!error.empty()) {
                 out.error = error;
+                out.badAssignment = true;
                 return;
             }
             out.lines.push_back(line);
@@ -350,17 +364,6 @@ SetResult setSaveFields(const std::string& dir, const std::vector<std::string>& 
             writes.push_back([&writer, path, bytes = f.encode(*records)] { return writer.write(path, bytes); });
         }
     });
-    if (out.error.empty()) {
-        for (const std::string& a : assignments) {
-            const std::string key = a.substr(0, a.find('.'));
-            bool any = false;
-            forEachFile([&](const auto& f) { any = any || key == f.key; });
-            if (!any) {
-                out.error = "\"" + key + "\" is none of player, option, cats, cans, items, quests";
-                break;
-            }
-        }
-    }
     if (!out.error.empty()) {
         out.lines.clear();
         return out;

@@ -44,9 +44,10 @@ std::vector<FileReport> reportSaveDirectory(const std::string& dir);
 std::vector<FileProblem> setAsideFiles(const std::string& dir);
 
 // Every unusable file, and every file read only with repairs, is moved aside as NAME.corrupt
-// and, where anything could be read, replaced by a good file of what was read (written
-// atomically). One line per file touched says what was done; `ok` is false when a file could
-// not be written or moved.
+// and replaced by a good file (written atomically) of what was read, the rest at the game's
+// defaults: a file of which nothing could be read becomes one of defaults alone (a default
+// record, an empty list). One line per file touched says what was done; `ok` is false when a
+// file could not be written or moved.
 struct RecoverResult {
     std::vector<std::string> lines;
     bool ok = true;
@@ -58,10 +59,13 @@ RecoverResult recoverSaveDirectory(const std::string& dir);
 // for the lists ("cats.3.exp=100", "quests.0.step=2") and "items.NAME.FIELD=VALUE" for the
 // inventory. Values are checked against the ranges the game keeps; the files must exist and
 // decode. Either every assignment is made (each file written atomically) or none: `error`
-// says which one failed.
+// says which one failed, and `badAssignment` whether the fault is in an assignment itself
+// (not FIELD=VALUE, no such section, record or field, a value the game does not keep) rather
+// than in the files (missing, unusable, not written).
 struct SetResult {
     std::vector<std::string> lines;   // "player.Gold: 0 -> 500"
     std::string error;
+    bool badAssignment = false;
 };
 SetResult setSaveFields(const std::string& dir, const std::vector<std::string>& assignments);
 

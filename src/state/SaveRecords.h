@@ -99,7 +99,8 @@ struct Record<Player> {
         member::int32("failCan", &Player::failCan, member::kNone, member::kAny),
         member::int32("brokenheart", &Player::brokenheart, member::kNone, member::kAny),
         member::int32("exp", &Player::exp, member::kNone, member::kAny),
-        member::int32("awareness", &Player::awareness, 0, 2000000),
+        // A serving keeps it within 0 to 2000000, but quest rewards add to it without that cap.
+        member::int32("awareness", &Player::awareness, member::kNone, member::kAny),
         member::int32("achRate", &Player::achRate, member::kNone, member::kAny),
         member::boolean("resetGameFlag", &Player::resetGameFlag),
         member::int32("stage", &Player::stage, member::kNone, member::kAny),

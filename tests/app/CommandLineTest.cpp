@@ -42,6 +42,22 @@ TEST(CommandLine, EachBadLineGetsItsMessage) {
          "--screenshot-after-frames: needs a whole number from 1 to 100000000, not 1.5"},
         {{"--record"}, "--record: needs a value (FILE)"},
         {{"--record", "--fullscreen"}, "--record: needs a value (FILE), not the option --fullscreen"},
+        // An empty path (a script's unset variable) never means "the default": --data-dir ""
+        // would otherwise play on the player's own profile.
+        {{"--data-dir", ""}, "--data-dir: needs a value (DIR), not an empty one"},
+        {{"--data-dir="}, "--data-dir: needs a value (DIR)"},
+        {{"--data-dir", "saves", "--data-dir", ""}, "--data-dir: needs a value (DIR), not an empty one"},
+        {{"--assets", ""}, "--assets: needs a value (DIR), not an empty one"},
+        {{"--headless", "--script", ""}, "--script: needs a value (FILE), not an empty one"},
+        {{"--record", ""}, "--record: needs a value (FILE), not an empty one"},
+        {{"--screenshot", "", "--seed", "1"}, "--screenshot: needs a value (FILE), not an empty one"},
+        {{"--font", ""}, "--font: needs a value (FILE), not an empty one"},
+        // A scene is one of the game's, named in the refusal.
+        {{"--scene", "bogus"}, "--scene: no scene is named bogus; the scenes are Title, TinlarkNIntro and GameScene"},
+        {{"--scene", "gamescene"},
+         "--scene: no scene is named gamescene; the scenes are Title, TinlarkNIntro and GameScene"},
+        {{"--scene", ""},
+         "--scene: needs a value (NAME), not an empty one; the scenes are Title, TinlarkNIntro and GameScene"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -109,6 +125,9 @@ TEST(CommandLine, HelpListsEveryOption) {
                                "--record FILE", "--screenshot FILE", "--screenshot-after-frames N", "--font FILE",
                                "--no-sound", "--uncapped", "--renderer NAME"})
         EXPECT_NE(help.find(option), std::string::npos) << option << "\n" << help;
+    EXPECT_NE(help.find("start in this scene after the long-lived stores have started: Title, TinlarkNIntro or GameScene"),
+              std::string::npos)
+        << help;
     EXPECT_NE(plat::sdl::DesktopOptions::usage().find("--renderer NAME"), std::string::npos);
     EXPECT_EQ(plat::sdl::DesktopOptions::usage().find("--data-dir"), std::string::npos);
 }

@@ -9,8 +9,20 @@ prefix="$work/prefix"; data="$work/data"
 rm -rf "$work"; mkdir -p "$work" "$data"
 fail() { echo "FAIL: $*"; exit 1; }
 
+# An install from a tree where nothing is built yet stops at once, saying what to build, and
+# installs nothing.
+src="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+cmake -S "$src" -B "$work/unbuilt" -DCATCOUNTER_TESTS=OFF >"$work/unbuilt.log" 2>&1 || { cat "$work/unbuilt.log"; fail "a second tree did not configure"; }
+if cmake --install "$work/unbuilt" --prefix "$work/unbuilt-prefix" >"$work/unbuilt-install.log" 2>&1; then
+  fail "an install of an unbuilt tree went through"
+fi
+tr -s ' \n' ' ' <"$work/unbuilt-install.log" | grep -q "is not built: run cmake --build $work/unbuilt --target shipped first" ||
+  { cat "$work/unbuilt-install.log"; fail "an install of an unbuilt tree did not say what to build"; }
+[ ! -e "$work/unbuilt-prefix" ] || fail "an install of an unbuilt tree installed something"
+rm -rf "$work/unbuilt"
+
 # Everything the install needs is built (the icons are a target of their own).
-cmake --build "$build" --target catcounter savetool icons -j2 >/dev/null || fail "the build failed"
+cmake --build "$build" --target shipped -j2 >/dev/null || fail "the build failed"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install failed"; }
 
 for f in bin/catcounter bin/savetool share/catcounter/assets/settings.ini \
@@ -66,19 +78,55 @@ if command -v strace >/dev/null && strace -f -qq -e trace=none true 2>/dev/null;
 else
   echo "note: strace cannot trace here; which assets the game read was not checked"
 fi
-# The Debian package: the same files under /usr, and its dependencies declared.
+# The Debian package: the same files under /usr, and every library its programs link declared.
 if command -v dpkg-deb >/dev/null; then
   cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack -G DEB failed"; }
   deb="$(ls "$work"/deb/catcounter_*.deb 2>/dev/null | head -1)"
   [ -n "$deb" ] || fail "cpack made no .deb"
-  depends="$(dpkg-deb -f "$deb" Depends)"
-  for d in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 fonts-nanum; do
-    grep -q "$d" <<<"$depends" || [ ! -e "$build/src/platform/sdl" ] || fail "the package does not declare $d (Depends: $depends)"
-  done
   contents="$(dpkg-deb -c "$deb")"
   for f in ./usr/bin/catcounter ./usr/bin/savetool ./usr/share/applications/catcounter.desktop \
            ./usr/share/icons/hicolor/256x256/apps/catcounter.png ./usr/share/catcounter/assets/settings.ini; do
     grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
+  done
+  # Nothing but what ships: no test, benchmark or build file.
+  strays="$(grep -oE ' \./usr/bin/[^ ]+$' <<<"$contents" | grep -vE '/(catcounter|savetool)$' || true)"
+  [ -z "$strays" ] || fail "the package holds programs that do not ship: $strays"
+
+  # The package names in Depends ("a (>= 1), b | c" -> a b c).
+  depends="$(dpkg-deb -f "$deb" Depends)"
+  declared="$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/:.*//; s/^ *//; s/ *$//' | grep . | sort -u)"
+  if [ -e "$build/src/platform/sdl" ]; then
+    grep -qx fonts-nanum <<<"$declared" || fail "the package does not declare the font fonts-nanum (Depends: $depends)"
+  fi
+  # What a clean machine installs with them: the declared packages and everything they depend on.
+  installable="$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
+                   --no-replaces --no-enhances $declared 2>/dev/null | grep -v '^ ' | sed 's/:.*//; s/^<//; s/>$//' | sort -u)"
+  # The Debian package that owns a library file (the /lib and /usr/lib spellings of one file).
+  owner() {
+    local path="$1" p
+    for p in "$path" "$(readlink -f "$path")" "${path#/usr}" "/usr${path}"; do
+      dpkg -S "$p" 2>/dev/null | head -1 | sed 's/:.*//; s/, .*//' | grep . && return 0
+    done
+    return 1
+  }
+  extracted="$work/deb/root"
+  rm -rf "$extracted"; dpkg-deb -x "$deb" "$extracted"
+  for program in "$extracted"/usr/bin/*; do
+    name="${program##*/}"
+    direct="$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')"
+    [ -n "$direct" ] || fail "$name links no library at all (readelf found none)"
+    # Every library it loads at start, with the file the loader finds on this machine.
+    while read -r soname path; do
+      [ -n "$path" ] || continue
+      pkg="$(owner "$path")" || fail "$name links $soname ($path), which no Debian package holds"
+      if grep -qx "$soname" <<<"$direct"; then
+        # A library the program itself links: its package is named in Depends.
+        grep -qx "$pkg" <<<"$declared" || fail "$name links $soname of the package $pkg, which the package does not declare (Depends: $depends)"
+      else
+        # One that a linked library brings: a clean machine installs it with the declared ones.
+        grep -qx "$pkg" <<<"$installable" || fail "$name loads $soname of the package $pkg, which no declared dependency brings"
+      fi
+    done < <(ldd "$program" | sed -n 's/^[[:space:]]*\([^ ]*\) => \(\/[^ ]*\) .*/\1 \2/p')
   done
 fi
 echo "installed into $prefix: files, icons, .desktop entry, headless run, savetool and package all good"

@@ -2,6 +2,10 @@
 // chains to their end, the level quests' two steps, and the list rebuilt from saved records.
 #include "menus/MenusScene.h"
 
+#include "state/Counter.h"
+
+#include <limits>
+
 using menustest::MenusScene;
 
 namespace {
@@ -208,4 +212,20 @@ TEST(Quests, DamagedChainStepShowsFirstQuestAndTakesNoClaim) {
     claim(s, 10);
     EXPECT_EQ(MenusScene::player().awareness, 0);
     EXPECT_EQ(s.quests().questList[10].step, 40);
+}
+
+// Quest rewards add to fame without the cap a serving keeps (2000000), up to the largest int:
+// the files then hold only values the save tool would have let one set.
+TEST(Quests, AFameRewardAboveTheServingsCapIsSavedAsTheSaveToolTakesIt) {
+    for (const int before : {2000000, std::numeric_limits<int>::max() - 1}) {
+        SCOPED_TRACE(before);
+        MenusScene s("quests_fame_" + std::to_string(before));
+        s.start();
+        MenusScene::player().awareness = before;
+        MenusScene::player().brokenheart = 1;
+        claim(s, 12);   // the first game-over quest: 2 fame
+        EXPECT_EQ(MenusScene::player().awareness, counter::saturatingSum(before, 2));
+        s.backend.runFrames(1);   // the per-frame save
+        EXPECT_EQ(s.savetoolRefusal(), "");
+    }
 }

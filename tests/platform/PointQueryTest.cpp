@@ -74,6 +74,28 @@ TEST_F(PointQueryTest, LaterInTreeWinsAtEqualOrderAndHitCarriesItsObject) {
     EXPECT_EQ(world.pointQueryAll({-1, 0}).size(), 2u);
 }
 
+TEST_F(PointQueryTest, ATaggedQueryFindsItsTargetUnderWhatLiesOverIt) {
+    // A paw drawn over the ring: the plain query sees the paw, the ring's own query the ring.
+    auto& paw = world.createObject("Paw");
+    paw.setTag("CatFoot");
+    paw.setDrawingOrder(5);
+    paw.setLocalPosition({1, 0});
+    paw.addComponent<plat::BoxCollider>(plat::Vec2{1, 1});
+    const auto canTarget = [](const std::string& tag) { return tag == "CanRing" || tag == "CanBody"; };
+    EXPECT_EQ(tagAt({1, 0}), "CatFoot");
+    auto hit = world.pointQueryTagged({1, 0}, canTarget);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->tag, "CanRing");   // the topmost of the targets: the ring over the body
+    EXPECT_EQ(hit->object.get(), world.find("Ring"));
+    EXPECT_EQ(world.pointQueryTagged({-1.5f, 0.9f}, canTarget)->tag, "CanBody");
+    // Nothing but the paw there, or a hidden target: no hit.
+    EXPECT_FALSE(world.pointQueryTagged({1, 0}, [](const std::string& tag) { return tag == "Tri"; }));
+    world.find("Ring")->setActive(false);
+    EXPECT_EQ(world.pointQueryTagged({1, 0}, canTarget)->tag, "CanBody");
+    world.find("Body")->getComponent<plat::Collider>()->setEnabled(false);
+    EXPECT_FALSE(world.pointQueryTagged({1, 0}, canTarget));
+}
+
 TEST_F(PointQueryTest, CollidersFollowScaleAndRotation) {
     auto& body = *world.find("Body");
     body.setLocalScale(2.f);

@@ -10,6 +10,7 @@
 #include "state/ItemData.h"
 #include "state/Items.h"
 #include "state/PlayerData.h"
+#include "state/SaveDirReport.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,29 @@ public:
     }
 
     const std::string& dataDir() const { return dir_; }
+
+    // What the save tool says to setting every saved number and flag to the value the game left
+    // in the data directory: empty when it takes them all, so nothing the game wrote lies outside
+    // the ranges the tool holds the game to.
+    std::string savetoolRefusal() const {
+        const state::DirectoryDump dump = state::dumpSaveDirectory(dir_);
+        std::vector<std::string> sets;
+        const auto setAll = [&](const std::string& prefix, const plat::Json& record) {
+            for (const auto& [field, value] : record.asObject())
+                if (value.isBool() || value.isNumber()) sets.push_back(prefix + field + "=" + value.dump());
+        };
+        for (const auto& [section, records] : dump.json.asObject()) {
+            if (records.isObject()) setAll(section + ".", records);
+            for (size_t i = 0; i < records.asArray().size(); ++i) {
+                const plat::Json& record = records.at(i);
+                const plat::Json* name = record.find("name");
+                if (section != "items") setAll(section + "." + std::to_string(i) + ".", record);
+                else if (name && name->isString()) setAll("items." + name->asString() + ".", record);
+            }
+        }
+        if (!dump.problems.empty()) return dump.problems.front().file + ": " + dump.problems.front().reason;
+        return state::setSaveFields(dir_, sets).error;
+    }
 
 private:
     std::string dir_;

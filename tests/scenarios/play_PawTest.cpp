@@ -1,8 +1,15 @@
 // The paw: left alone it steals the can (with the last heart the run ends, no broken heart
-// counted); hit while it hovers it costs a heart but the can stays; a second hit is ignored.
+// counted); hit while it hovers it costs a heart but the can stays; a second hit is ignored. The
+// paw drawn over the can hides none of the can's targets, and once withdrawn it is neither drawn
+// nor hit.
 #include "scenarios/PlayScene.h"
 
+#include "guests/PawReach.h"
+#include "platform/BoxCollider.h"
+#include "platform/DumpRegistry.h"
+#include "play/PlayStores.h"
 #include "shell/GameManager.h"
+#include "state/Items.h"
 
 #include <algorithm>
 #include <set>
@@ -132,4 +139,204 @@ TEST(PlayPaw, OpeningTheCanWhileThePawHoversStopsTheTheft) {
     EXPECT_FALSE(s.control().stealCanFlag);
     EXPECT_EQ(PlayScene::player().Life, 5);
     EXPECT_EQ(PlayScene::player().Gold, 9);
+}
+
+namespace {
+
+// Only this can type is dealt from now on (the stores have started, the first deal is later).
+void onlyType(int type) {
+    auto& cans = PlayScene::cans();
+    for (size_t i = 0; i < cans.size(); ++i) cans[i].openFlag = static_cast<int>(i) + 1 == type;
+}
+
+// Puts the paw, reached all the way out, with its pad drawn (and its hit box) centred on `target`.
+void pawOnto(PlayScene& s, plat::Vec2 target) {
+    plat::SceneObject* paw = s.guests().catFootObj.get();
+    auto* reach = paw->getComponent<PawReach>();
+    const plat::Vec2 at{PawReach::kWiggleMiddle.x + (target.x - reach->lid.x) / reach->wiggleScale.x,
+                        PawReach::kWiggleMiddle.y + (target.y - reach->lid.y) / reach->wiggleScale.y};
+    ASSERT_LE(at.y, PawReach::kWiggleTop) << "the paw would not be all the way out";
+    paw->setWorldPosition(at);
+    reach->follow();
+}
+
+struct UnderPawCase {
+    const char* name;
+    int type;
+    const char* covered;   // the target the paw's pad lies on
+    bool hittable;         // the paw wiggles (a touch on it is a hit), else it hovers before that
+};
+
+void PrintTo(const UnderPawCase& c, std::ostream* os) { *os << c.name; }
+
+class PlayPawOverTheCan : public ::testing::TestWithParam<UnderPawCase> {};
+
+// The can type's winning gesture, on the centres of its targets.
+void openCan(PlayScene& s, int type) {
+    switch (type) {
+        case MainGameControl::touch: s.tapTag("CanRing"); break;
+        case MainGameControl::slice:
+            s.pressTag("CanRing");
+            s.moveTo({0.f, -5.f});
+            s.moveTag("SliceEndPoint");
+            s.release();
+            break;
+        case MainGameControl::drag:
+            s.pressTag("DragPoint1");
+            for (int k = 2; k <= 10; ++k) s.moveTag("DragPoint" + std::to_string(k));
+            s.release();
+            break;
+        case MainGameControl::gauge:
+            for (int i = 0; i < 10; ++i) s.tapTag("CanBody");
+            break;
+        case MainGameControl::pinata: {
+            const int taps = static_cast<int>(s.bar().maxValue());
+            for (int i = 0; i < taps; ++i) s.tapTag("PinataBound");
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace
+
+TEST_P(PlayPawOverTheCan, TheGestureUnderThePawOpensTheCanForFullPay) {
+    const UnderPawCase& c = GetParam();
+    PlayScene s(std::string("under_paw_") + c.name);
+    s.start();
+    onlyType(c.type);
+    s.control().pinataTime = 30.f;   // a pinata lasts until the paw has come down
+    ASSERT_TRUE(s.waitForServing());
+    ASSERT_EQ(s.control().curGame, c.type);
+    // Down over the counter, then held still there: hovering before it can be hit (the approach
+    // stopped, so no wiggle and no theft follow) or wiggling (its moves stopped, the theft still
+    // seconds away).
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootObj->worldPosition().y < 2.f; }, 12.0));
+    if (c.hittable) {
+        ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootAppearFlag; }, 2.0));
+        s.guests().stopMoveCatFoot();
+    } else {
+        s.guests().stopAppearCatFoot();
+        ASSERT_FALSE(s.guests().catFootAppearFlag);
+    }
+    const plat::Vec2 target = s.tagCenter(c.covered);
+    pawOnto(s, target);
+    const auto top = s.world.pointQuery(target);
+    ASSERT_TRUE(top.has_value());
+    ASSERT_EQ(top->tag, "CatFoot") << "the paw does not lie over " << c.covered;
+
+    const int pay = play::payout(c.type);
+    openCan(s, c.type);
+    EXPECT_TRUE(s.control().successFlag);
+    EXPECT_EQ(PlayScene::player().Gold, pay);
+    EXPECT_EQ(PlayScene::player().failCan, 0);
+    // A touch on the paw costs a heart only while it can be hit, and only once.
+    EXPECT_EQ(PlayScene::player().Life, c.hittable ? 4 : 5);
+    EXPECT_EQ(s.control().catFootFlag, c.hittable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, PlayPawOverTheCan,
+    ::testing::Values(UnderPawCase{"drag_point", MainGameControl::drag, "DragPoint5", false},
+                      UnderPawCase{"drag_point_wiggling", MainGameControl::drag, "DragPoint5", true},
+                      UnderPawCase{"slice_end", MainGameControl::slice, "SliceEndPoint", false},
+                      UnderPawCase{"slice_ring", MainGameControl::slice, "CanRing", false},
+                      UnderPawCase{"touch_ring", MainGameControl::touch, "CanRing", false},
+                      UnderPawCase{"gauge_body", MainGameControl::gauge, "CanBody", false},
+                      UnderPawCase{"gauge_body_wiggling", MainGameControl::gauge, "CanBody", true},
+                      UnderPawCase{"pinata", MainGameControl::pinata, "PinataBound", false}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST(PlayPaw, ACorrectDragAsThePawComesDownOverTheLidOpensTheCan) {
+    // As the game plays it: the paw hovering on the lid, before it can be hit, lies over drag
+    // points of the path.
+    PlayScene s("drag_under_hovering_paw");
+    s.start();
+    onlyType(MainGameControl::drag);
+    ASSERT_TRUE(s.waitForServing());
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootObj->worldPosition().y < 2.f; }, 12.0));
+    ASSERT_FALSE(s.guests().catFootAppearFlag);
+    int covered = 0;
+    for (int k = 1; k <= 10; ++k) {
+        const auto top = s.world.pointQuery(s.tagCenter("DragPoint" + std::to_string(k)));
+        covered += top && top->tag == "CatFoot";
+    }
+    ASSERT_GT(covered, 0) << "the hovering paw lies over none of the drag points";
+
+    openCan(s, MainGameControl::drag);
+    EXPECT_TRUE(s.control().successFlag);
+    EXPECT_EQ(PlayScene::player().Gold, 14);   // drag at level 1
+    EXPECT_EQ(PlayScene::player().Life, 5);
+    EXPECT_EQ(PlayScene::player().failCan, 0);
+}
+
+namespace {
+
+bool pawDrawnOrHit(PlayScene& s) {
+    const plat::SceneObject* paw = s.guests().catFootObj.get();
+    const plat::Json dump = plat::DumpRegistry::dump(s.world);
+    const plat::Json* layout = dump.find("layout");
+    const plat::Json* box = layout ? layout->find("paw") : nullptr;
+    return paw->alpha() > 0.f || paw->getComponent<plat::BoxCollider>()->enabled() || !box || !box->isNull();
+}
+
+struct WithdrawalCase {
+    const char* name;
+    void (*sendAway)(PlayScene&);   // from a paw that wiggles
+};
+
+void PrintTo(const WithdrawalCase& c, std::ostream* os) { *os << c.name; }
+
+class PlayPawWithdrawn : public ::testing::TestWithParam<WithdrawalCase> {};
+
+}  // namespace
+
+TEST_P(PlayPawWithdrawn, IsNeitherDrawnNorHitOnceBackAtRest) {
+    const WithdrawalCase& c = GetParam();
+    PlayScene s(std::string("paw_withdrawn_") + c.name);
+    s.start();
+    PlayScene::item("catToy").possession = 1;
+    s.world.find("ItemButton")->getComponent<plat::Button>()->interactable = true;
+    ASSERT_TRUE(s.waitForServing());
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootAppearFlag; }, 20.0));
+    EXPECT_TRUE(pawDrawnOrHit(s));
+
+    c.sendAway(s);
+    ASSERT_TRUE(s.guests().pawWithdrawing());
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootObj->worldPosition().y > 14.f; }, 2.0));
+    EXPECT_EQ(s.guests().catFootObj->worldPosition(), GuestCatControl::kPawRest);
+    EXPECT_FALSE(pawDrawnOrHit(s));
+    // Nor a frame later, while the serving goes on or the next one is on its way.
+    s.backend.runFrames(1);
+    EXPECT_FALSE(pawDrawnOrHit(s));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PlayPawWithdrawn,
+    ::testing::Values(WithdrawalCase{"toy", [](PlayScene& s) { s.click("ItemButton"); }},
+                      WithdrawalCase{"hit", [](PlayScene& s) { s.tapTag("CatFoot"); }},
+                      WithdrawalCase{"won_can", [](PlayScene& s) { s.tapTag("CanRing"); }},
+                      WithdrawalCase{"theft",
+                                     [](PlayScene& s) {
+                                         ASSERT_TRUE(s.runUntil([&] { return s.control().stealCanFlag; }, 4.0));
+                                     }},
+                      WithdrawalCase{"pause", [](PlayScene& s) { s.click("PauseButton"); }}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST(PlayPaw, PlayHeldAsThePawStartsDownSendsItBackToRest) {
+    // The pause pressed just as the paw leaves its rest: its first step down is drawn already.
+    PlayScene s("paw_held_first_step");
+    s.start();
+    ASSERT_TRUE(s.waitForServing());
+    plat::SceneObject* pause = s.world.find("PauseButton");
+    ASSERT_NE(pause, nullptr);
+    s.backend.press(plat::World::canvasToScreen(pause->worldPosition()));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootObj->worldPosition().y < GuestCatControl::kPawRest.y; }, 12.0));
+    EXPECT_TRUE(pawDrawnOrHit(s));
+    s.backend.release();   // the pause opens in the next frame, which holds play
+    ASSERT_TRUE(s.runUntil([&] { return s.visible(s.manager().rePopup); }, 0.2));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootObj->worldPosition().y > 14.f; }, 1.0));
+    s.backend.runSeconds(1.0);
+    EXPECT_EQ(s.guests().catFootObj->worldPosition(), GuestCatControl::kPawRest);
+    EXPECT_FALSE(pawDrawnOrHit(s));
 }

@@ -2,6 +2,7 @@
 #include "scenarios/PlayScene.h"
 
 #include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -372,4 +373,36 @@ TEST(PlayServing, GaugeAndPinataHitsSquashTheCanAndPushTheBar) {
         EXPECT_GT(bar->shownNormalizedValue(), before);
         EXPECT_FALSE(s.control().canSquash->squashing());
     }
+}
+
+// Every counter a serving or a game over raises, already at the top of its range: none wraps, and
+// the files hold only values the save tool would have let one set.
+TEST(PlayServing, CountersAtTheirTopStayThereThroughAWinTwoLossesAndTheGameOver) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    PlayScene s("counters_at_top");
+    Player& p = PlayScene::player();
+    p.Gold = p.curCan = p.totalCan = p.bestCan = p.failCan = p.brokenheart = kTop;
+    p.awareness = 2000000;
+    p.Life = 2;
+    s.start();
+    for (Cats& cat : PlayerData::getCats()) cat.exp = 2000;
+    onlyType(MainGameControl::slice);
+    ASSERT_TRUE(s.waitForServing());
+    win(s, MainGameControl::slice);
+    ASSERT_TRUE(s.control().successFlag);
+    // The won can's fame and friendship stop at their caps.
+    EXPECT_EQ(p.awareness, 2000000);
+    for (const Cats& cat : PlayerData::getCats()) EXPECT_EQ(cat.exp, 2000);
+    for (int lost = 0; lost < 2; ++lost) {
+        ASSERT_TRUE(s.runUntil([&] { return s.manager().curCatNum == lost + 1; }, 4.5));
+        ASSERT_TRUE(s.waitForServing());
+        s.pressTag("CanRing");   // and let go beside the end point
+        s.release();
+    }
+    ASSERT_TRUE(s.runUntil([&] { return s.gameOverShown(); }, 3.0));
+
+    for (const int* counter : {&p.Gold, &p.curCan, &p.totalCan, &p.bestCan, &p.failCan, &p.brokenheart})
+        EXPECT_EQ(*counter, kTop);
+    s.backend.runFrames(1);   // the per-frame save
+    EXPECT_EQ(s.savetoolRefusal(), "");
 }

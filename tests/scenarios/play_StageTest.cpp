@@ -4,6 +4,8 @@
 
 #include "platform/Animator.h"
 
+#include <limits>
+
 using playtest::PlayScene;
 
 namespace {
@@ -177,4 +179,31 @@ TEST(PlayStage, ATreatCoveringMoreCatsThanAreLeftEndsTheStageAndTheNextStartsNor
     ASSERT_TRUE(s.waitForServing());
     EXPECT_EQ(s.text(s.manager().catNumText), "0/5");
     EXPECT_EQ(s.guests().catNumber.size(), 5u);
+}
+
+TEST(PlayStage, TheLargestStageIsPlayedAgainRatherThanTurningNegative) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    PlayScene s("stage_largest");
+    // The last cat of the largest stage, as the save tool would set it.
+    PlayScene::player().stage = kLargest;
+    PlayScene::player().catNum = 0;
+    PlayScene::player().maxCatNum = 1;
+    s.start();
+    ASSERT_TRUE(s.waitForServing());
+    EXPECT_EQ(s.text(s.manager().stageText), "STAGE 2147483647");
+    s.tapTag("CanRing");
+    // The cat leaves, the stage is over, and the next one is announced.
+    ASSERT_TRUE(s.runUntil([&] { return s.manager().curCatNum == 1; }, 4.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.manager().curCatNum == 0; }, 2.0));
+
+    EXPECT_EQ(s.manager().curStage, kLargest);
+    EXPECT_EQ(s.text(s.manager().stageText), "STAGE 2147483647");
+    EXPECT_EQ(s.text(s.manager().StageNumText), "2147483647");
+    EXPECT_EQ(s.manager().totalCatNum, kLargest);
+    ASSERT_TRUE(s.waitForServing());
+    EXPECT_EQ(s.text(s.manager().catNumText), "0/2147483647");
+    EXPECT_EQ(PlayScene::player().stage, kLargest);
+    EXPECT_EQ(PlayScene::player().maxCatNum, kLargest);
+    EXPECT_EQ(PlayScene::player().catNum, 0);
+    EXPECT_EQ(s.savetoolRefusal(), "");
 }

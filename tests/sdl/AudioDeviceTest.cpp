@@ -1,17 +1,21 @@
 // The audio device on SDL's disk driver: what the mixer plays lands in a file we can measure.
 #include "platform/Device.h"
+#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SoundBank.h"
 #include "platform/sdl/SdlAudio.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -35,7 +39,15 @@ Loudness playToDisk(const std::string& name, const std::function<void(sdl::SdlAu
         sdl::SdlAudio audio(bank);
         EXPECT_TRUE(audio.open(44100, 512));
         ops(audio);
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        // The disk driver writes at the pace of a real device, as the machine lets its thread
+        // run: wait for `seconds` of sound to be written, not for `seconds` of wall time, so a
+        // loaded machine slows the test down instead of failing it.
+        const auto wanted = static_cast<std::uintmax_t>(seconds * 44100) * 2 * sizeof(int16_t);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        std::error_code ec;
+        while (std::chrono::steady_clock::now() < giveUp &&
+               (!std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) < wanted))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     SDL_Quit();
     std::ifstream in(file, std::ios::binary);
@@ -100,4 +112,46 @@ TEST(SdlAudioDevice, ResumeAllKeepsASourcePausedOnItsOwn) {
         EXPECT_EQ(a.playingChannels(), 0);
     }, 0.4);
     EXPECT_LT(l.peakRms, 1.0);
+}
+
+// Without a sound device (here ALSA asked for one that no machine has, which its library
+// complains about at length) the terminal gets one plain line from the game and none of the
+// library's own.
+TEST(SdlAudioDevice, NoDeviceIsOnePlainLineAndNoLibraryNoise) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "catcounter-no-such-device", 1);
+    std::vector<std::string> warnings;
+    Log::Sink previous = Log::setSink([&](LogLevel level, std::string_view m) {
+        if (level >= LogLevel::Warning) warnings.emplace_back(m);
+    });
+    // What the process writes to its stderr meanwhile, the ALSA library's lines included.
+    const std::string captured = ::testing::TempDir() + "/sdl_audio_stderr.txt";
+    std::fflush(stderr);
+    const int saved = dup(2);
+    FILE* sink = std::fopen(captured.c_str(), "w");
+    ASSERT_NE(sink, nullptr);
+    dup2(fileno(sink), 2);
+    bool opened = true;
+    {
+        SoundBank bank(Resources::defaultAssetsDir());
+        sdl::SdlAudio audio(bank);
+        opened = audio.start();
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::fclose(sink);
+    Log::setSink(std::move(previous));
+    unsetenv("AUDIODEV");
+    unsetenv("SDL_AUDIODRIVER");
+
+    std::ifstream in(captured);
+    std::stringstream terminal;
+    terminal << in.rdbuf();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(terminal.str().find("ALSA lib"), std::string::npos) << terminal.str();
+    ASSERT_EQ(warnings.size(), 1u) << (warnings.empty() ? "" : warnings.back());
+    EXPECT_NE(warnings[0].find("the game plays without sound"), std::string::npos) << warnings[0];
+    EXPECT_EQ(warnings[0].find('\n'), std::string::npos) << warnings[0];
 }

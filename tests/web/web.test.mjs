@@ -23,6 +23,22 @@ after(async () => {
   if (server) server.close();
 });
 
+// Taps the named game objects one after another with real touches, where the game draws them.
+async function tapThrough(page, names) {
+  for (const name of names) {
+    const at = await page.waitForFunction(n => window.catcounter.objectScreen(n), name, { timeout: 5000 });
+    const { x, y } = await at.jsonValue();
+    await page.touchscreen.tap(x, y);
+    await page.waitForTimeout(400);
+  }
+}
+
+// The options panel's "가져오기": the game asks the page for its file picker, which gets the file.
+async function importThroughOptions(page, file) {
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), tapThrough(page, ['OptionButton', 'ImportButton'])]);
+  await chooser.setFiles(file);
+}
+
 function dumps(out) { return out.trim().split('\n').filter(l => l.startsWith('{')); }
 
 test('the page loads with no console error and draws the title', async () => {
@@ -129,7 +145,10 @@ test('the scripted run in the page ends as on the desktop, a touch can pays, and
       await run(script);
       const d = await compare();
       assert.equal(d.pending, 0);
-      assert.ok(d.share < 0.95, 'a part of the screen was repainted (' + d.share + ')');
+      // The panel's dim covers the whole window, so its opening and closing repaint all of it;
+      // the cats moving repaint a part.
+      if (script === 'frames 3\n') assert.ok(d.share < 0.95, 'a part of the screen was repainted (' + d.share + ')');
+      assert.ok(d.share <= 1, 'no pixel is repainted twice (' + d.share + ')');
       // A region left stale would differ over whole tiles (thousands of channels). Under load the
       // browser has been seen to filter a swaying tail's edge a few levels apart between a clipped
       // and a whole paint (under twenty channels of one column), which is no stale region.
@@ -138,23 +157,23 @@ test('the scripted run in the page ends as on the desktop, a touch can pays, and
   });
 
   await t.test('an export imported into a fresh page restores the profile', async () => {
-    await page.evaluate(() => window.catcounter.hold(true));
+    // The options panel holds play, so the profile stands still while it is open.
+    await page.evaluate(() => window.catcounter.hold(false));
+    await tapThrough(page, ['OptionButton']);
     mine = await storedFiles(page);
     const minePlayer = (await dump(page)).player;
-    const [download] = await Promise.all([
-      page.waitForEvent('download'),
-      (async () => { await page.click('#menuButton'); await page.click('#exportButton'); })(),
-    ]);
+    const [download] = await Promise.all([page.waitForEvent('download'), tapThrough(page, ['ExportButton'])]);
     tar = readFileSync(await download.path());
     assert.equal(tar.length % 512, 0);
     writeFileSync(join(shots, 'profile.tar'), tar);
 
-    fresh = await openPage(browser, server.url);
+    // A new player, straight into the play scene, past the tutorial's question to the gear.
+    fresh = await openPage(browser, server.url + '?scene=GameScene');
     await fresh.page.waitForTimeout(300);
     assert.equal((await dump(fresh.page)).player.newPlayer, true);
-    await fresh.page.click('#menuButton');
+    await tapThrough(fresh.page, ['SkipButton']);
     const reloaded = fresh.page.waitForEvent('load');
-    await fresh.page.setInputFiles('#importFile', { name: 'profile.tar', mimeType: 'application/x-tar', buffer: tar });
+    await importThroughOptions(fresh.page, { name: 'profile.tar', mimeType: 'application/x-tar', buffer: tar });
     await reloaded;
     await waitForGame(fresh.page);
     await fresh.page.waitForTimeout(300);
@@ -167,8 +186,7 @@ test('the scripted run in the page ends as on the desktop, a touch can pays, and
     const broken = Buffer.from(tar);
     broken[512 + 40] ^= 0xff;   // inside the player file's data
     const dumpBefore = await dump(fresh.page);
-    await fresh.page.click('#menuButton');
-    await fresh.page.setInputFiles('#importFile', { name: 'broken.tar', mimeType: 'application/x-tar', buffer: broken });
+    await importThroughOptions(fresh.page, { name: 'broken.tar', mimeType: 'application/x-tar', buffer: broken });
     await fresh.page.waitForSelector('#message.show', { timeout: 5000 });
     const text = await fresh.page.textContent('#message');
     assert.match(text, /가져오지 못했어요/);

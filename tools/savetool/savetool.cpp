@@ -4,8 +4,8 @@
 //   savetool recover DIR            unusable files replaced by what could be read of them
 //   savetool set DIR FIELD=VALUE…   fields changed within the game's ranges
 //   savetool help                   this text
-// Exit status: 0 when all is well, 1 when a file is unusable, missing or could not be changed,
-// 2 for a command line it cannot use.
+// Exit status, the same for every command (kUsage below spells it out): 0 all is well, 1 a
+// problem found in the files, 2 a command line it cannot use.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -33,8 +33,18 @@ const char* const kUsage =
     "                items.catToy.possession=2, quests.0.step=1\n"
     "  help          print this text\n"
     "\n"
-    "Exit status: 0 all is well, 1 a file is unusable, missing or could not be changed,\n"
-    "2 a command line savetool cannot use.\n";
+    "Exit status, for every command:\n"
+    "  0  all is well: check and dump found every file readable, recover left every file\n"
+    "     readable (nothing to do, or mended), set made every change\n"
+    "  1  a problem found in the files: check or dump met a missing or unusable file, recover\n"
+    "     could not move one aside or write it, set found a file missing or unusable or could\n"
+    "     not write it (and changed nothing)\n"
+    "  2  a command line savetool cannot use: an unknown command, a missing or extra\n"
+    "     argument, a DIR that is not a directory, an assignment that is not FIELD=VALUE, names\n"
+    "     no field, or gives a value the game does not keep (nothing is changed)\n";
+
+// The exit statuses of the table above.
+constexpr int kGood = 0, kFileProblem = 1, kBadCommandLine = 2;
 
 int usage(std::ostream& out, int status) {
     out << kUsage;
@@ -78,44 +88,41 @@ int check(const std::string& dir) {
     }
     for (const state::FileProblem& p : state::setAsideFiles(dir))
         std::cout << "kept aside: " << p.file << ": " << p.reason << "\n";
-    if (present == 0) {
-        std::cout << dir << " holds none of the six save files (" << allFiles() << ")\n";
-        return 1;
-    }
-    return bad ? 1 : 0;
+    if (present == 0) std::cout << dir << " holds none of the six save files (" << allFiles() << ")\n";
+    return bad || present < reports.size() ? kFileProblem : kGood;
 }
 
 int dump(const std::string& dir) {
     const state::DirectoryDump d = state::dumpSaveDirectory(dir);
     if (d.missing.size() == state::kSaveFiles.size()) {
         std::cerr << "savetool: " << dir << " holds none of the six save files (" << allFiles() << ")\n";
-        return 1;
+        return kFileProblem;
     }
     std::cout << d.json.dump() << "\n";
     for (const std::string& m : d.missing) std::cerr << m << ": missing\n";
     for (const auto& p : d.problems) std::cerr << p.file << ": unusable: " << p.reason << "\n";
-    return d.problems.empty() && d.missing.empty() ? 0 : 1;
+    return d.problems.empty() && d.missing.empty() ? kGood : kFileProblem;
 }
 
 int recover(const std::string& dir) {
     const state::RecoverResult r = state::recoverSaveDirectory(dir);
     for (const std::string& line : r.lines) std::cout << line << "\n";
-    if (r.lines.empty()) std::cout << "nothing to recover: every save file there reads\n";
-    return r.ok ? 0 : 1;
+    if (r.lines.empty()) std::cout << "nothing to recover: no save file there is unusable\n";
+    return r.ok ? kGood : kFileProblem;
 }
 
 int set(const std::string& dir, const std::vector<std::string>& assignments) {
     if (assignments.empty()) {
         std::cerr << "savetool: set needs at least one FIELD=VALUE\n";
-        return usage(std::cerr, 2);
+        return usage(std::cerr, kBadCommandLine);
     }
     const state::SetResult r = state::setSaveFields(dir, assignments);
     for (const std::string& line : r.lines) std::cout << line << "\n";
     if (!r.error.empty()) {
         std::cerr << "savetool: " << r.error << "; nothing was changed\n";
-        return 1;
+        return r.badAssignment ? kBadCommandLine : kFileProblem;
     }
-    return 0;
+    return kGood;
 }
 
 }  // namespace
@@ -128,18 +135,21 @@ int main(int argc, char** argv) {
     });
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h")
-        return usage(std::cout, 0);
+        return usage(std::cout, kGood);
     const std::string& command = args[0];
     if (command != "check" && command != "dump" && command != "recover" && command != "set") {
         std::cerr << "savetool: unknown command \"" << command << "\"\n";
-        return usage(std::cerr, 2);
+        return usage(std::cerr, kBadCommandLine);
     }
-    if (args.size() < 2 || (command != "set" && args.size() != 2)) return usage(std::cerr, 2);
+    if (args.size() < 2 || (command != "set" && args.size() != 2)) {
+        std::cerr << "savetool: " << command << (args.size() < 2 ? " needs DIR\n" : " takes DIR alone\n");
+        return usage(std::cerr, kBadCommandLine);
+    }
     const std::string& dir = args[1];
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
         std::cerr << "savetool: " << dir << " is not a directory\n";
-        return 2;
+        return kBadCommandLine;
     }
     if (command == "check") return check(dir);
     if (command == "dump") return dump(dir);

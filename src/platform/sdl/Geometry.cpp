@@ -12,6 +12,7 @@ Letterbox Letterbox::fit(int w, int h) {
     l.scale = std::min(static_cast<float>(l.windowWidth) / kReferenceWidth, static_cast<float>(l.windowHeight) / kReferenceHeight);
     l.offsetX = (static_cast<float>(l.windowWidth) - kReferenceWidth * l.scale) * 0.5f;
     l.offsetY = (static_cast<float>(l.windowHeight) - kReferenceHeight * l.scale) * 0.5f;
+    l.view = ScreenView::fit(static_cast<float>(l.windowWidth), static_cast<float>(l.windowHeight));
     return l;
 }
 

@@ -4,6 +4,7 @@
 // box to window pixels, and the outlines of partly filled pictures.
 #include "platform/Image.h"
 #include "platform/Math.h"
+#include "platform/ScreenView.h"
 
 #include <vector>
 
@@ -17,6 +18,9 @@ struct Letterbox {
     float offsetY = 0.f;
     int windowWidth = 0;
     int windowHeight = 0;
+    // What the window shows of the world around the reference screen (reference pixels): the
+    // world is drawn there too, and only outside it are there bars.
+    ScreenView view;
 
     static Letterbox fit(int windowWidth, int windowHeight);
     Vec2 toWindow(Vec2 reference) const { return {offsetX + reference.x * scale, offsetY + reference.y * scale}; }

@@ -109,8 +109,13 @@ bool SceneRenderer::render(World& world, bool mayReuseWindow, bool mayHold) {
         ow = box_.windowWidth;
         oh = box_.windowHeight;
     }
-    const SDL_Rect screen{static_cast<int>(std::floor(box_.offsetX)), static_cast<int>(std::floor(box_.offsetY)),
-                          static_cast<int>(std::ceil(box_.width())), static_cast<int>(std::ceil(box_.height()))};
+    // The world is drawn over the whole view, the reference screen and what the window shows
+    // around it; bars only outside that.
+    const Vec2 viewTopLeft = box_.toWindow({box_.view.view.left, box_.view.view.top});
+    const Vec2 viewBottomRight = box_.toWindow({box_.view.view.right, box_.view.view.bottom});
+    const int viewX = static_cast<int>(std::floor(viewTopLeft.x)), viewY = static_cast<int>(std::floor(viewTopLeft.y));
+    const SDL_Rect screen{viewX, viewY, static_cast<int>(std::ceil(viewBottomRight.x)) - viewX,
+                          static_cast<int>(std::ceil(viewBottomRight.y)) - viewY};
     compositor_.begin(screen, sdlColor(cam ? cam->background : Color{0, 0, 0, 1}), ow, oh);
 
     collectDrawItems(world, canvasToWindow_, worldToWindow_, items_, compositor_.layers() ? &groups_ : nullptr);

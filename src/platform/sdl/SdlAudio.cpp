@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -38,9 +40,39 @@ std::vector<uint8_t> wavImage(const Clip& c) {
     for (size_t i = 0; i < c.samples.size(); ++i) put16(44 + 2 * i, static_cast<uint16_t>(c.samples[i]));
     return w;
 }
+// The ALSA library writes every failure to stderr itself (eight lines for a machine without a
+// sound card, before SDL can say a word), unless a handler of ours takes them. SDL loads the
+// library at run time, so it is looked up the same way: loaded here first, it is the very copy
+// SDL gets, and it stays loaded for the handler's sake. Its lines only repeat what SDL reports,
+// so they are dropped.
+void quietAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+void keepAlsaOutOfTheTerminal() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa) return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+        return set && set(quietAlsaHandler) == 0;
+    }();
+    (void)done;
+}
+
+// The one line a player meets when there is no sound device.
+void noSound(const std::string& why) { logWarning("no sound device (" + why + "): the game plays without sound"); }
 }  // namespace
 
 SdlAudio::SdlAudio(SoundBank& bank) : bank_(bank) {}
+
+bool SdlAudio::start(int frequency, int chunkSamples) {
+    keepAlsaOutOfTheTerminal();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        noSound(SDL_GetError());
+        return false;
+    }
+    return open(frequency, chunkSamples);
+}
 
 SdlAudio::~SdlAudio() {
     if (open_) {
@@ -51,8 +83,9 @@ SdlAudio::~SdlAudio() {
 }
 
 bool SdlAudio::open(int frequency, int chunkSamples) {
+    keepAlsaOutOfTheTerminal();
     if (Mix_OpenAudio(frequency, AUDIO_S16SYS, 2, chunkSamples) != 0) {
-        logWarning(std::string("no sound: ") + Mix_GetError());
+        noSound(Mix_GetError());
         return false;
     }
     Mix_AllocateChannels(kChannels);

@@ -28,8 +28,12 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // Opens the mixer (SDL's audio subsystem must be initialised). False (logged) without a
-    // sound device: the game then plays silently.
+    // Starts SDL's audio subsystem and opens the mixer on it. Without a sound device it logs one
+    // plain warning, that the game plays without sound, and returns false; the sound library's
+    // own messages about the missing device never reach the terminal.
+    bool start(int frequency = 44100, int chunkSamples = 1024);
+    // Opens the mixer (SDL's audio subsystem must be initialised); false (logged, as above)
+    // without a sound device: the game then plays silently.
     bool open(int frequency = 44100, int chunkSamples = 1024);
     bool isOpen() const { return open_; }
 

@@ -63,10 +63,7 @@ SdlBackend::SdlBackend(World& world, SdlOptions options) : world_(world), option
     audio_ = std::make_unique<SdlAudio>(world_.sounds());
     // The clips render behind the first frames (also without sound: the game times by their lengths).
     world_.sounds().warmUp();
-    if (options_.sound) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) logWarning(std::string("no sound: ") + SDL_GetError());
-        else audio_->open();
-    }
+    if (options_.sound) audio_->start();
     updateLetterbox();
     logInfo("window " + std::to_string(box_.windowWidth) + "x" + std::to_string(box_.windowHeight) + ", renderer " +
             rendererName());
@@ -203,6 +200,7 @@ void SdlBackend::updateLetterbox() {
     box_ = Letterbox::fit(ow, oh);
     if (!options_.pictureBudgetBytes) pictures_->setBudgetBytes(pictureBudgetFor(ow, oh));
     scene_->setLetterbox(box_);
+    world_.setScreenView(box_.view);
     input_->setWindowSize(ww, wh);
     input_->setLetterbox(box_, ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.f);
 }

@@ -10,6 +10,7 @@
 //   - cc_run_script (the test build only): the automation driver's script run on this world
 //     through the headless backend's clock and input, the page drawing what it does.
 #include "platform/web/WebBackend.h"
+#include "platform/web/WebProfileTransfer.h"
 
 #include "app/CommandLine.h"
 #include "app/Headless.h"
@@ -25,6 +26,7 @@
 
 #include <emscripten.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +52,7 @@ struct Game {
     bool started = false;
     bool warmed = false;
     std::string lastText;       // the export archive or the last message, handed to the page
+    std::array<float, 7> layout{};   // cc_layout's answer
 
     static std::unique_ptr<Game> instance;
 };
@@ -97,6 +100,18 @@ EMSCRIPTEN_KEEPALIVE void cc_pointer(int kind, float x, float y) {
     using E = plat::InputQueue::Event;
     const E::Kind k = kind == 0 ? E::Down : kind == 1 ? E::Up : E::Move;
     game->backend.input().push({k, {x, y}, {}});
+}
+
+// The canvas is w x h device pixels, the system keeping the insets for itself: the view is fitted
+// to it and handed to the world. Returns [scale, x, y, left, top, right, bottom]: device pixels per
+// reference pixel, where the reference screen's top-left lies, and the view in reference pixels.
+EMSCRIPTEN_KEEPALIVE const float* cc_layout(float w, float h, float left, float top, float right, float bottom) {
+    Game* game = Game::instance.get();
+    if (!game) return nullptr;
+    const plat::ScreenView v = plat::ScreenView::fit(w, h, {left, top, right, bottom});
+    game->world.setScreenView(v);
+    game->layout = {v.scale, v.offsetX, v.offsetY, v.view.left, v.view.top, v.view.right, v.view.bottom};
+    return game->layout.data();
 }
 
 EMSCRIPTEN_KEEPALIVE void cc_back() {
@@ -199,6 +214,21 @@ EMSCRIPTEN_KEEPALIVE const char* cc_tag_screen(const char* tag) {
     game->lastText = buf;
     return game->lastText.c_str();
 }
+
+// Where the named object is drawn, in reference pixels ("x y"), or "" when it is not shown: a
+// test taps a control of the game's with a real touch event.
+EMSCRIPTEN_KEEPALIVE const char* cc_object_screen(const char* name) {
+    Game* game = Game::instance.get();
+    if (!game || !name) return "";
+    const plat::SceneObject* o = game->world.find(name);
+    if (!o || !o->activeInHierarchy()) return "";
+    const plat::Vec2 p = o->onCanvas() ? plat::World::canvasToScreen(o->worldPosition())
+                                       : game->world.worldToScreen(o->worldPosition());
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f %.2f", p.x, p.y);
+    game->lastText = buf;
+    return game->lastText.c_str();
+}
 #endif
 
 }  // extern "C"
@@ -225,6 +255,8 @@ int main(int argc, char** argv) {
     Game::instance = std::make_unique<Game>();
     Game* game = Game::instance.get();
     game->backend.install();
+    // The options panel moves the profile in and out through the page.
+    game->world.services().setProfileTransfer(std::make_shared<plat::web::WebProfileTransfer>());
     cl->assetsDir = "/assets";
     cl->dataDir = kDataDir;
     if (!prepareWorld(game->world, *cl, std::cerr)) return 2;

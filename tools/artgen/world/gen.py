@@ -14,7 +14,7 @@ common.ROOT = os.path.normpath(os.path.join(HERE, "..", "..", "..", "assets"))
 import cans  # noqa: E402
 
 MODULES = [cans]
-for name in ("items", "ui", "maps", "story", "effects"):
+for name in ("items", "ui", "maps", "story", "effects", "wide"):
     try:
         MODULES.append(__import__(name))
     except ImportError:
