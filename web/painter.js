@@ -89,10 +89,7 @@ const Painter = (() => {
 
     // A raster of the picture near the wanted device size, tinted when the colour is not white.
     raster(id, w, h, r, g, b) {
-      const bucket = v => Math.max(1, Math.min(4096, Math.ceil(Math.pow(2, Math.ceil(Math.log2(Math.max(v, 1)) * 8) / 8))));
-      const bw = bucket(w), bh = bucket(h);
-      const tint = r < 0.999 || g < 0.999 || b < 0.999;
-      const key = id + ':' + bw + 'x' + bh + (tint ? ':' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) : '');
+      const { key, bw, bh, tint } = rasterKey(id, w, h, r, g, b);
       let e = this.rasters.get(key);
       if (!e) {
         const p = this.picture(id);
@@ -109,7 +106,7 @@ const Painter = (() => {
           x.globalCompositeOperation = 'destination-in';
           x.drawImage(p.img, 0, 0, bw, bh);
         }
-        e = { canvas: c, used: 0 };
+        e = { canvas: c, used: 0, opaque: undefined };
         this.rasters.set(key, e);
       }
       e.used = this.frame;
@@ -177,19 +174,33 @@ const Painter = (() => {
       const cols = Math.ceil(this.canvas.width / tw), rows = Math.ceil(this.canvas.height / th);
       const tiles = new Uint8Array(cols * rows);
       let any = false;
+      let covers = [];
+      // A tile of a change at place i that lies wholly under an unchanged opaque picture drawn
+      // after it (the cats behind a dialog's panel) shows nothing new.
+      const underCover = (i, x, y) => {
+        for (const c of covers)
+          if (c.at > i && x * tw >= c.x0 && y * th >= c.y0 && (x + 1) * tw <= c.x1 && (y + 1) * th <= c.y1) return true;
+        return false;
+      };
       const mark = (bx, i) => {
         const x0 = Math.max(0, Math.floor(bx[4 * i] / tw)), x1 = Math.min(cols - 1, Math.floor(bx[4 * i + 2] / tw));
         const y0 = Math.max(0, Math.floor(bx[4 * i + 1] / th)), y1 = Math.min(rows - 1, Math.floor(bx[4 * i + 3] / th));
-        for (let y = y0; y <= y1; y++) for (let x = x0; x <= x1; x++) tiles[y * cols + x] = 1;
-        any = true;
+        for (let y = y0; y <= y1; y++)
+          for (let x = x0; x <= x1; x++)
+            if (!tiles[y * cols + x] && !underCover(i, x, y)) { tiles[y * cols + x] = 1; any = true; }
       };
+      const same = new Uint8Array(n);
       for (let i = 0; i < n; i++) {
-        let same = i < prev.count && i < next.count;
-        if (same) {
+        let eq = i < prev.count && i < next.count;
+        if (eq) {
           const o = i * STRIDE;
-          for (let k = 0; k < STRIDE; k++) if (prev.cmds[o + k] !== next.cmds[o + k]) { same = false; break; }
+          for (let k = 0; k < STRIDE; k++) if (prev.cmds[o + k] !== next.cmds[o + k]) { eq = false; break; }
         }
-        if (same) continue;
+        same[i] = eq ? 1 : 0;
+      }
+      covers = this.coversOf(prev, next, same);
+      for (let i = 0; i < n; i++) {
+        if (same[i]) continue;
         if (i < prev.count) mark(pb, i);
         if (i < next.count) mark(nb, i);
       }
@@ -208,9 +219,84 @@ const Painter = (() => {
       return rects;
     }
 
+    // The unchanged commands that hide what lies below them: pictures and plain boxes at full
+    // strength, upright, in no fading group's layer in either frame, with the device pixels they
+    // are sure to cover opaquely (a picture's raster is read once for where it is opaque).
+    coversOf(prev, next, same) {
+      const covers = [];
+      const depthOf = frame => {
+        const d = new Uint8Array(frame.count);
+        let depth = 0;
+        for (let i = 0; i < frame.count; i++) {
+          const op = frame.cmds[i * STRIDE];
+          if (op === 6) depth = Math.max(0, depth - 1);
+          d[i] = depth > 0 || op === 5 || op === 6 ? 1 : 0;
+          if (op === 5) depth++;
+        }
+        return d;
+      };
+      let pd = null, nd = null;
+      const s = this.box.scale, ox = this.box.x, oy = this.box.y, cmds = next.cmds;
+      for (let i = 0; i < same.length; i++) {
+        if (!same[i]) continue;
+        const o = i * STRIDE, op = cmds[o];
+        if (op !== 1 && op !== 2) continue;
+        const a = cmds[o + 1], b = cmds[o + 2], c = cmds[o + 3], d = cmds[o + 4];
+        if (b !== 0 || c !== 0 || !(cmds[o + 12] >= 1)) continue;
+        if (op === 1 && cmds[o + 14] >= 0) continue;   // a filled share: clipped
+        if (!pd) { pd = depthOf(prev); nd = depthOf(next); }
+        if (pd[i] || nd[i]) continue;
+        const w = cmds[o + 7], h = cmds[o + 8];
+        let u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        if (op === 1 && cmds[o + 13] !== 0) {
+          const { key } = rasterKey(cmds[o + 13], Math.abs(w * s * a), Math.abs(h * s * d), cmds[o + 9], cmds[o + 10], cmds[o + 11]);
+          const e = this.rasters.get(key);
+          const q = e && this.opaqueOf(e);
+          if (!q) continue;
+          [u0, v0, u1, v1] = q;
+        }
+        // Box space (origin at the centre, y up) to device pixels, as render draws it.
+        const X = u => s * a * (-w / 2 + u * w) + s * cmds[o + 5] + ox;
+        const Y = v => -s * d * (-h / 2 + v * h) + s * cmds[o + 6] + oy;
+        const xa = X(u0), xb = X(u1), ya = Y(v0), yb = Y(v1);
+        // Two device pixels in from each side: no filtered edge is counted on.
+        const x0 = Math.ceil(Math.min(xa, xb)) + 2, x1 = Math.floor(Math.max(xa, xb)) - 2;
+        const y0 = Math.ceil(Math.min(ya, yb)) + 2, y1 = Math.floor(Math.max(ya, yb)) - 2;
+        if (x1 > x0 && y1 > y0) covers.push({ at: i, x0, y0, x1, y1 });
+      }
+      return covers;
+    }
+
+    // Where a raster is wholly opaque, as shares of its size [u0, v0, u1, v1] (one texel in from
+    // each side), or null: the largest such rectangle, found once per raster.
+    opaqueOf(e) {
+      if (e.opaque !== undefined) return e.opaque;
+      e.opaque = null;
+      const c = e.canvas, w = c.width, h = c.height;
+      let data;
+      try { data = c.getContext('2d').getImageData(0, 0, w, h).data; } catch (err) { return null; }
+      const run = new Int32Array(w + 1), stack = new Int32Array(w + 1);
+      let best = 0, rect = null;
+      for (let y = 0; y < h; y++) {
+        for (let x = 0; x < w; x++) run[x] = data[4 * (y * w + x) + 3] === 255 ? run[x] + 1 : 0;
+        let top = 0;
+        for (let x = 0; x <= w; x++) {
+          const hx = x < w ? run[x] : 0;
+          while (top > 0 && run[stack[top - 1]] >= hx) {
+            const k = stack[--top], left = top > 0 ? stack[top - 1] + 1 : 0, area = run[k] * (x - left);
+            if (area > best) { best = area; rect = [left, y - run[k] + 1, x, y + 1]; }
+          }
+          if (x < w) stack[top++] = x;
+        }
+      }
+      if (rect && rect[2] - rect[0] > 2 && rect[3] - rect[1] > 2)
+        e.opaque = [(rect[0] + 1) / w, (rect[1] + 1) / h, (rect[2] - 1) / w, (rect[3] - 1) / h];
+      return e.opaque;
+    }
+
     // Paints the frame inside the rectangles (device pixels), or whole when they are null.
     render(rects) {
-      if (rects && rects.length === 0) { this.countFrame(); return; }
+      if (rects && rects.length === 0) { this.dirtyShare = 0; this.countFrame(); return; }
       const { cmds, count, bg } = this.last;
       let ctx = this.ctx;
       const s = this.box.scale, ox = this.box.x, oy = this.box.y;
@@ -401,6 +487,16 @@ const Painter = (() => {
       for (let i = 0; i < part.length; i += 8192) bin += String.fromCharCode.apply(null, part.subarray(i, i + 8192));
     }
     return btoa(bin);
+  }
+
+  // The raster of a picture for a shown size: the size in steps of an eighth of an octave, and
+  // the tint when the colour is not white.
+  function rasterKey(id, w, h, r, g, b) {
+    const bucket = v => Math.max(1, Math.min(4096, Math.ceil(Math.pow(2, Math.ceil(Math.log2(Math.max(v, 1)) * 8) / 8))));
+    const bw = bucket(w), bh = bucket(h);
+    const tint = r < 0.999 || g < 0.999 || b < 0.999;
+    const key = id + ':' + bw + 'x' + bh + (tint ? ':' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) : '');
+    return { key, bw, bh, tint };
   }
 
   function rgb(r, g, b) { return `rgb(${Math.round(r * 255)},${Math.round(g * 255)},${Math.round(b * 255)})`; }

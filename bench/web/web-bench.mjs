@@ -4,7 +4,10 @@
 //   - the bytes the server sends for a first load (gzip), the service worker's copy included;
 //   - the work of one display refresh in the middle of a serving (the frames it runs and their
 //     painting), p50 / p99 over ten seconds, beside the refresh intervals the browser keeps;
-//   - peak JavaScript heap + WebAssembly memory over the whole serving run.
+//   - peak JavaScript heap + WebAssembly memory over the whole serving run;
+//   - the battery's figure: the page's own work per second (CDP's TaskDuration, all of its main
+//     thread's tasks) while the game-over dialog is held over the breathing cats, as a share of
+//     one core, beside the share of the screen its frames repaint.
 // Run it on the test build (it drives the game with the page's driver hook):
 //   bash tests/web/run.sh            (or WEB_TEST_HOOKS=1 WEB_BUILD_DIR=build/web-test bash scripts/web.sh --build)
 //   (cd tests/web && WEB_BUILD_DIR=build/web-test node ../../bench/web/web-bench.mjs)
@@ -96,6 +99,19 @@ const { ticks, intervals, scene, commands, dirty } = await page.evaluate(() => (
 }));
 await sample();
 clearInterval(sampler);
+
+// Held: the paw takes the cans until no heart is left and the game-over dialog stays up.
+await page.evaluate(s => window.catcounter.runScript(s), 'seconds 100\n');
+await page.waitForTimeout(2000);
+await page.evaluate(() => { window.__dirty = []; });
+const work = async () => (await cdp.send('Performance.getMetrics')).metrics.find(m => m.name === 'TaskDuration').value;
+const work0 = await work(), wall0 = Date.now();
+await page.waitForTimeout(10000);
+const heldShare = (await work() - work0) / ((Date.now() - wall0) / 1000);
+const held = await page.evaluate(() => ({
+  over: JSON.parse(window.catcounter.runScript('dump\n').trim().split('\n').pop()).layout.gameOverFrame !== null,
+  dirty: window.__dirty.slice(),
+}));
 await browser.close();
 server.close();
 
@@ -105,3 +121,5 @@ console.log(`first load: ${(firstLoadBytes / 1024).toFixed(0)} KB sent in ${firs
 console.log(`mid-serving (${scene}, ${commands} draw commands): work per refresh p50 ${pct(ticks, 50).toFixed(2)} ms, p99 ${pct(ticks, 99).toFixed(2)} ms, max ${Math.max(...ticks).toFixed(2)} ms over ${ticks.length} refreshes`);
 console.log(`  refresh interval p50 ${pct(intervals, 50).toFixed(2)} ms, p99 ${pct(intervals, 99).toFixed(2)} ms; share of the screen repainted: median ${(100 * pct(dirty, 50)).toFixed(0)} %`);
 console.log(`peak memory: ${mb(peak)} (JS heap ${mb(peakJs)} + WebAssembly ${mb(peakWasm)})`);
+console.log(`game-over dialog held${held.over ? '' : ' (NOT reached)'}: the page's work ${(100 * heldShare).toFixed(1)} % of a core; ` +
+            `${held.dirty.filter(d => d > 0).length} of ${held.dirty.length} paints repainted anything, median share ${(100 * pct(held.dirty, 50)).toFixed(1)} %`);

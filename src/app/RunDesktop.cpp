@@ -19,6 +19,8 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlInput.h"
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -86,6 +88,46 @@ int runScripted(plat::World& world, plat::HeadlessBackend& headless, plat::sdl::
     return 0;
 }
 
+// CPU seconds this process has used so far, every thread's (the painter's and the picture
+// workers' too), user and system.
+double processCpuSeconds() {
+    rusage u{};
+    if (getrusage(RUSAGE_SELF, &u) != 0) return 0.0;
+    auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return secs(u.ru_utime) + secs(u.ru_stime);
+}
+
+// --bench-seconds: the game played in real time at the frame cap, as a player's machine runs it
+// (after two seconds to settle), and what that costs: the CPU time of the whole process as a share of one core over the wall
+// time. This is the figure that drains a laptop's or a phone's battery while the game sits on
+// screen with only its idle animations running.
+void benchSeconds(plat::World& world, plat::sdl::SdlBackend& sdl, int64_t seconds, bool capped) {
+    sdl.setCapFrameRate(capped);
+    auto d = world.devices();
+    d.clock = &sdl;   // a script ran on the headless clock; from here on, real time
+    world.setDevices(d);
+    // The start's own work (the sound bank rendering its clips, the picture workers) settles
+    // first: the figure is the state held, not the start.
+    const auto settled = Clock::now() + std::chrono::seconds(2);
+    while (Clock::now() < settled && !sdl.quitRequested() && !world.app().quitRequested()) world.step();
+    const int64_t steps0 = sdl.framesDrawn(), presented0 = sdl.framesPresented();
+    const double cpu0 = processCpuSeconds();
+    const auto t0 = Clock::now();
+    const auto until = t0 + std::chrono::seconds(seconds);
+    while (Clock::now() < until && !sdl.quitRequested() && !world.app().quitRequested()) world.step();
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double cpu = processCpuSeconds() - cpu0;
+    const int64_t steps = sdl.framesDrawn() - steps0, presented = sdl.framesPresented() - presented0;
+    const auto& ss = sdl.scene().stats();
+    std::printf("idle: %.1f s of %s at %dx%d (renderer %s): %lld frames, %lld of them presented\n", wall,
+                world.activeScene().c_str(), sdl.letterbox().windowWidth, sdl.letterbox().windowHeight,
+                sdl.rendererName().c_str(), static_cast<long long>(steps), static_cast<long long>(presented));
+    std::printf("cpu: %.1f %% of a core (%.2f s of CPU in %.1f s)\n", wall > 0 ? 100.0 * cpu / wall : 0.0, cpu, wall);
+    std::printf("  last frame: %d draw commands, %d of them run again over %.1f %% of the screen\n", ss.drawCalls,
+                ss.redrawnCalls, ss.dirtyShare * 100.0);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int runDesktop(const CommandLine& given) {
@@ -109,7 +151,8 @@ int runDesktop(const CommandLine& given) {
                                         : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) %
                                               1000000007ull;
     const bool bench = opt->benchFrames > 0;
-    if (bench && cl.scene.empty()) cl.scene = "GameScene";
+    const bool benchIdle = opt->benchSeconds > 0;
+    if ((bench || benchIdle) && cl.scene.empty()) cl.scene = "GameScene";
 
     plat::World world;
     // A script drives the window through the headless backend's clock and input.
@@ -177,7 +220,9 @@ int runDesktop(const CommandLine& given) {
                     static_cast<long long>(stats.count()), stats.max() * 1e3, worst + 2, scene.c_str(),
                     stats.percentile(99) * 1e3, stats.countOver(0.033));
     }
-    if (bench) {
+    if (benchIdle) {
+        benchSeconds(world, sdl, opt->benchSeconds, !opt->uncapped);
+    } else if (bench) {
         stats = {};
         renderStats = {};
         presentStats = {};

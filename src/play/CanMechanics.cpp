@@ -2,10 +2,13 @@
 
 #include "play/MainGameControl.h"
 #include "platform/Bar.h"
+#include "platform/SceneObject.h"
+#include "platform/Sequence.h"
 #include "platform/Squash.h"
 #include "platform/World.h"
 #include "shell/SoundManager.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -37,19 +40,19 @@ bool CanMechanics::isTarget(const std::string& tag) {
     return false;
 }
 
-bool CanMechanics::press(MainGameControl& c, const std::string& tag) {
+bool CanMechanics::press(MainGameControl& c, const std::string& tag, plat::Vec2 at) {
     switch (c.curGame) {
         case MainGameControl::touch: return pressTouch(c, tag);
-        case MainGameControl::slice: pressSlice(c, tag); return false;
+        case MainGameControl::slice: pressSlice(c, tag, at); return false;
         case MainGameControl::gauge: return pressGauge(c, tag);
         case MainGameControl::pinata: return pressPinata(c, tag);
         default: return false;   // drag has no press rule; 0 is between servings
     }
 }
 
-void CanMechanics::hold(MainGameControl& c, bool hitSomething, const std::string& tag) {
+void CanMechanics::hold(MainGameControl& c, bool hitSomething, const std::string& tag, plat::Vec2 at) {
     switch (c.curGame) {
-        case MainGameControl::slice: holdSlice(c, tag); break;
+        case MainGameControl::slice: holdSlice(c, tag, at); break;
         case MainGameControl::drag: holdDrag(c, hitSomething, tag); break;
         default: break;
     }
@@ -74,14 +77,64 @@ bool CanMechanics::pressTouch(MainGameControl& c, const std::string& tag) {
 
 // --- slice
 
-void CanMechanics::pressSlice(MainGameControl& c, const std::string& tag) {
+namespace {
+
+// The ring's picture slides along the lid; its collider stays where a slide begins, so the
+// hold finds the end point under the finger rather than the ring that follows it there.
+void shiftRing(MainGameControl& c, float shift) {
+    plat::SceneObject* ring = c.SliceCanRing.get();
+    if (!ring) return;
+    const float by = shift - c.slideShift;
+    c.slideShift = shift;
+    ring->setLocalPosition(ring->localPosition() + plat::Vec2{by, 0.f});
+    if (plat::SceneObject* tab = ring->child("Ring")) tab->setLocalPosition(tab->localPosition() - plat::Vec2{by, 0.f});
+}
+
+// The finger along the lid, in the can's own space (that of the ring's parent).
+float alongLid(const MainGameControl& c, plat::Vec2 at) {
+    const plat::SceneObject* ring = c.SliceCanRing.get();
+    const plat::SceneObject* space = ring ? ring->parent() : nullptr;
+    return space ? space->worldToLocal(at).x : 0.f;
+}
+
+// An abandoned slide: the ring glides back to the start of the lid.
+constexpr float kRingBackSeconds = 0.15f;
+
+plat::Sequence ringBack(MainGameControl& c) {
+    const float from = c.slideShift;
+    for (float t = 0.f; t < kRingBackSeconds;) {
+        co_await plat::nextFrame();
+        t += c.world().time().deltaTime();
+        const float k = std::min(t / kRingBackSeconds, 1.f);
+        shiftRing(c, from * (1.f - k) * (1.f - k));   // quick at first, settling at the start
+    }
+    shiftRing(c, 0.f);
+}
+
+}  // namespace
+
+void CanMechanics::resetSlide(MainGameControl& c) {
+    c.stopSequences("SliceRingBack");
+    shiftRing(c, 0.f);
+}
+
+void CanMechanics::pressSlice(MainGameControl& c, const std::string& tag, plat::Vec2 at) {
     if (tag != "CanRing") return;
     if (SoundManager* s = MainGameControl::sound()) s->UIcan_slice();
     c.sliceStartFlag = true;
     plat::setShown(c.sliceStartMark, true);
+    resetSlide(c);
+    // How far the ring may travel: from its tab to the end point.
+    c.slideFrom = alongLid(c, at);
+    c.slideLength = 0.f;
+    const plat::SceneObject* ring = c.SliceCanRing.get();
+    const plat::SceneObject* tab = ring ? ring->child("Ring") : nullptr;
+    const plat::SceneObject* end = c.sliceImg ? c.sliceImg->child("SliceEndPoint") : nullptr;
+    if (tab && end) c.slideLength = std::max(0.f, alongLid(c, end->worldPosition()) - alongLid(c, tab->worldPosition()));
 }
 
-void CanMechanics::holdSlice(MainGameControl& c, const std::string& tag) {
+void CanMechanics::holdSlice(MainGameControl& c, const std::string& tag, plat::Vec2 at) {
+    if (c.sliceStartFlag) shiftRing(c, std::clamp(alongLid(c, at) - c.slideFrom, 0.f, c.slideLength));
     if (tag == "SliceEndPoint") {
         if (SoundManager* s = MainGameControl::sound()) s->UIcan_slice();
         // The end mark lights only for a slice that began on the ring; once lit it stays.
@@ -97,8 +150,12 @@ bool CanMechanics::releaseSlice(MainGameControl& c) {
     const bool won = c.sliceEndFlag;
     c.sliceStartFlag = false;
     c.sliceEndFlag = false;
-    if (won) c.startSuccess();
-    else c.startFailure();
+    if (won) {
+        c.startSuccess();
+    } else {
+        c.startSequence(ringBack(c), "SliceRingBack");
+        c.startFailure();
+    }
     return true;
 }
 

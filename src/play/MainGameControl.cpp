@@ -172,6 +172,7 @@ plat::Sequence MainGameControl::gameSetting(int gameNum) {
             plat::setShown(sliceImg, true);
             sliceStartFlag = false;
             sliceEndFlag = false;
+            CanMechanics::resetSlide(*this);
             break;
         case drag:
             plat::setShown(dragImg, true);
@@ -223,7 +224,7 @@ plat::Sequence MainGameControl::loop() {
         // paw reaching onto the lid): only the paw check asks what is on top.
         if (in.pointerDown()) {
             const auto target = world().pointQueryTagged(pointerWorld(), CanMechanics::isTarget);
-            if (CanMechanics::press(*this, target ? target->tag : std::string{})) co_return;
+            if (CanMechanics::press(*this, target ? target->tag : std::string{}, pointerWorld())) co_return;
             if (!loopRunning()) co_return;
         }
         if (in.pointerHeld() && !in.pointerUp()) {
@@ -233,7 +234,7 @@ plat::Sequence MainGameControl::loop() {
             // The paw hit can end the run; nothing more happens in this serving then.
             if (!loopRunning()) co_return;
             const auto target = world().pointQueryTagged(at, CanMechanics::isTarget);
-            CanMechanics::hold(*this, hit.has_value(), target ? target->tag : std::string{});
+            CanMechanics::hold(*this, hit.has_value(), target ? target->tag : std::string{}, at);
         } else if (in.pointerUp()) {
             if (CanMechanics::release(*this)) co_return;
         }

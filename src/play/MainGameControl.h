@@ -81,6 +81,9 @@ public:
     plat::ObjectRef sliceStartMark;
     plat::ObjectRef sliceCut;
     plat::ObjectRef sliceEndMark;
+    // The slide under way, in the can's own space: where the finger pressed the ring, how far the
+    // lid runs from the ring to the end point, and how far the ring's picture follows now.
+    float slideFrom = 0.f, slideLength = 0.f, slideShift = 0.f;
     plat::ObjectRef dragImg;
     std::array<bool, kDragPoints> dragFlag{};
     plat::ObjectRef dragCanOpenImg;         // holder of the drag marks

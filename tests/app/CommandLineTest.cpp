@@ -121,7 +121,7 @@ TEST(CommandLine, WindowOptionsReachTheDesktopAsGiven) {
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = CommandLine::usage();
     for (const char* option : {"--help", "--version", "--headless", "--script FILE", "--data-dir DIR", "--seed N",
-                               "--scene NAME", "--assets DIR", "--fullscreen", "--size WxH", "--bench-frames N",
+                               "--scene NAME", "--assets DIR", "--fullscreen", "--size WxH", "--bench-frames N", "--bench-seconds N",
                                "--record FILE", "--screenshot FILE", "--screenshot-after-frames N", "--font FILE",
                                "--no-sound", "--uncapped", "--renderer NAME"})
         EXPECT_NE(help.find(option), std::string::npos) << option << "\n" << help;

@@ -169,6 +169,65 @@ TEST(PlayServing, ALostServingsPictureGoesAfterFourSeconds) {
     EXPECT_NEAR(s.world.time().time() - lostAt, 4.0, 2.5 / 60.0);
 }
 
+// The slice answers the finger as it goes: the ring slides along the lid under it (only along,
+// and no further than from its start to the end point), so halfway along the lid the ring is
+// halfway too; a slide let go short of the end loses the can and the ring glides back to the
+// start. The ring's own tap area stays at the start, so the end point is still found under the
+// finger when the ring has followed it there.
+TEST(PlayServing, TheSliceRingFollowsTheFingerAndGoesBackWhenTheSlideIsAbandoned) {
+    PlayScene s("slice_follows");
+    s.start();
+    onlyType(MainGameControl::slice);
+    ASSERT_TRUE(s.waitForServing());
+    ASSERT_EQ(s.control().curGame, MainGameControl::slice);
+    plat::SceneObject* ring = s.control().SliceCanRing.get();
+    ASSERT_NE(ring, nullptr);
+    const plat::Vec2 rest = ring->worldPosition();
+    const plat::Vec2 from = s.tagCenter("CanRing"), to = s.tagCenter("SliceEndPoint");
+    const float length = to.x - from.x;
+    ASSERT_GT(length, 1.f);
+
+    s.pressTag("CanRing");
+    struct Point {
+        const char* where;
+        plat::Vec2 finger;
+        float along;   // expected shift of the ring, as a share of the lid
+    };
+    const Point points[] = {
+        {"a quarter along", {from.x + 0.25f * length, from.y}, 0.25f},
+        {"halfway", {from.x + 0.5f * length, from.y}, 0.5f},
+        {"halfway, above the lid", {from.x + 0.5f * length, from.y + 1.5f}, 0.5f},
+        {"back before the start", {from.x - 1.f, from.y}, 0.f},
+        {"past the end", {to.x + 2.f, to.y}, 1.f},
+        {"three quarters along", {from.x + 0.75f * length, from.y}, 0.75f},
+    };
+    for (const Point& p : points) {
+        s.moveTo(p.finger);
+        const plat::Vec2 at = ring->worldPosition();
+        EXPECT_NEAR(at.x - rest.x, p.along * length, 0.02f) << p.where;
+        EXPECT_FLOAT_EQ(at.y, rest.y) << p.where;
+        EXPECT_NEAR(s.tagCenter("CanRing").x, from.x, 1e-4f) << p.where << ": the ring's tap area stays put";
+    }
+    s.release();   // three quarters along: abandoned
+    EXPECT_EQ(PlayScene::player().Life, 4);
+    EXPECT_TRUE(s.visible(s.control().failImg));
+    EXPECT_GT(ring->worldPosition().x - rest.x, 0.1f * length) << "the ring glides back, it does not jump";
+    s.backend.runSeconds(0.2);
+    EXPECT_NEAR(ring->worldPosition().x, rest.x, 1e-4f);
+
+    // The next slice serving starts with the ring at the start, and a slide carried to the end
+    // point wins with the ring at the end.
+    ASSERT_TRUE(s.runUntil([&] { return s.manager().curCatNum == 1; }, 4.5));
+    ASSERT_TRUE(s.waitForServing());
+    EXPECT_NEAR(ring->worldPosition().x, rest.x, 1e-4f);
+    s.pressTag("CanRing");
+    s.moveTo({from.x + 0.5f * length, from.y});
+    s.moveTag("SliceEndPoint");
+    EXPECT_NEAR(ring->worldPosition().x - rest.x, length, 0.02f);
+    s.release();
+    EXPECT_TRUE(s.control().successFlag);
+}
+
 // The pinata: the taps it takes are drawn from 20 to 40; its bar and countdown show 1 s after the
 // can is set up, the countdown reads the whole seconds left of 7, and the serving is lost when it
 // reaches 1, 7 s after the set-up.

@@ -7,7 +7,7 @@ using plat::sdl::DesktopOptions;
 
 TEST(SdlDesktopOptions, ReadsTheWindowOptionsAndRefusesBadOnes) {
     std::string err;
-    auto o = DesktopOptions::parse({"--fullscreen", "--size", "1080x1920", "--bench-frames", "300", "--record", "s.txt",
+    auto o = DesktopOptions::parse({"--fullscreen", "--size", "1080x1920", "--bench-frames", "300", "--bench-seconds", "20", "--record", "s.txt",
                                     "--screenshot", "a.png", "--screenshot-after-frames", "5", "--no-sound"},
                                    err);
     ASSERT_TRUE(o) << err;
@@ -15,6 +15,7 @@ TEST(SdlDesktopOptions, ReadsTheWindowOptionsAndRefusesBadOnes) {
     EXPECT_EQ(o->width, 1080);
     EXPECT_EQ(o->height, 1920);
     EXPECT_EQ(o->benchFrames, 300);
+    EXPECT_EQ(o->benchSeconds, 20);
     EXPECT_EQ(o->recordFile, "s.txt");
     EXPECT_EQ(o->screenshotAfterFrames, 5);
     EXPECT_FALSE(o->sound);
@@ -23,6 +24,7 @@ TEST(SdlDesktopOptions, ReadsTheWindowOptionsAndRefusesBadOnes) {
     const Bad bad[] = {
         {{"--size", "big"}, "--size"},          {{"--size", "10x10"}, "--size"},
         {{"--bench-frames", "0"}, "--bench-frames"}, {{"--bench-frames", "x"}, "--bench-frames"},
+        {{"--bench-seconds", "0"}, "--bench-seconds"}, {{"--bench-seconds", "3601"}, "--bench-seconds"},
         {{"--record"}, "needs a value"},        {{"--record", "--fullscreen"}, "needs a value"},
         {{"--teleport"}, "unknown option"},
     };

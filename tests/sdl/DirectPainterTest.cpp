@@ -122,6 +122,66 @@ TEST_F(SoftwareWindow, ARegionRedrawMatchesTheWholeFrame) {
     EXPECT_EQ(redrawn, pixels());
 }
 
+// A sprite that moves under a panel picture, opaque but for its rounded corners (the lookup
+// says which texels are): drawn over the sprite at full strength the panel hides the move and
+// nothing is redrawn; below the sprite, faded, inside a fading group's layer, or only partly over
+// it, the move shows and is redrawn. Every frame looks like the same frame drawn whole.
+TEST_F(SoftwareWindow, AChangeUnderAnOpaquePictureIsNotRedrawn) {
+    SDL_Texture* back = texture(16, 16, 0xFF336699u, true);
+    SDL_Texture* sprite = texture(8, 8, 0x80FFCC00u, true);
+    SDL_Texture* panel = texture(20, 20, 0xFFE0D0C0u, true);
+    ASSERT_TRUE(back && sprite && panel);
+    const SDL_Rect panelOpaque{2, 2, 16, 16};   // texels: the corners count as see-through
+    auto lookup = [&](SDL_Texture* t, SDL_Rect& r) {
+        if (t != panel) return false;
+        r = panelOpaque;
+        return true;
+    };
+    struct Case {
+        const char* name;
+        bool panelBelow, inLayer;
+        Uint8 alpha;
+        SDL_FRect panelDst;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"over it", false, false, 255, {0, 0, 40, 40}, true},
+        {"below it", true, false, 255, {0, 0, 40, 40}, false},
+        {"faded", false, false, 200, {0, 0, 40, 40}, false},
+        {"in a fading group", false, true, 255, {0, 0, 40, 40}, false},
+        {"partly over it", false, false, 255, {0, 0, 24, 40}, false},
+    };
+    for (const Case& k : cases) {
+        auto frame = [&](Compositor& c, float x) {
+            c.begin({0, 0, kW, kH}, {10, 20, 30, 255}, kW, kH);
+            c.add(copy(back, 16, 16, {0, 0, kW, kH}));
+            DrawCommand p = copy(panel, 20, 20, k.panelDst);
+            p.color.a = k.alpha;
+            if (k.panelBelow) c.add(p);
+            c.add(copy(sprite, 8, 8, {x, 12, 10, 10}));
+            DrawCommand begin, end;
+            begin.layer = DrawCommand::Layer::Begin;
+            end.layer = DrawCommand::Layer::End;
+            begin.dst = end.dst = k.panelDst;
+            if (k.inLayer) c.add(begin);
+            if (!k.panelBelow) c.add(p);
+            if (k.inLayer) c.add(end);
+            return c.finish({}, true);
+        };
+        Compositor partial(renderer_);
+        partial.setOpaqueArea(lookup);
+        ASSERT_TRUE(frame(partial, 8));
+        const bool drawn = frame(partial, 13.5f);   // the sprite moved
+        EXPECT_EQ(!drawn, k.hidden) << k.name;
+        EXPECT_EQ(partial.stats().hidden, k.hidden) << k.name;
+        const auto redrawn = pixels();
+        Compositor whole(renderer_);
+        whole.setEnabled(false);
+        frame(whole, 13.5f);
+        EXPECT_EQ(redrawn, pixels()) << k.name;
+    }
+}
+
 TEST_F(SoftwareWindow, PalettedPicturesWithAColourKeyAreDrawnLikeSdlDrawsThem) {
     // An 8-bit picture, left half colour 1 (yellow), right half the colour key (0): the painter
     // must draw the keyed half transparent, as SDL's own texture from it does.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -265,6 +266,74 @@ TEST(SdlSpanFiller, RowSharesTogetherPaintWhatOneFillerPaints) {
         paint(part);
     }
     EXPECT_EQ(whole.px, shared.px);
+}
+
+// The compositor redraws a frame region by region: a pixel painted inside a clip that cuts its
+// span must come out as the whole frame paints it, or a partial redraw leaves seams one step of
+// colour off where the regions meet. Stretched and turned pictures, cut at every column.
+TEST(SdlSpanFiller, APictureCutByTheClipPaintsWhatTheWholeOnePaints) {
+    const Picture pic(16, 16);
+    const PixelSource src = pic.source();
+    struct Case {
+        const char* name;
+        SpanVertex corners[4];
+    };
+    const Case cases[] = {
+        {"stretched upright", {{1.3f, 2, 0, 0}, {62.7f, 2, 1, 0}, {62.7f, 40, 1, 1}, {1.3f, 40, 0, 1}}},
+        {"mirrored", {{61.5f, 4, 0, 0}, {3.25f, 4, 1, 0}, {3.25f, 44, 1, 1}, {61.5f, 44, 0, 1}}},
+        {"turned", {{5, 3, 0, 0}, {60, 10, 1, 0}, {50, 62, 1, 1}, {2, 50, 0, 1}}},
+    };
+    for (const Case& c : cases) {
+        auto paint = [&](SpanFiller& f) {
+            f.clear({0, 0, 64, 64}, {20, 40, 60, 255});
+            quad(f, c.corners, &src, {255, 255, 255, 255});
+            quad(f, c.corners, &src, {255, 200, 100, 150});   // modulated and blended too
+        };
+        Canvas whole(64, 64);
+        SpanFiller one(whole.target());
+        paint(one);
+        for (int cut = 1; cut < 64; cut += 3) {
+            Canvas pieces(64, 64);
+            SpanFiller part(pieces.target());
+            part.setClip({0, 0, cut, 64});
+            paint(part);
+            part.setClip({cut, 0, 64 - cut, 64});
+            paint(part);
+            ASSERT_EQ(whole.px, pieces.px) << c.name << ", cut at column " << cut;
+        }
+    }
+}
+
+TEST(SdlSpanFiller, TheLargestOpaqueRectangleOfAPicture) {
+    // '#' opaque, '+' half transparent, '.' clear.
+    struct Case {
+        const char* name;
+        std::vector<const char*> rows;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        {"rounded panel", {"..####..", "########", "########", "########", "########", "..####.."}, {0, 1, 8, 4}},
+        {"a hole below the top row", {"#####", "##+##"}, {0, 0, 5, 1}},
+        {"tall beats wide", {"##...", "##.#.", "##...", "##..."}, {0, 0, 2, 4}},
+        {"nothing opaque", {"+.", ".+"}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const int h = static_cast<int>(c.rows.size()), w = static_cast<int>(std::strlen(c.rows[0]));
+        const int stride = w + 3;   // rows padded: the stride is honoured
+        std::vector<uint32_t> px(static_cast<size_t>(stride * h), 0xFFFFFFFFu);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const char k = c.rows[static_cast<size_t>(y)][x];
+                px[static_cast<size_t>(y * stride + x)] = k == '#' ? 0xFF336699u : k == '+' ? 0x80182233u : 0u;
+            }
+        const PixelRect r = SpanFiller::largestOpaqueRect(px.data(), w, h, stride, 0xFF000000u);
+        EXPECT_EQ(r.w * r.h, c.expected.w * c.expected.h) << c.name;
+        if (c.expected.w > 0) {
+            EXPECT_EQ(r.x, c.expected.x) << c.name;
+            EXPECT_EQ(r.y, c.expected.y) << c.name;
+            EXPECT_EQ(r.w, c.expected.w) << c.name;
+        }
+    }
 }
 
 // A fading can: the closed lid (red) under the opened can (blue), faded to half over a grey

@@ -140,8 +140,9 @@ test('the scripted run in the page ends as on the desktop, a touch can pays, and
     await settled(page);
     await run(close);
     await settled(page);
-    // Cats and the can move a few frames; then the panel opens over them, then it goes again.
-    for (const script of ['frames 3\n', open, close]) {
+    // Cats and the can move a few frames; then the panel opens over them and stays a while (what
+    // moves behind its opaque middle is left unpainted), then it goes again.
+    for (const script of ['frames 3\n', open, 'frames 30\n', close]) {
       await run(script);
       const d = await compare();
       assert.equal(d.pending, 0);

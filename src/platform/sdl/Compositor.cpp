@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 
 namespace plat::sdl {
 
@@ -84,16 +86,24 @@ void merge(std::vector<SDL_Rect>& rs, std::pair<size_t, size_t> p) {
 }
 }  // namespace
 
+SDL_Rect pixelBox(const SDL_FRect& b) {
+    SDL_Rect r{static_cast<int>(std::floor(b.x)) - 1, static_cast<int>(std::floor(b.y)) - 1, 0, 0};
+    r.w = static_cast<int>(std::ceil(b.x + b.w)) + 1 - r.x;
+    r.h = static_cast<int>(std::ceil(b.y + b.h)) + 1 - r.y;
+    return r;
+}
+
 std::vector<SDL_Rect> mergeRegions(std::vector<SDL_FRect> boxes, const SDL_Rect& screen, int maxRegions) {
     std::vector<SDL_Rect> rs;
     for (const SDL_FRect& b : boxes) {
-        // Whole pixels, one more on each side for filtering and anti-aliased edges.
-        SDL_Rect r{static_cast<int>(std::floor(b.x)) - 1, static_cast<int>(std::floor(b.y)) - 1, 0, 0};
-        r.w = static_cast<int>(std::ceil(b.x + b.w)) + 1 - r.x;
-        r.h = static_cast<int>(std::ceil(b.y + b.h)) + 1 - r.y;
+        const SDL_Rect r = pixelBox(b);
         SDL_Rect clipped;
         if (SDL_IntersectRect(&r, &screen, &clipped)) rs.push_back(clipped);
     }
+    return mergeRegions(std::move(rs), maxRegions);
+}
+
+std::vector<SDL_Rect> mergeRegions(std::vector<SDL_Rect> rs, int maxRegions) {
     const size_t most = static_cast<size_t>(std::max(maxRegions, 1));
     // Overlapping pairs merge while their bounding rectangle redraws little more than they need
     // (two boxes of one cat, say). A long picture sliding past the cats (the paw that takes
@@ -290,6 +300,79 @@ SDL_FRect Compositor::boundsOf(const DrawCommand& c) const {
     return SDL_FRect{x0, y0, x1 - x0, y1 - y0};
 }
 
+SDL_Rect Compositor::opaquePixels(const DrawCommand& c) const {
+    const SDL_Rect none{0, 0, 0, 0};
+    if (c.layer != DrawCommand::Layer::None || c.geometry || c.angle != 0.0 || c.color.a != 255) return none;
+    if (!(c.dst.w > 0.f) || !(c.dst.h > 0.f)) return none;
+    double x0 = c.dst.x, y0 = c.dst.y, x1 = c.dst.x + c.dst.w, y1 = c.dst.y + c.dst.h;
+    if (c.texture) {
+        SDL_Rect o{};
+        if (!opaqueArea_ || c.src.w <= 0 || c.src.h <= 0 || !opaqueArea_(c.texture, o) || o.w <= 2 || o.h <= 2) return none;
+        // The opaque texels one in from each side (the filter reads a texel's neighbours), as
+        // shares of the copied rectangle, mirrored as it is drawn.
+        double u0 = (o.x + 1.0 - c.src.x) / c.src.w, u1 = (o.x + o.w - 1.0 - c.src.x) / c.src.w;
+        double v0 = (o.y + 1.0 - c.src.y) / c.src.h, v1 = (o.y + o.h - 1.0 - c.src.y) / c.src.h;
+        if (c.flip & SDL_FLIP_HORIZONTAL) std::tie(u0, u1) = std::pair{1.0 - u1, 1.0 - u0};
+        if (c.flip & SDL_FLIP_VERTICAL) std::tie(v0, v1) = std::pair{1.0 - v1, 1.0 - v0};
+        u0 = std::max(u0, 0.0);
+        v0 = std::max(v0, 0.0);
+        u1 = std::min(u1, 1.0);
+        v1 = std::min(v1, 1.0);
+        if (!(u1 > u0) || !(v1 > v0)) return none;
+        x0 = c.dst.x + u0 * c.dst.w;
+        x1 = c.dst.x + u1 * c.dst.w;
+        y0 = c.dst.y + v0 * c.dst.h;
+        y1 = c.dst.y + v1 * c.dst.h;
+    }
+    // Whole pixels inside, one more in from each side: no edge pixel is ever counted on.
+    auto whole = [](double v, bool up) {
+        v = std::clamp(v, -1e7, 1e7);
+        return static_cast<int>(up ? std::ceil(v) : std::floor(v));
+    };
+    const int px0 = whole(x0, true) + 1, py0 = whole(y0, true) + 1;
+    const int px1 = whole(x1, false) - 1, py1 = whole(y1, false) - 1;
+    if (px1 <= px0 || py1 <= py0) return none;
+    return {px0, py0, px1 - px0, py1 - py0};
+}
+
+std::vector<SDL_Rect> Compositor::visibleParts(const std::vector<Change>& changes, const std::vector<long>& unchangedFrom,
+                                               const std::vector<bool>& inLayer) const {
+    // What hides a change: an unchanged command drawn over it in both frames, at full strength
+    // (in no fading group's layer, then or now), opaque where it covers. Its pixels are the same
+    // whatever lies below, so the window already shows them.
+    struct Cover {
+        SDL_Rect pixels;
+        long now, last;
+    };
+    std::vector<Cover> covers;
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        const long j = unchangedFrom[i];
+        if (j < 0 || inLayer[i] || static_cast<size_t>(j) >= lastInLayer_.size() || lastInLayer_[static_cast<size_t>(j)])
+            continue;
+        const SDL_Rect r = opaquePixels(commands_[i]);
+        if (r.w > 0 && r.h > 0) covers.push_back({r, static_cast<long>(i), j});
+    }
+    std::vector<SDL_Rect> out, pieces, rest;
+    for (const Change& ch : changes) {
+        const SDL_Rect box = pixelBox(ch.box);
+        SDL_Rect onScreen;
+        if (!SDL_IntersectRect(&box, &screen_, &onScreen)) continue;
+        pieces.assign(1, onScreen);
+        // A change cut into too many pieces is redrawn as it stands.
+        constexpr size_t kMostPieces = 32;
+        for (const Cover& cv : covers) {
+            if (pieces.empty() || pieces.size() > kMostPieces) break;
+            if ((ch.now >= 0 && cv.now <= ch.now) || (ch.last >= 0 && cv.last <= ch.last)) continue;
+            rest.clear();
+            for (const SDL_Rect& p : pieces) subtract(p, cv.pixels, rest);
+            pieces.swap(rest);
+        }
+        if (pieces.size() > kMostPieces) pieces.assign(1, onScreen);
+        out.insert(out.end(), pieces.begin(), pieces.end());
+    }
+    return out;
+}
+
 void Compositor::clearTo(const SDL_Rect* region) {
     if (directNow_) {
         if (!region) {
@@ -337,10 +420,15 @@ bool Compositor::finish(const std::vector<SDL_Texture*>& destroyed, bool mayReus
     std::vector<uint64_t> hashes(commands_.size());
     std::vector<SDL_FRect> bounds(commands_.size());
     std::vector<SDL_Texture*> textures(commands_.size());
+    std::vector<bool> inLayer(commands_.size(), false);
+    int depth = 0;
     for (size_t i = 0; i < commands_.size(); ++i) {
         hashes[i] = hashOf(commands_[i]);
         bounds[i] = boundsOf(commands_[i]);
         textures[i] = commands_[i].texture;
+        if (commands_[i].layer == DrawCommand::Layer::End) depth = std::max(0, depth - 1);
+        inLayer[i] = depth > 0 || commands_[i].layer != DrawCommand::Layer::None;
+        if (commands_[i].layer == DrawCommand::Layer::Begin) ++depth;
     }
     auto wasDestroyed = [&](SDL_Texture* t) {
         return t && std::find(destroyed.begin(), destroyed.end(), t) != destroyed.end();
@@ -349,6 +437,7 @@ bool Compositor::finish(const std::vector<SDL_Texture*>& destroyed, bool mayReus
         lastHashes_ = std::move(hashes);
         lastBounds_ = std::move(bounds);
         lastTextures_ = std::move(textures);
+        lastInLayer_ = std::move(inLayer);
     };
 
     const bool kept = enabled_ && drawsOnWindow_;
@@ -383,32 +472,42 @@ bool Compositor::finish(const std::vector<SDL_Texture*>& destroyed, bool mayReus
         for (size_t j = lastHashes_.size(); j-- > 0;)
             if (!wasDestroyed(lastTextures_[j])) previous[lastHashes_[j]].push_back(j);
         std::vector<bool> lastMatched(lastHashes_.size(), false);
-        std::vector<SDL_FRect> dirty;
+        std::vector<Change> changes;
+        std::vector<long> unchangedFrom(commands_.size(), -1);   // the same command's place last frame
         size_t lastSeen = 0;
         bool any = false;
         for (size_t i = 0; i < commands_.size(); ++i) {
             auto it = wasDestroyed(textures[i]) ? previous.end() : previous.find(hashes[i]);
             if (it == previous.end() || it->second.empty()) {
-                dirty.push_back(bounds[i]);   // new, moved or changed
+                changes.push_back({bounds[i], static_cast<long>(i), -1});   // new, moved or changed
                 continue;
             }
             const size_t j = it->second.back();
             it->second.pop_back();
             lastMatched[j] = true;
             // Drawn in another order relative to what came before it: its place is dirty.
-            if (any && j < lastSeen) dirty.push_back(bounds[i]);
-            else { lastSeen = j; any = true; }
+            if (any && j < lastSeen) {
+                changes.push_back({bounds[i], static_cast<long>(i), static_cast<long>(j)});
+            } else {
+                lastSeen = j;
+                any = true;
+                unchangedFrom[i] = static_cast<long>(j);
+            }
         }
         for (size_t j = 0; j < lastHashes_.size(); ++j)
-            if (!lastMatched[j]) dirty.push_back(lastBounds_[j]);   // gone from where it was
+            if (!lastMatched[j]) changes.push_back({lastBounds_[j], -1, static_cast<long>(j)});   // gone from where it was
+
+        std::vector<SDL_Rect> dirty;
+        if (!changes.empty()) dirty = visibleParts(changes, unchangedFrom, inLayer);
         if (dirty.empty()) {
-            keep();
+            stats_.hidden = !changes.empty();
             if (mayReuseWindow) {
                 stats_.reused = true;
+                keep();
                 return false;
             }
         } else {
-            regions = mergeRegions(std::move(dirty), screen_, kMaxRegions);
+            regions = mergeRegions(std::move(dirty), kMaxRegions);
             double a = 0;
             for (const auto& r : regions) a += area(r);
             stats_.dirtyShare = a / std::max(1.0, area(screen_));
@@ -444,10 +543,25 @@ bool Compositor::finish(const std::vector<SDL_Texture*>& destroyed, bool mayReus
         clearTo(nullptr);
         for (const auto& c : commands_) runCommand(c);
     } else {
+        // What lies under an opaque picture that covers a whole region is not painted there:
+        // the region starts from the topmost such picture (in no layer) instead of the clear.
+        std::vector<SDL_Rect> opaque(commands_.size(), SDL_Rect{0, 0, 0, 0});
+        for (size_t i = 0; i < commands_.size(); ++i)
+            if (!inLayer[i]) opaque[i] = opaquePixels(commands_[i]);
         for (const SDL_Rect& r : regions) {
-            clearTo(&r);
+            size_t from = commands_.size();
+            while (from-- > 0) {
+                SDL_Rect inside;
+                if (opaque[from].w > 0 && SDL_IntersectRect(&opaque[from], &r, &inside) && SDL_RectEquals(&inside, &r)) break;
+            }
+            if (from >= commands_.size()) {
+                from = 0;
+                clearTo(&r);
+            } else {
+                setClip(&r);
+            }
             const SDL_FRect rf{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
-            for (size_t i = 0; i < commands_.size(); ++i)
+            for (size_t i = from; i < commands_.size(); ++i)
                 if (SDL_HasIntersectionF(&bounds[i], &rf)) runCommand(commands_[i]);
         }
         if (kept) presentRegions_ = regions;

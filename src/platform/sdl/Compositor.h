@@ -2,8 +2,10 @@
 // Runs a frame's draw commands on the renderer. Most of a frame is the same as the one before
 // (the room, the counter, the shelves; only cats, cans and numbers move), and on a software
 // rasteriser every full-screen layer costs milliseconds. So the compositor redraws only the
-// regions where a command appeared, disappeared, moved or changed place in the order. A frame
-// with nothing changed is not drawn at all.
+// regions where a command appeared, disappeared, moved or changed place in the order, less what
+// an unchanged opaque picture drawn over the change hides (the cats breathing behind a dialog's
+// panel change nothing on screen); a region wholly under an opaque picture is painted from that
+// picture up. A frame with nothing visible changed is not drawn at all.
 //
 // Where the last frame is kept depends on the renderer. SDL's software renderer draws into the
 // window's own pixels, which stay as they were between frames: the regions are redrawn there
@@ -13,6 +15,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,6 +64,12 @@ public:
     // drawn and presented whole.
     bool finish(const std::vector<SDL_Texture*>& destroyed, bool mayReuseWindow);
 
+    // Where a texture is wholly opaque (texture pixels), when known: a change that lies under
+    // an unchanged opaque picture (the cats breathing behind a dialog's panel) changes nothing
+    // on the window, so it is not redrawn. Unset: no picture hides anything.
+    using OpaqueArea = std::function<bool(SDL_Texture*, SDL_Rect& texels)>;
+    void setOpaqueArea(OpaqueArea lookup) { opaqueArea_ = std::move(lookup); }
+
     // Fading groups can be drawn as layers (our painter, or a renderer with render targets and
     // premultiplied blending); otherwise the renderer fades each part on its own.
     bool layers() const { return painter_ != nullptr || sdlLayers_; }
@@ -79,6 +88,7 @@ public:
         size_t redrawn = 0;      // commands run this frame
         double dirtyShare = 0;   // share of the screen redrawn, 0..1
         bool reused = false;     // nothing changed: the window keeps the last frame
+        bool hidden = false;     // something changed, all of it under opaque pictures
         bool direct = false;     // drawn by our span filler
     };
     const Stats& stats() const { return stats_; }
@@ -88,6 +98,19 @@ public:
 private:
     uint64_t hashOf(const DrawCommand& c) const;
     SDL_FRect boundsOf(const DrawCommand& c) const;
+    // The window pixels the command is sure to cover opaquely; empty when none.
+    SDL_Rect opaquePixels(const DrawCommand& c) const;
+    // A change: the box it touches, and its place in this frame's order and in the last one's
+    // (-1: not in that frame).
+    struct Change {
+        SDL_FRect box;
+        long now = -1, last = -1;
+    };
+    // The pixels of the changes that can show on the window: less what unchanged opaque
+    // commands drawn over them hide. unchangedFrom: each command's place last frame when it is
+    // the same in the same order, else -1.
+    std::vector<SDL_Rect> visibleParts(const std::vector<Change>& changes, const std::vector<long>& unchangedFrom,
+                                       const std::vector<bool>& inLayer) const;
     void runCommand(const DrawCommand& c);
     void clearTo(const SDL_Rect* region);
     void setClip(const SDL_Rect* clip);
@@ -117,6 +140,8 @@ private:
     std::vector<uint64_t> lastHashes_;
     std::vector<SDL_FRect> lastBounds_;
     std::vector<SDL_Texture*> lastTextures_;
+    std::vector<bool> lastInLayer_;   // drawn inside a fading group's layer
+    OpaqueArea opaqueArea_;
     Stats stats_;
 };
 
@@ -124,5 +149,9 @@ private:
 // `maxRegions`, and no merge of overlapping ones that would mostly redraw what did not change
 // (those are cut apart, which can leave a few pieces more than `maxRegions`).
 std::vector<SDL_Rect> mergeRegions(std::vector<SDL_FRect> boxes, const SDL_Rect& screen, int maxRegions);
+// The same for whole-pixel rectangles, taken as they are.
+std::vector<SDL_Rect> mergeRegions(std::vector<SDL_Rect> rects, int maxRegions);
+// The whole pixels a box may touch: one more on each side for filtering and anti-aliased edges.
+SDL_Rect pixelBox(const SDL_FRect& box);
 
 }  // namespace plat::sdl

@@ -42,6 +42,8 @@ std::vector<const CLI::Option*> DesktopOptions::declare(CLI::App& app, DesktopOp
                 "", "size")),
         CommandLineRules::whole(app, "--bench-frames", o.benchFrames, 1, kMaxFrames,
                                 "draw N frames as fast as possible and print frame times"),
+        CommandLineRules::whole(app, "--bench-seconds", o.benchSeconds, 1, 3600,
+                                "play S seconds at the frame cap and print the share of a core used"),
         CommandLineRules::path(app, "--record", o.recordFile, "FILE", "write the session as a script for --headless --script"),
         CommandLineRules::path(app, "--screenshot", o.screenshotFile, "FILE",
                                "save a PNG of the window after --screenshot-after-frames N (60), then quit"),

@@ -6,6 +6,8 @@
 //   --size WxH                   window size (default 540x960)
 //   --bench-frames N             draw N frames of the play scene as fast as possible, print
 //                                frame-time percentiles, time to the first frame, peak memory
+//   --bench-seconds S            play S seconds in real time at the frame cap (after the script,
+//                                if any) and print the share of a core the game used
 //   --record FILE                write the session as a driver script (replay with --headless)
 //   --screenshot FILE            save the window as PNG (BMP for *.bmp) ...
 //   --screenshot-after-frames N  ... after N frames (default 60), then quit
@@ -31,6 +33,7 @@ struct DesktopOptions {
     int width = 540;
     int height = 960;
     int64_t benchFrames = 0;
+    int64_t benchSeconds = 0;
     std::string recordFile;
     std::string screenshotFile;
     int64_t screenshotAfterFrames = 60;

@@ -33,14 +33,24 @@ PictureCache::~PictureCache() {
     for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
 }
 
-SDL_Surface* PictureCache::rasterise(const Job& job, bool forPainter) {
+SDL_Surface* PictureCache::rasterise(const Job& job, bool forPainter, Opaque& opaque) {
     SDL_RWops* rw = SDL_RWFromFile(job.key.file.c_str(), "rb");
     if (!rw) return nullptr;
     SDL_Surface* s = nullptr;
     if (isSvg(job.key.file)) s = IMG_LoadSizedSVG_RW(rw, job.width, job.height);
     else s = IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
-    return forPainter ? DirectPainter::premultiplied(s) : s;
+    if (forPainter) s = DirectPainter::premultiplied(s);
+    // Where the picture hides what lies below it (a dialog's panel over the cats, say); found
+    // here, on the worker, as the pixels are at hand.
+    if (s && s->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(s) && s->pitch % 4 == 0) {
+        const Uint32 mask = s->format->Amask;
+        const PixelRect r = mask == 0 ? PixelRect{0, 0, s->w, s->h}
+                                      : SpanFiller::largestOpaqueRect(static_cast<const uint32_t*>(s->pixels), s->w, s->h,
+                                                                      s->pitch / 4, mask);
+        opaque = {r.x, r.y, r.w, r.h};
+    }
+    return s;
 }
 
 void PictureCache::workerLoop() {
@@ -56,17 +66,18 @@ void PictureCache::workerLoop() {
             job = std::move(*pick);
             jobs_.erase(pick);
             if (frameSeen_ - job.asked > kStaleJobFrames) {
-                done_.push_back({std::move(job.key), nullptr, true});
+                done_.push_back({std::move(job.key), nullptr, true, {}});
                 lock.unlock();
                 doneSignal_.notify_all();
                 continue;
             }
             ++busy_;
         }
-        SDL_Surface* s = rasterise(job, options_.painterTextures);
+        Opaque opaque;
+        SDL_Surface* s = rasterise(job, options_.painterTextures, opaque);
         {
             std::lock_guard lock(mutex_);
-            done_.push_back({std::move(job.key), s});
+            done_.push_back({std::move(job.key), s, false, opaque});
             --busy_;
         }
         doneSignal_.notify_all();
@@ -96,12 +107,14 @@ void PictureCache::upload(Done& d) {
     ++rasterised_;
     auto& e = entries_[d.key];
     if (e.texture) {   // a duplicate request finished twice: keep the newer
+        opaque_.erase(e.texture);
         destroyedSince_.push_back(e.texture);
         SDL_DestroyTexture(e.texture);
         ++destroyed_;
         bytes_ -= e.bytes;
     }
     e.texture = tex;
+    if (d.opaque.w > 0 && d.opaque.h > 0) opaque_[tex] = d.opaque;
     e.bytes = bytes;
     e.lastUsed = frame_;
     bytes_ += bytes;
@@ -120,7 +133,8 @@ void PictureCache::request(const Key& key, int width, int height, bool now) {
     inFlight_.insert(key);
     Job job{key, width, height, frame_};
     if (now || threads_.empty()) {
-        Done d{key, rasterise(job, options_.painterTextures)};
+        Done d{key, nullptr, false, {}};
+        d.surface = rasterise(job, options_.painterTextures, d.opaque);
         upload(d);
         return;
     }
@@ -221,6 +235,7 @@ void PictureCache::finishPending() {
 void PictureCache::evict(const Key& key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return;
+    opaque_.erase(it->second.texture);
     destroyedSince_.push_back(it->second.texture);
     SDL_DestroyTexture(it->second.texture);
     ++destroyed_;
@@ -230,6 +245,13 @@ void PictureCache::evict(const Key& key) {
         if (s->second.empty()) stepsByFile_.erase(s);
     }
     entries_.erase(it);
+}
+
+bool PictureCache::opaqueArea(SDL_Texture* texture, SDL_Rect& texels) const {
+    auto it = opaque_.find(texture);
+    if (it == opaque_.end()) return false;
+    texels = {it->second.x, it->second.y, it->second.w, it->second.h};
+    return true;
 }
 
 void PictureCache::endFrame() {

@@ -15,12 +15,14 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace plat::sdl {
 
@@ -64,6 +66,9 @@ public:
     int64_t generation() const { return destroyed_; }
     // The textures destroyed since the last call.
     std::vector<SDL_Texture*> takeDestroyed() { return std::exchange(destroyedSince_, {}); }
+    // The largest rectangle of a resident texture's pixels that is wholly opaque (texture
+    // pixels); false for a texture it did not make or one without such pixels.
+    bool opaqueArea(SDL_Texture* texture, SDL_Rect& texels) const;
     // The bound on resident texture bytes (the window's size decides it).
     void setBudgetBytes(size_t bytes) { options_.budgetBytes = bytes; }
     size_t budgetBytes() const { return options_.budgetBytes; }
@@ -73,6 +78,9 @@ private:
         std::string file;
         int step = 0;   // raster scale = 2^(step/8); for pictures without a natural size, 0
         auto operator<=>(const Key&) const = default;
+    };
+    struct Opaque {
+        int x = 0, y = 0, w = 0, h = 0;   // texture pixels; empty: none
     };
     struct Entry {
         SDL_Texture* texture = nullptr;
@@ -88,6 +96,7 @@ private:
         Key key;
         SDL_Surface* surface = nullptr;
         bool dropped = false;        // no frame asked for it lately: not rasterised
+        Opaque opaque;
     };
     // A queued picture no frame has asked for in this many frames is dropped unrasterised (a
     // scene's first frame asks for pictures its components hide at once, every map say); one
@@ -96,7 +105,7 @@ private:
 
     // On any thread. For the painter the surface comes back premultiplied ARGB8888 already, so
     // the upload on the drawing thread is a plain copy.
-    static SDL_Surface* rasterise(const Job& job, bool forPainter);
+    static SDL_Surface* rasterise(const Job& job, bool forPainter, Opaque& opaque);
     void upload(Done& done);
     void request(const Key& key, int width, int height, bool now);
     void workerLoop();
@@ -106,6 +115,7 @@ private:
     SDL_Renderer* renderer_;
     Options options_;
     std::map<Key, Entry> entries_;
+    std::unordered_map<SDL_Texture*, Opaque> opaque_;   // of the resident textures that have some
     std::map<std::string, std::set<int>> stepsByFile_;
     std::set<Key> failed_;
     std::set<Key> inFlight_;     // requested, not yet uploaded (main thread's view)

@@ -32,7 +32,10 @@ std::vector<FillVertex> fullBox(Vec2 size) { return fillTriangles(size, FillMeth
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextRenderer& texts)
-    : renderer_(renderer), pictures_(pictures), texts_(texts), compositor_(renderer) {}
+    : renderer_(renderer), pictures_(pictures), texts_(texts), compositor_(renderer) {
+    // Changes under an opaque picture (a dialog's panel) are not redrawn.
+    compositor_.setOpaqueArea([this](SDL_Texture* t, SDL_Rect& texels) { return pictures_.opaqueArea(t, texels); });
+}
 
 // The renderer's side of the frame's steps: items drawn, layers as begin and end commands, the
 // end command covering what was drawn into the layer.

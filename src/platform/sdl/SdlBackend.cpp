@@ -244,7 +244,10 @@ void SdlBackend::draw(World& world) {
     const bool drawn = scene_->render(world, !fresh, /*mayHold=*/!fresh);
     input_->setTextInputWanted(scene_->textInputWanted());
     const auto t1 = clock::now();
-    if (drawn) present();
+    if (drawn) {
+        present();
+        ++framesPresented_;
+    }
     lastRender_ = std::chrono::duration<double>(t1 - t0).count();
     lastPresent_ = std::chrono::duration<double>(clock::now() - t1).count();
     ++framesDrawn_;

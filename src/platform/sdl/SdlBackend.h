@@ -86,7 +86,10 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     std::string rendererName() const;
 
-    int64_t framesDrawn() const { return framesDrawn_; }
+    int64_t framesDrawn() const { return framesDrawn_; }   // frames the game asked to draw
+    int64_t framesPresented() const { return framesPresented_; }   // of those, sent to the window
+    // Waits for the target frame rate between frames from now on (or not).
+    void setCapFrameRate(bool on) { options_.capFrameRate = on; }
     // Seconds the last frame spent drawing and presenting (benchmarks split the frame with it).
     double lastRenderSeconds() const { return lastRender_; }
     double lastPresentSeconds() const { return lastPresent_; }
@@ -115,6 +118,7 @@ private:
     Letterbox box_;
     bool ownInput_ = true;
     int64_t framesDrawn_ = 0;
+    int64_t framesPresented_ = 0;
     double lastRender_ = 0, lastPresent_ = 0;
     bool firstFrame_ = true;
     std::chrono::steady_clock::time_point lastFrame_{};

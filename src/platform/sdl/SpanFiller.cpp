@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 
 namespace plat::sdl {
@@ -93,6 +94,37 @@ inline uint32_t lerp(uint32_t p, uint32_t q, uint32_t f) {
     const uint32_t rb = (((p & kLanes) * g + (q & kLanes) * f) >> 8) & kLanes;
     const uint32_t ag = (((p >> 8) & kLanes) * g + ((q >> 8) & kLanes) * f) & ~kLanes;
     return rb | ag;
+}
+
+PixelRect SpanFiller::largestOpaqueRect(const uint32_t* pixels, int width, int height, int stride, uint32_t alphaMask) {
+    PixelRect best;
+    if (!pixels || width <= 0 || height <= 0 || stride < width || alphaMask == 0) return best;
+    // Row by row, each column's run of opaque pixels ending at this row; the largest rectangle
+    // under that histogram, with a stack of columns of rising height.
+    std::vector<int> run(static_cast<size_t>(width) + 1, 0);
+    std::vector<int> stack;
+    stack.reserve(static_cast<size_t>(width) + 1);
+    int64_t bestArea = 0;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+        for (int x = 0; x < width; ++x) run[x] = (row[x] & alphaMask) == alphaMask ? run[x] + 1 : 0;
+        stack.clear();
+        for (int x = 0; x <= width; ++x) {
+            const int h = x < width ? run[x] : 0;   // the sentinel closes every open column
+            while (!stack.empty() && run[stack.back()] >= h) {
+                const int top = stack.back();
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const int64_t area = static_cast<int64_t>(run[top]) * (x - left);
+                if (area > bestArea) {
+                    bestArea = area;
+                    best = {left, y - run[top] + 1, x - left, run[top]};
+                }
+            }
+            if (x < width) stack.push_back(x);
+        }
+    }
+    return best;
 }
 
 uint32_t SpanFiller::premultiplied(Rgba8 c) {
@@ -334,7 +366,8 @@ void SpanFiller::triangle(const SpanVertex& v0, const SpanVertex& v1, const Span
             xr = std::max(xr, x);
         }
         if (!(xl < xr)) continue;
-        const int xa = std::max(colBegin, ceilToInt(xl - 0.5));
+        const int left = ceilToInt(xl - 0.5);
+        const int xa = std::max(colBegin, left);
         const int xb = std::min(colEnd, ceilToInt(xr - 0.5));
         if (xa >= xb) continue;
         uint32_t* out = at(xa, y);
@@ -342,9 +375,13 @@ void SpanFiller::triangle(const SpanVertex& v0, const SpanVertex& v1, const Span
             solidSpan(out, xb - xa, solid);
             continue;
         }
-        const double xc = xa + 0.5;
-        const Span span{out, xb - xa, toFixed(s0 + dsdx * (xc - v0.x) + dsdy * (yc - v0.y)),
-                        toFixed(t0 + dtdx * (xc - v0.x) + dtdy * (yc - v0.y)), toFixed(dsdx), toFixed(dtdx)};
+        // Stepped from the span's own left end whatever the clip cuts off, so a pixel gets the
+        // same texel position (and colour) in a region redrawn on its own as in the whole frame.
+        const double xc = left + 0.5;
+        const int64_t ds = toFixed(dsdx), dt = toFixed(dtdx);
+        const int64_t skipped = xa - left;
+        const Span span{out, xb - xa, toFixed(s0 + dsdx * (xc - v0.x) + dsdy * (yc - v0.y)) + ds * skipped,
+                        toFixed(t0 + dtdx * (xc - v0.x) + dtdy * (yc - v0.y)) + dt * skipped, ds, dt};
         if (argb_ && white) texturedSpan<true, false>(span, *src, color);
         else if (argb_) texturedSpan<true, true>(span, *src, color);
         else if (white) texturedSpan<false, false>(span, *src, color);

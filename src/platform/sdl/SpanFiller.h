@@ -75,6 +75,11 @@ public:
     // Straight-alpha colour to the premultiplied ARGB8888 the spans work in.
     static uint32_t premultiplied(Rgba8 color);
 
+    // The largest rectangle of a picture's pixels whose alpha bits (alphaMask) are all set: where
+    // it is drawn unfaded and untinted in alpha, nothing below it shows through (the compositor
+    // leaves changes hidden under it unpainted). Empty when there is none.
+    static PixelRect largestOpaqueRect(const uint32_t* pixels, int width, int height, int stride, uint32_t alphaMask);
+
 private:
     struct Span {
         uint32_t* out;
