@@ -1,9 +1,11 @@
 #pragma once
 // The play scene's options component: vibration and touch-guide switches, the coupon box, and
 // leaving the game through the back key's quit pop-up. One live instance, kept across scene loads;
-// the paw hit reads `vibrate` through `GameManager::gameManager`.
+// the paw hit reads `vibrate` through `GameManager::gameManager`. It tells the play controller
+// and the menus above it what happened through the interfaces of OptionsEvents.h.
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
+#include "options/OptionsEvents.h"
 
 #include <string>
 
@@ -13,8 +15,6 @@ class InputField;
 }
 class Option;
 
-class SystemManager;
-
 class GameManager : public plat::Component {
     PLAT_COMPONENT(GameManager)
 public:
@@ -22,7 +22,7 @@ public:
     static plat::ComponentRef<GameManager> gameManager;
 
     plat::ObjectRef optionPopup;
-    plat::ObjectRef OptionButton;
+    plat::ObjectRef optionButton;
     plat::ComponentRef<plat::InputField> couponInput;
     plat::ComponentRef<plat::Button> couponConfirmButton;
     plat::ComponentRef<plat::Button> couponCloseButton;
@@ -32,7 +32,7 @@ public:
     bool uiGuide = true;
     plat::ObjectRef uiGuideOn;
     plat::ObjectRef uiGuideOff;
-    plat::ObjectRef QuitPopup;
+    plat::ObjectRef quitPopup;
     // The glow behind each switch of the two pairs, in the order vibOn, vibOff, uiGuideOn,
     // uiGuideOff: it tells how the setting stood when the scene started.
     plat::ObjectRef vibOnGlow;
@@ -40,7 +40,7 @@ public:
     plat::ObjectRef uiGuideOnGlow;
     plat::ObjectRef uiGuideOffGlow;
     // The menus, for the coupon's pop-up message and the store's treat rows.
-    plat::ComponentRef<SystemManager> systemManager;
+    plat::InterfaceRef<CouponListener> couponListener;
 
     // The configured coupon, set in the scene: the SHA-256 of the salt followed by the code (the
     // code itself is never shipped). Never logged or shown.
@@ -56,14 +56,16 @@ public:
     void update() override;
     void listHandles(plat::Wiring& w) const override;
 
-    void setOptionPanel();
-    void ConfirmCoupon();
-    void setCouponCloseButton();
-    void vibOnOff(bool on);
-    void UIGOnOff(bool state);
-    void QuitButton();
+    void openOptionsPanel();
+    void confirmCoupon();
+    void clearCouponBox();
+    void setVibration(bool on);
+    void setTouchGuide(bool on);
+    void quit();
 
 private:
     // The live options record of the profile store.
     static Option& options();
+    // The play controller on this object, when it is there (null otherwise).
+    PlayOptionsListener* play() const;
 };

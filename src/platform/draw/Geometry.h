@@ -1,7 +1,7 @@
 #pragma once
-// Pure drawing geometry of the SDL backend, kept free of SDL so it can be tested on its own:
-// the letterbox that fits the reference screen into a window, affine maps from an object's
-// box to window pixels, and the outlines of partly filled pictures.
+// Drawing geometry shared by the desktop and browser backends, free of SDL so it can be tested
+// on its own: the letterbox that fits the reference screen into a window, affine maps from an
+// object's box to window pixels, and the outlines of partly filled pictures.
 #include "platform/Image.h"
 #include "platform/Math.h"
 #include "platform/ScreenView.h"
@@ -35,7 +35,6 @@ struct Affine {
     float a = 1, b = 0, c = 0, d = 1;
     Vec2 t{};
     Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + t.x, c * p.x + d * p.y + t.y}; }
-    Vec2 applyLinear(Vec2 p) const { return {a * p.x + b * p.y, c * p.x + d * p.y}; }
     // this after other: (this * other)(p) = this(other(p))
     Affine operator*(const Affine& o) const;
     // Length in the output of a unit step along local x / y.

@@ -6,7 +6,7 @@
 // items then belong to the group, at the alpha they have inside it.
 #include "platform/Resources.h"
 #include "platform/World.h"
-#include "platform/sdl/Geometry.h"
+#include "platform/draw/Geometry.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "shell/SwitchLook.h"
+#include "options/SwitchLook.h"
 
-#include "shell/GameManager.h"
+#include "options/GameManager.h"
 
 void SwitchLook::update() {
     const GameManager* g = GameManager::gameManager.get();

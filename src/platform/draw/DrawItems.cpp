@@ -1,4 +1,4 @@
-#include "platform/sdl/DrawItems.h"
+#include "platform/draw/DrawItems.h"
 
 #include "platform/Bar.h"
 #include "platform/Canvas.h"

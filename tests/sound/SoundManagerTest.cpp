@@ -12,7 +12,7 @@ using playtest::PlayScene;
 
 namespace {
 
-using Op = void (SoundManager::*)();
+using Op = SoundCue;
 
 SoundManager& sm() { return *SoundManager::soundManager.get(); }
 
@@ -57,13 +57,13 @@ class SoundOnce : public SoundScene, public ::testing::WithParamInterface<OnceCa
 TEST_P(SoundOnce, CutsItsChannelOffAndPlaysTheClipOnce) {
     const OnceCase& c = GetParam();
     // Something already sounding on every channel: the drag loop and the paw music.
-    sm().UIcan_drag();
-    sm().bgmCat_Hudle();
+    sm().play(SoundCue::DragLoop);
+    sm().play(SoundCue::PawMusic);
     ASSERT_TRUE(source(s, "uiSound").isPlaying());
     ASSERT_TRUE(source(s, "uiSound2").isPlaying());
     s.backend.clearRecords();
 
-    (sm().*c.op)();
+    sm().play(c.op);
     const auto records = on(s, c.channel);
     ASSERT_GE(records.size(), 2u);
     EXPECT_EQ(records.front().op, "stop");
@@ -77,22 +77,22 @@ TEST_P(SoundOnce, CutsItsChannelOffAndPlaysTheClipOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, SoundOnce,
-    ::testing::Values(OnceCase{"UIbut_click", &SoundManager::UIbut_click, "uiSound", "but_click"},
-                      OnceCase{"UIget_coin", &SoundManager::UIget_coin, "uiSound", "get_coin"},
-                      OnceCase{"UIcan_fail", &SoundManager::UIcan_fail, "uiSound", "can_fail"},
-                      OnceCase{"UIstore_can_open", &SoundManager::UIstore_can_open, "uiSound", "store_can_open"},
-                      OnceCase{"UIcan_touch", &SoundManager::UIcan_touch, "uiSound", "can_touch"},
-                      OnceCase{"UIstore_upgrade", &SoundManager::UIstore_upgrade, "uiSound", "store_upgrade"},
-                      OnceCase{"UIcat_gameover", &SoundManager::UIcat_gameover, "uiSound", "cat_gameover"},
-                      OnceCase{"UIcat_toy", &SoundManager::UIcat_toy, "uiSound", "cat_toy"},
-                      OnceCase{"UIcan_touch2", &SoundManager::UIcan_touch2, "uiSound", "can_touch2"},
-                      OnceCase{"UIcan_open", &SoundManager::UIcan_open, "uiSound2", "can_open"}),
+    ::testing::Values(OnceCase{"UIbut_click", SoundCue::ButtonClick, "uiSound", "but_click"},
+                      OnceCase{"UIget_coin", SoundCue::CoinsPaid, "uiSound", "get_coin"},
+                      OnceCase{"UIcan_fail", SoundCue::CanFailed, "uiSound", "can_fail"},
+                      OnceCase{"UIstore_can_open", SoundCue::StoreCanOpened, "uiSound", "store_can_open"},
+                      OnceCase{"UIcan_touch", SoundCue::CanTouched, "uiSound", "can_touch"},
+                      OnceCase{"UIstore_upgrade", SoundCue::StoreUpgraded, "uiSound", "store_upgrade"},
+                      OnceCase{"UIcat_gameover", SoundCue::GameOver, "uiSound", "cat_gameover"},
+                      OnceCase{"UIcat_toy", SoundCue::ToyGiven, "uiSound", "cat_toy"},
+                      OnceCase{"UIcan_touch2", SoundCue::CanTapped, "uiSound", "can_touch2"},
+                      OnceCase{"UIcan_open", SoundCue::CanOpened, "uiSound2", "can_open"}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(SoundScene, TheCanOpenPopTurnsThePawMusicLoopOff) {
-    sm().bgmCat_Hudle();
+    sm().play(SoundCue::PawMusic);
     ASSERT_TRUE(source(s, "uiSound2").loop());
-    sm().UIcan_open();
+    sm().play(SoundCue::CanOpened);
     EXPECT_FALSE(source(s, "uiSound2").loop());
 }
 
@@ -114,8 +114,8 @@ class SoundStart : public SoundScene, public ::testing::WithParamInterface<Start
 
 TEST_P(SoundStart, CutsItsChannelOffAndStartsItOnTheClip) {
     const StartCase& c = GetParam();
-    (sm().*c.op)();
-    (sm().*c.op)();   // a second call starts it over rather than adding a voice
+    sm().play(c.op);
+    sm().play(c.op);   // a second call starts it over rather than adding a voice
     const auto records = on(s, c.channel);
     size_t plays = 0;
     for (const auto& r : records) plays += r.op == "play";
@@ -129,10 +129,10 @@ TEST_P(SoundStart, CutsItsChannelOffAndStartsItOnTheClip) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, SoundStart,
-    ::testing::Values(StartCase{"secat_voice1", &SoundManager::secat_voice1, "seSound", "cat_voice1", false},
-                      StartCase{"secat_voice2", &SoundManager::secat_voice2, "seSound", "cat_voice2", false},
-                      StartCase{"secat_voice3", &SoundManager::secat_voice3, "seSound", "cat_voice3", false},
-                      StartCase{"bgmCat_Hudle", &SoundManager::bgmCat_Hudle, "uiSound2", "Cat_Hudle", true}),
+    ::testing::Values(StartCase{"secat_voice1", SoundCue::CatVoice1, "seSound", "cat_voice1", false},
+                      StartCase{"secat_voice2", SoundCue::CatVoice2, "seSound", "cat_voice2", false},
+                      StartCase{"secat_voice3", SoundCue::CatVoice3, "seSound", "cat_voice3", false},
+                      StartCase{"bgmCat_Hudle", SoundCue::PawMusic, "uiSound2", "Cat_Hudle", true}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 namespace {
@@ -152,7 +152,7 @@ class SoundLoop : public SoundScene, public ::testing::WithParamInterface<LoopCa
 TEST_P(SoundLoop, RepeatedCallsLeaveARunningLoopAloneUntilAnotherSoundEndsIt) {
     const LoopCase& c = GetParam();
     for (int i = 0; i < 30; ++i) {
-        (sm().*c.op)();
+        sm().play(c.op);
         s.backend.runFrames(1);
     }
     auto records = on(s, "uiSound");
@@ -163,10 +163,10 @@ TEST_P(SoundLoop, RepeatedCallsLeaveARunningLoopAloneUntilAnotherSoundEndsIt) {
     EXPECT_TRUE(source(s, "uiSound").loop());
     EXPECT_TRUE(source(s, "uiSound").isPlaying());
 
-    sm().UIbut_click();
+    sm().play(SoundCue::ButtonClick);
     EXPECT_FALSE(source(s, "uiSound").isPlaying());
     s.backend.clearRecords();
-    (sm().*c.op)();   // no longer playing: it starts again
+    sm().play(c.op);   // no longer playing: it starts again
     records = on(s, "uiSound");
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.back().op, "play");
@@ -174,18 +174,18 @@ TEST_P(SoundLoop, RepeatedCallsLeaveARunningLoopAloneUntilAnotherSoundEndsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, SoundLoop,
-                         ::testing::Values(LoopCase{"UIcan_drag", &SoundManager::UIcan_drag, "can_drag"},
-                                           LoopCase{"UIcan_slice", &SoundManager::UIcan_slice, "can_slide"}),
+                         ::testing::Values(LoopCase{"UIcan_drag", SoundCue::DragLoop, "can_drag"},
+                                           LoopCase{"UIcan_slice", SoundCue::SliceLoop, "can_slide"}),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(SoundScene, StopsEndOnlyTheirOwnChannel) {
-    sm().UIcan_drag();
-    sm().bgmCat_Hudle();
-    sm().stopUISound();
+    sm().play(SoundCue::DragLoop);
+    sm().play(SoundCue::PawMusic);
+    sm().play(SoundCue::InterfaceStop);
     EXPECT_FALSE(source(s, "uiSound").isPlaying());
     EXPECT_TRUE(source(s, "uiSound2").isPlaying());
-    sm().UIcan_drag();
-    sm().stopUISound2();
+    sm().play(SoundCue::DragLoop);
+    sm().play(SoundCue::PawMusicStop);
     EXPECT_TRUE(source(s, "uiSound").isPlaying());
     EXPECT_FALSE(source(s, "uiSound2").isPlaying());
 }
@@ -194,9 +194,9 @@ TEST_F(SoundScene, TheGaugeKnocksPlayTheirClipAndAnyOtherNumberOnlyStops) {
     struct Case { int num; const char* clip; };
     const Case cases[] = {{0, "can_gauge00"}, {1, "can_gauge01"}, {2, "can_gauge02"}, {3, nullptr}, {-1, nullptr}};
     for (const Case& c : cases) {
-        sm().UIcan_drag();
+        sm().play(SoundCue::DragLoop);
         s.backend.clearRecords();
-        sm().UIcan_gauge(c.num);
+        sm().play(gaugeKnock(c.num));
         const auto records = on(s, "uiSound");
         ASSERT_FALSE(records.empty()) << c.num;
         EXPECT_EQ(records.front().op, "stop") << c.num;
@@ -213,15 +213,15 @@ TEST_F(SoundScene, TheGaugeKnocksPlayTheirClipAndAnyOtherNumberOnlyStops) {
 TEST_F(SoundScene, TheRandomVoicesPickAmongTheirClipsOnly) {
     struct Case { Op op; std::set<std::string> clips; };
     const Case cases[] = {
-        {&SoundManager::seCat_Meow, {"Cat_Meow00", "Cat_Meow01", "Cat_Meow02"}},
-        {&SoundManager::seCat_Angry, {"Cat_Angry", "cat_voice3"}},
-        {&SoundManager::seCat_Sad, {"Cat_Sad", "cat_voice3"}},
+        {SoundCue::CatMeow, {"Cat_Meow00", "Cat_Meow01", "Cat_Meow02"}},
+        {SoundCue::CatAngry, {"Cat_Angry", "cat_voice3"}},
+        {SoundCue::CatSad, {"Cat_Sad", "cat_voice3"}},
     };
     for (const Case& c : cases) {
         s.backend.clearRecords();
         std::set<std::string> heard;
         for (int i = 0; i < 200; ++i) {
-            (sm().*c.op)();
+            sm().play(c.op);
             const auto records = on(s, "seSound");
             ASSERT_GE(records.size(), 2u);
             EXPECT_EQ(records[records.size() - 2].op, "stop");
@@ -236,10 +236,10 @@ TEST_F(SoundScene, TheMusicPausesForThePawAndResumesAfter) {
     plat::AudioSource& music = source(s, "SoundManager");
     EXPECT_EQ(music.clip, "Idle");
     ASSERT_TRUE(music.isPlaying());
-    sm().pausebgmIdle();
+    sm().play(SoundCue::MusicPause);
     EXPECT_FALSE(music.isPlaying());
     EXPECT_EQ(on(s, "SoundManager").back().op, "pause");
-    sm().unpausebgmIdle();
+    sm().play(SoundCue::MusicResume);
     EXPECT_TRUE(music.isPlaying());
     EXPECT_EQ(on(s, "SoundManager").back().op, "resume");
 }
@@ -248,9 +248,9 @@ TEST(SoundVolumes, TheBarsSetTheVolumesAndTheSavedOptionsFromTheNextFrame) {
     {
         PlayScene s("sound_volumes");
         s.start();
-        sm().bgmSlider->setValue(0.f);
-        sm().UISlider->setValue(0.25f);
-        sm().seSlider->setValue(0.8f);
+        sm().musicBar->setValue(0.f);
+        sm().uiBar->setValue(0.25f);
+        sm().voiceBar->setValue(0.8f);
         s.backend.runFrames(1);
         // The per-frame save writes the options to their file one frame later.
         s.backend.runFrames(1);
@@ -266,17 +266,17 @@ TEST(SoundVolumes, TheBarsSetTheVolumesAndTheSavedOptionsFromTheNextFrame) {
     // The next start shows the bars where they were left.
     PlayScene again("sound_volumes", 7, true);
     again.start();
-    EXPECT_EQ(sm().bgmSlider->value(), 0.f);
-    EXPECT_EQ(sm().UISlider->value(), 0.25f);
-    EXPECT_EQ(sm().seSlider->value(), 0.8f);
+    EXPECT_EQ(sm().musicBar->value(), 0.f);
+    EXPECT_EQ(sm().uiBar->value(), 0.25f);
+    EXPECT_EQ(sm().voiceBar->value(), 0.8f);
     EXPECT_EQ(source(again, "SoundManager").volume(), 0.f);
 }
 
 TEST_F(SoundScene, TheDumpListsTheOperationsCalledSinceThePreviousDump) {
     plat::DumpRegistry::dump(s.world);
-    sm().UIbut_click();
-    sm().seCat_Meow();
-    sm().UIcan_gauge(1);
+    sm().play(SoundCue::ButtonClick);
+    sm().play(SoundCue::CatMeow);
+    sm().play(gaugeKnock(1));
     const plat::Json first = plat::DumpRegistry::dump(s.world);
     const plat::Json* calls = first.find("sounds");
     ASSERT_NE(calls, nullptr);
@@ -299,4 +299,36 @@ TEST_F(SoundScene, ALaterCopyRemovesItselfAndTheFirstStaysTheInstance) {
             if (auto* m = o.getComponent<SoundManager>()) all.push_back(m);
     });
     EXPECT_EQ(all.size(), 1u);
+}
+
+// The rule the cue table serves, for every cue: it touches one channel only, it never queues a
+// sound behind what that channel was playing (the channel is stopped first, or a loop that still
+// plays is left alone), and the dump's journal gets its one name.
+TEST_F(SoundScene, EveryCueKeepsToOneChannelAndNeverQueues) {
+    for (int i = 0; i <= static_cast<int>(SoundCue::CatSad); ++i) {
+        const auto cue = static_cast<SoundCue>(i);
+        // Something sounding on every channel first.
+        sm().play(SoundCue::DragLoop);
+        sm().play(SoundCue::PawMusic);
+        sm().play(SoundCue::CatVoice1);
+        ASSERT_TRUE(source(s, "uiSound").isPlaying() && source(s, "uiSound2").isPlaying() &&
+                    source(s, "seSound").isPlaying());
+        s.backend.clearRecords();
+        sm().takeCallJournal();
+
+        sm().play(cue);
+        std::set<std::string> touched;
+        bool stopped = false;
+        for (const auto& r : s.backend.audio) {
+            touched.insert(r.source);
+            if (r.op == "stop") stopped = true;
+            if (sounds(r)) {
+                EXPECT_TRUE(stopped) << "cue " << i << " queued " << r.clip << " on " << r.source;
+            }
+        }
+        EXPECT_LE(touched.size(), 1u) << "cue " << i;
+        EXPECT_EQ(sm().takeCallJournal().size(), 1u) << "cue " << i;
+        // Back to a known state for the next cue.
+        sm().play(SoundCue::MusicResume);
+    }
 }

@@ -1,7 +1,5 @@
-#include "shell/GameManager.h"
+#include "options/GameManager.h"
 
-#include "menus/SystemManager.h"
-#include "play/MainGameControl.h"
 #include "platform/Button.h"
 #include "platform/InputField.h"
 #include "platform/Sha256.h"
@@ -17,6 +15,9 @@ plat::ComponentRef<GameManager> GameManager::gameManager;
 
 Option& GameManager::options() { return PlayerData::getOption(); }
 
+PlayOptionsListener* GameManager::play() const { return object().getComponent<PlayOptionsListener>(); }
+
+
 namespace {
 
 // The program's one handler on a button: what it bound before goes first.
@@ -31,11 +32,11 @@ plat::Button* buttonOf(const plat::ObjectRef& obj) { return obj ? obj->getCompon
 }  // namespace
 
 void GameManager::listHandles(plat::Wiring& w) const {
-    w("optionPopup", optionPopup)("OptionButton", OptionButton)("couponInput", couponInput);
+    w("optionPopup", optionPopup)("optionButton", optionButton)("couponInput", couponInput);
     w("couponConfirmButton", couponConfirmButton)("couponCloseButton", couponCloseButton);
-    w("vibOn", vibOn)("vibOff", vibOff)("uiGuideOn", uiGuideOn)("uiGuideOff", uiGuideOff)("QuitPopup", QuitPopup);
+    w("vibOn", vibOn)("vibOff", vibOff)("uiGuideOn", uiGuideOn)("uiGuideOff", uiGuideOff)("quitPopup", quitPopup);
     w("vibOnGlow", vibOnGlow)("vibOffGlow", vibOffGlow)("uiGuideOnGlow", uiGuideOnGlow)("uiGuideOffGlow", uiGuideOffGlow);
-    w("systemManager", systemManager);
+    w("couponListener", couponListener);
 }
 
 void GameManager::awake() {
@@ -52,9 +53,9 @@ void GameManager::start() {
     auto call = [self](void (GameManager::*op)()) {
         return [self, op] { if (auto* g = self.get()) (g->*op)(); };
     };
-    bindProgram(buttonOf(OptionButton), call(&GameManager::setOptionPanel));
-    bindProgram(couponConfirmButton.get(), call(&GameManager::ConfirmCoupon));
-    bindProgram(couponCloseButton.get(), call(&GameManager::setCouponCloseButton));
+    bindProgram(buttonOf(optionButton), call(&GameManager::openOptionsPanel));
+    bindProgram(couponConfirmButton.get(), call(&GameManager::confirmCoupon));
+    bindProgram(couponCloseButton.get(), call(&GameManager::clearCouponBox));
 
     const Option& o = options();
     vibrate = o.vib;
@@ -62,10 +63,10 @@ void GameManager::start() {
 
     // Pressing the object named vibOn switches vibration off: the pair is wired the other way
     // round from the guide pair.
-    bindProgram(buttonOf(vibOn), [self] { if (auto* g = self.get()) g->vibOnOff(false); });
-    bindProgram(buttonOf(vibOff), [self] { if (auto* g = self.get()) g->vibOnOff(true); });
-    bindProgram(buttonOf(uiGuideOn), [self] { if (auto* g = self.get()) g->UIGOnOff(true); });
-    bindProgram(buttonOf(uiGuideOff), [self] { if (auto* g = self.get()) g->UIGOnOff(false); });
+    bindProgram(buttonOf(vibOn), [self] { if (auto* g = self.get()) g->setVibration(false); });
+    bindProgram(buttonOf(vibOff), [self] { if (auto* g = self.get()) g->setVibration(true); });
+    bindProgram(buttonOf(uiGuideOn), [self] { if (auto* g = self.get()) g->setTouchGuide(true); });
+    bindProgram(buttonOf(uiGuideOff), [self] { if (auto* g = self.get()) g->setTouchGuide(false); });
 
     plat::setShown(vibOnGlow, !o.vib);
     plat::setShown(vibOffGlow, !o.vib);
@@ -77,16 +78,16 @@ void GameManager::update() {
     if (!world().input().backKeyReleased()) return;
     // Back closes what is on top, as its own close control would; only with nothing open (or
     // over the game-over dialog, which has no close control) does it ask whether to quit.
-    if (MainGameControl* control = object().getComponent<MainGameControl>())
-        if (control->holds.closeTopmost()) return;
-    if (auto* q = QuitPopup.get()) q->setActive(true);
+    if (PlayOptionsListener* p = play())
+        if (p->closeTopmostHold()) return;
+    if (auto* q = quitPopup.get()) q->setActive(true);
 }
 
-void GameManager::setOptionPanel() {
-    if (auto* control = object().getComponent<MainGameControl>()) control->holdPlay();
+void GameManager::openOptionsPanel() {
+    if (PlayOptionsListener* p = play()) p->optionsPanelOpened();
 }
 
-void GameManager::ConfirmCoupon() {
+void GameManager::confirmCoupon() {
     const auto* input = couponInput.get();
     // An unset coupon never matches, nor does an empty box.
     if (!input || couponHash.empty() || input->text.empty() || plat::sha256Hex(couponSalt + input->text) != couponHash) return;
@@ -94,7 +95,7 @@ void GameManager::ConfirmCoupon() {
     Player& player = PlayerData::getPlayer();
     if (player.coupon.empty()) player.coupon.add(false);
     if (player.coupon[0]) {
-        if (SystemManager* menus = systemManager.get()) startSequence(menus->appearPopPopup(kCouponUsed));
+        if (CouponListener* menus = couponListener.get()) startSequence(menus->couponMessage(kCouponUsed));
         return;
     }
     counter::addSaturated(player.Gold, kCouponGold);
@@ -102,22 +103,22 @@ void GameManager::ConfirmCoupon() {
     for (Items& item : ItemData::getInventoryItem())
         if (item.name == "GoldChuhr" || item.name == "GoldChuhr2" || item.name == "GreatChuhr") counter::addSaturated(item.possession, 1);
     player.coupon.set(0, true);
-    if (SystemManager* menus = systemManager.get()) menus->setStoreItem();
+    if (CouponListener* menus = couponListener.get()) menus->couponRedeemed();
 }
 
-void GameManager::setCouponCloseButton() {
+void GameManager::clearCouponBox() {
     if (auto* input = couponInput.get()) input->text.clear();
 }
 
-void GameManager::vibOnOff(bool on) {
+void GameManager::setVibration(bool on) {
     vibrate = on;
     options().vib = on;
 }
 
-void GameManager::UIGOnOff(bool state) {
-    uiGuide = state;
-    options().uiGuide = state;
-    if (auto* control = object().getComponent<MainGameControl>()) control->setUIG();
+void GameManager::setTouchGuide(bool on) {
+    uiGuide = on;
+    options().uiGuide = on;
+    if (PlayOptionsListener* p = play()) p->touchGuideSwitched();
 }
 
-void GameManager::QuitButton() { world().app().quit(); }
+void GameManager::quit() { world().app().quit(); }

@@ -1,4 +1,4 @@
-#include "platform/sdl/Geometry.h"
+#include "platform/draw/Geometry.h"
 
 #include <algorithm>
 #include <cmath>
