@@ -110,3 +110,74 @@ test('the page signs in on its origin\'s server, reports an achievement and show
   assert.deepEqual(errors, []);
   await p.context.close();
 });
+
+// The files of an export archive (ustar: a 512-byte header, the data padded to 512).
+function untar(buf) {
+  const files = {};
+  for (let at = 0; at + 512 <= buf.length;) {
+    const name = buf.subarray(at, at + 100).toString('latin1').replace(/\0.*$/s, '');
+    if (!name) break;
+    const size = parseInt(buf.subarray(at + 124, at + 136).toString('latin1').replace(/\0.*$/s, '').trim() || '0', 8);
+    files[name] = buf.subarray(at + 512, at + 512 + size);
+    at += 512 + Math.ceil(size / 512) * 512;
+  }
+  return files;
+}
+
+test('a second browser joins the first one\'s account with its code and plays on its profile', async () => {
+  const script = (await import('node:fs')).readFileSync(new URL('./to-first-can.txt', import.meta.url), 'utf8');
+  const a = await onlinePage('?driver');
+  await a.page.evaluate(s => window.catcounter.runScript(s), script);
+  const accountA = await accountOf(a.page);
+  await a.page.evaluate(() => window.catcounter.runScript('frames 60\nclick OptionButton\nframes 10\nclick OptionPopup/Panel/DeviceLinkButton\nframes 10\nclick OptionPopup/DeviceLinkBox/Dialog/ShowCodeButton\nframes 5\n'));
+  const shown = await until('the code on the first page', async () => {
+    const t = await text(a.page, 'OptionPopup/DeviceLinkBox/Dialog/CodeText');
+    return /[A-Z0-9]{4} [A-Z0-9]{4}/.test(t) ? t : null;
+  });
+  const code = shown.match(/[A-Z0-9]{4} [A-Z0-9]{4}/)[0];
+  await settled(a.page);
+  await a.page.screenshot({ path: join(shots, 'online-link-code.png') });
+  // The profile went up with the code: the cloud holds what this page has.
+  const cloud = await until('the first page\'s profile in the cloud', async () => {
+    const r = await api('GET', '/v1/save', accountA.token);
+    return r.status === 200 ? untar(Buffer.from(r.json.archive, 'base64')) : null;
+  });
+  const filesA = await storedFiles(a.page);
+  assert.ok(cloud['playerInfo.dat'].equals(filesA['playerInfo.dat']), 'the cloud holds the first page\'s player');
+
+  // A new player in another browser context types the code in its options.
+  const b = await onlinePage();
+  await b.page.evaluate(() => window.catcounter.runScript('click SkipButton\nframes 20\n'));
+  await accountOf(b.page);
+  await b.page.evaluate(() => window.catcounter.runScript('click OptionButton\nframes 10\nclick OptionPopup/Panel/DeviceLinkButton\nframes 10\n'));
+  // The code typed as a player types it: a touch on the field, the page's text input, the keys.
+  const field = await b.page.waitForFunction(() => window.catcounter.objectScreen('OptionPopup/DeviceLinkBox/Dialog/LinkCodeInput'), null, { timeout: 5000 });
+  const { x, y } = await field.jsonValue();
+  await b.page.touchscreen.tap(x, y);
+  await b.page.waitForFunction(() => document.activeElement && document.activeElement.tagName === 'INPUT', null, { timeout: 3000 });
+  await b.page.keyboard.type(code.toLowerCase());
+  await until('the code in the field', async () => (await text(b.page, 'OptionPopup/DeviceLinkBox/Dialog/LinkCodeInput/Text')) !== '' ||
+                                                   (await b.page.evaluate(() => document.activeElement.value)) === code.toLowerCase());
+  await sleep(300);
+  await b.page.evaluate(() => window.catcounter.runScript('click OptionPopup/DeviceLinkBox/Dialog/LinkConfirmButton\nframes 5\n'));
+  // It had no progress of its own: the cloud's profile is taken, every file byte for byte.
+  await until('the cloud\'s profile on the second page', async () => {
+    const f = await storedFiles(b.page);
+    return SAVE_FILES.every(n => cloud[n] && f[n] && f[n].equals(cloud[n]));
+  });
+  assert.equal((await dump(b.page)).player.Gold, (await dump(a.page)).player.Gold);
+  const accountB = await accountOf(b.page);
+  assert.notEqual(accountB.token, accountA.token, 'the second browser has a token of its own');
+  assert.equal((await api('GET', '/v1/me', accountB.token)).json.name, accountA.name, 'of the same account');
+  // The code is used up.
+  assert.equal((await api('POST', '/v1/link', null, { code: code.replace(' ', '') })).status, 400);
+  for (const p of [a, b])
+    for (const l of p.lines) {
+      assert.ok(!l.includes(code.replace(' ', '')) && !l.includes(code), 'no link code in the console: ' + l);
+      assert.ok(!l.includes(accountA.token) && !l.includes(accountB.token), 'no token in the console: ' + l);
+    }
+  assert.deepEqual(a.errors, []);
+  assert.deepEqual(b.errors, []);
+  await a.context.close();
+  await b.context.close();
+});
