@@ -181,3 +181,36 @@ test('a second browser joins the first one\'s account with its code and plays on
   await a.context.close();
   await b.context.close();
 });
+
+test('a desktop player and a browser player on one board', async () => {
+  const c = await onlinePage();
+  await c.page.evaluate(() => window.catcounter.runScript('click SkipButton\nframes 20\nclick LeaderboardButton\nframes 10\n'));
+  const web = await accountOf(c.page);
+  await until('the browser player on its board', async () => (await row(c.page, 'OwnRow', 'Name')) === '나 · ' + web.name);
+  await c.page.evaluate(() => window.catcounter.runScript('click LeaderboardScreen/Panel/LeaderboardCloseButton\nframes 10\n'));
+
+  // The desktop program, headless, on a data directory of its own and the same server: it
+  // reports its best run (the game waits for its requests as it ends).
+  const dir = mkdtempSync(join(tmpdir(), 'catcounter-web-desktop-'));
+  writeFileSync(join(dir, 'script.txt'), 'frames 30\nclick SkipButton\nframes 20\nclick LeaderboardButton\nframes 30\n');
+  execFileSync(nativeBin, ['--headless', '--data-dir', join(dir, 'data'), '--scene', 'GameScene', '--script', join(dir, 'script.txt')],
+               { encoding: 'utf8', env: { ...process.env, CATCOUNTER_GAME_SERVICES_SERVER: services.url } });
+  const desktop = JSON.parse((await import('node:fs')).readFileSync(join(dir, 'data', 'gameservices-account.json'), 'utf8'));
+  rmSync(dir, { recursive: true, force: true });
+  // The board as the desktop's account reads it holds both players.
+  const boards = JSON.parse((await storedFiles(c.page))['gameservices-boards.json'].toString());
+  const id = Object.keys(boards)[0].split('|')[0];
+  const seen = await api('GET', '/v1/leaderboards/' + encodeURIComponent(id) + '?period=all&limit=50', desktop.token);
+  const names = seen.json.entries.map(e => e.name);
+  assert.ok(names.includes(web.name) && names.includes(desktop.name), 'both players on the board: ' + names);
+
+  // The browser's board holds the desktop player's row.
+  await c.page.evaluate(() => window.catcounter.runScript('click LeaderboardButton\nframes 10\n'));
+  await until('the desktop player on the browser\'s board', async () => {
+    for (let i = 1; i <= 10; i++) if ((await row(c.page, 'Rows/Row' + i, 'Name')) === desktop.name) return true;
+    return false;
+  });
+  assert.notEqual(desktop.name, web.name);
+  assert.deepEqual(c.errors, []);
+  await c.context.close();
+});
