@@ -84,8 +84,8 @@ void CatBook::openDetail(SystemManager& sm, int num) {
     sm.textCatName();
 
     GuestCatControl* guests = sm.guestCatControl();
-    if (guests && holder && static_cast<size_t>(num) < guests->catTemplates.size()) {
-        if (plat::SceneObject* figure = sm.world().instantiate(guests->catTemplates[num], holder->ref())) {
+    if (guests && holder && static_cast<size_t>(num) < guests->catTemplates().size()) {
+        if (plat::SceneObject* figure = sm.world().instantiate(guests->catTemplates()[num], holder->ref())) {
             figure_ = figure->ref();
             figure->setActive(true);
             figure->setLocalPosition({-25.f, -25.f});

@@ -127,7 +127,7 @@ plat::Sequence MainGameManager::loop() {
         }
         // The queue is asked only when a serving is over: it says when the next can is dealt.
         GuestCatControl* g = gameClear ? guests() : nullptr;
-        if (g && g->queueSettled) {
+        if (g && g->queueSettled()) {
             if (curCatNum < totalCatNum) {
                 plat::setText(catNumText, std::to_string(curCatNum) + "/" + std::to_string(totalCatNum));
                 const int type = drawCanType();

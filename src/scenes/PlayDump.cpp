@@ -44,10 +44,10 @@ plat::Json playSection(plat::World& w) {
         j.set("catFootFlag", c->pawHitThisApproach());
     }
     if (const auto* g = gm->getComponent<GuestCatControl>()) {
-        j.set("getoutcat", g->queueSettled);
-        j.set("catFootAppearFlag", g->pawOut);
+        j.set("getoutcat", g->queueSettled());
+        j.set("catFootAppearFlag", g->pawOut());
         plat::Json cats = plat::Json::array();
-        for (int n : g->catNumber) cats.push(n);
+        for (int n : g->catNumbers()) cats.push(n);
         j.set("catNumber", cats);
     }
     bool overVisible = false;
