@@ -29,18 +29,18 @@ int serveTouchCansUntilStage(PlayScene& s, int stage, double seconds) {
 TEST(PlayStage, NewRunGoesThroughStageZeroIntoStageOneWithThreeCats) {
     PlayScene s("stage_zero");
     s.start();
-    EXPECT_FALSE(s.visible(s.manager().canObj));
-    EXPECT_EQ(s.manager().canObj->getComponent<plat::Animator>()->currentState(), "CanWait");
+    EXPECT_FALSE(s.visible(s.manager().canHolder));
+    EXPECT_EQ(s.manager().canHolder->getComponent<plat::Animator>()->currentState(), "CanWait");
 
     s.backend.runSeconds(0.55);   // setting: the current stage (0) after 0.5 s
     EXPECT_EQ(s.text(s.manager().stageText), "STAGE 0");
-    EXPECT_TRUE(s.visible(s.manager().canObj));
+    EXPECT_TRUE(s.visible(s.manager().canHolder));
     EXPECT_TRUE(s.guests().catNumbers().empty());
 
     // The loop starts 2 s later, finds stage 0 done, and 0.5 s after that announces stage 1.
     ASSERT_TRUE(s.runUntil([&] { return s.manager().curStage == 1; }, 3.5));
     EXPECT_EQ(s.text(s.manager().stageText), "STAGE 1");
-    EXPECT_EQ(s.text(s.manager().StageNumText), "1");
+    EXPECT_EQ(s.text(s.manager().gameOverDialog.stageText), "1");
     EXPECT_EQ(s.manager().totalCatNum, 3);
     EXPECT_EQ(PlayScene::player().stage, 1);
     EXPECT_EQ(PlayScene::player().maxCatNum, 3);
@@ -198,7 +198,7 @@ TEST(PlayStage, TheLargestStageIsPlayedAgainRatherThanTurningNegative) {
 
     EXPECT_EQ(s.manager().curStage, kLargest);
     EXPECT_EQ(s.text(s.manager().stageText), "STAGE 2147483647");
-    EXPECT_EQ(s.text(s.manager().StageNumText), "2147483647");
+    EXPECT_EQ(s.text(s.manager().gameOverDialog.stageText), "2147483647");
     EXPECT_EQ(s.manager().totalCatNum, kLargest);
     ASSERT_TRUE(s.waitForServing());
     EXPECT_EQ(s.text(s.manager().catNumText), "0/2147483647");
