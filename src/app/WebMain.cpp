@@ -1,8 +1,9 @@
 // The page's start path (main() of the browser build): the game's scenes on the web backend.
 // The page (web/app.js) has put the assets under /assets and the saved profile under /data
 // before main runs, and drives the frames itself:
-//   - cc_frames(n): n frames of 1/60 s (its requestAnimationFrame loop decides n; a hidden tab
-//     runs none, so play holds as under a pop-up, and nothing is caught up when it returns);
+//   - cc_frames(n, warm): n frames of 1/60 s (its requestAnimationFrame loop decides n; a hidden
+//     tab runs none, so play holds as under a pop-up, and nothing is caught up when it returns),
+//     and with warm one clip more rendered;
 //   - cc_pointer / cc_back / cc_text / cc_erase / cc_submit: the player's input;
 //   - cc_export / cc_import_check: the profile as one archive, and an archive checked with the
 //     save reader before the page replaces anything;
@@ -68,7 +69,9 @@ bool readFile(const std::string& path, state::Bytes& out) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int cc_frames(int n) {
+// warm: whether the clips may render now (the page holds them back until the title is up, so
+// the first frames and their pictures have the whole of a slow phone's processor).
+EMSCRIPTEN_KEEPALIVE int cc_frames(int n, int warm) {
     Game* game = Game::instance.get();
     if (!game || !game->started) return 0;
     for (int i = 0; i < n && !game->world.app().quitRequested(); ++i) {
@@ -76,13 +79,16 @@ EMSCRIPTEN_KEEPALIVE int cc_frames(int n) {
         game->world.step();
     }
     game->backend.setPainting(true);
-    // The clips render once the first frames are up, one a refresh, so none holds up a frame
-    // for long (the longest, the music, takes tens of milliseconds).
-    if (!game->warmed) {
-        game->warmed = true;
-        game->world.sounds().warmUp();
-    } else {
-        game->world.sounds().warmUpStep();
+    // The clips render once the title is up, one a refresh, so none holds up a frame for long
+    // (the longest, the music, takes tens of milliseconds; hundreds on a slow phone): first the
+    // tunes already asked for, then the rest.
+    if (warm && !game->backend.sendPendingClip()) {
+        if (!game->warmed) {
+            game->warmed = true;
+            game->world.sounds().warmUp();
+        } else {
+            game->world.sounds().warmUpStep();
+        }
     }
     return game->world.app().quitRequested() ? 1 : 0;
 }
