@@ -66,3 +66,7 @@ EMSCRIPTEN_KEEPALIVE void cc_fetch_done(int id, int status, const uint8_t* body,
     FetchTransport::answered(id, std::move(reply));
 }
 }
+
+std::unique_ptr<ServicesTransport> makeServicesTransport(plat::World& world, const std::string& baseUrl) {
+    return std::make_unique<FetchTransport>(world, baseUrl);
+}

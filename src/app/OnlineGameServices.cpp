@@ -2,16 +2,14 @@
 
 #include "app/AtomicFile.h"
 #include "app/OnlineServicesPump.h"
-#include "app/ServicesConnection.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
-#include "platform/Sha256.h"
 #include "platform/World.h"
 #include "state/ProfileFiles.h"
 #include "state/SaveFile.h"
 
-
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -26,276 +24,186 @@ int64_t unixNow() { return static_cast<int64_t>(std::time(nullptr)); }
 
 OnlineGameServices::OnlineGameServices(plat::World& world, std::string serverUrl,
                                        std::function<void(const std::string&)> showBoard)
-    : world_(world), serverUrl_(std::move(serverUrl)), showBoard_(std::move(showBoard)) {}
+    : OnlineGameServices(world, serverUrl, makeServicesTransport(world, serverUrl), std::move(showBoard)) {}
 
-OnlineGameServices::~OnlineGameServices() {
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
-}
+OnlineGameServices::OnlineGameServices(plat::World& world, std::string serverUrl, std::unique_ptr<ServicesTransport> transport,
+                                       std::function<void(const std::string&)> showBoard)
+    : world_(world), serverUrl_(std::move(serverUrl)), transport_(std::move(transport)), showBoard_(std::move(showBoard)) {}
 
-void OnlineGameServices::closeGate() {
-    std::lock_guard<std::mutex> lock(gateMutex_);
-    gateOpen_ = false;
-}
-
-void OnlineGameServices::post(std::function<void()> event) {
-    std::lock_guard<std::mutex> lock(gateMutex_);
-    if (gateOpen_) world_.events().post(std::move(event));
-}
-
-void OnlineGameServices::note(plat::LogLevel level, std::string line) {
-    // Lines of the worker thread join the log on the main thread, as every other line does.
-    post([level, line = std::move(line)] { plat::log(level, line); });
-}
+OnlineGameServices::~OnlineGameServices() = default;
 
 void OnlineGameServices::start() {
     if (started_) return;
     started_ = true;
-    const std::string dir = world_.app().dataDir();
-    std::string token;
-    if (auto doc = readJsonFile(dir + kAccountFile)) {
-        if (const plat::Json* t = doc->find("token"); t && t->isString()) token = t->asString();
+    dataDir_ = world_.app().dataDir();
+    if (auto doc = readJsonFile(dataDir_ + kAccountFile)) {
+        if (const plat::Json* t = doc->find("token"); t && t->isString()) token_ = t->asString();
         if (const plat::Json* n = doc->find("name"); n && n->isString()) name_ = n->asString();
-    } else if (std::error_code ec; fs::exists(dir + kAccountFile, ec)) {
-        // Kept for a look rather than written over by the next account.
-        state::setAside(dir + kAccountFile, "not a readable account file", "nothing; a new account is made");
+    } else if (std::error_code ec; fs::exists(dataDir_ + kAccountFile, ec)) {
+        state::setAside(dataDir_ + kAccountFile, "not a readable account file", "nothing; a new account is made");
     }
-    auto queue = std::make_unique<ReportQueue>(dir + kQueueFile);
-    queue->load();
-    int64_t generation = 0;
-    std::string uploaded;
-    if (auto doc = readJsonFile(dir + kCloudFile)) {
-        if (const plat::Json* g = doc->find("generation")) generation = g->asInt();
-        if (const plat::Json* h = doc->find("uploaded"); h && h->isString()) uploaded = h->asString();
+    queue_ = std::make_unique<ReportQueue>(dataDir_ + kQueueFile);
+    queue_->load();
+    if (auto doc = readJsonFile(dataDir_ + kCloudFile)) {
+        if (const plat::Json* g = doc->find("generation")) generation_ = g->asInt();
+        if (const plat::Json* h = doc->find("uploaded"); h && h->isString()) uploadedHash_ = h->asString();
     }
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        dataDir_ = dir;
-        token_ = token;
-        queue_ = std::move(queue);
-        generation_ = generation;
-        uploadedHash_ = uploaded;
-    }
-    if (!token.empty()) signedIn_ = true;
+    signedIn_ = !token_.empty();
 
     auto& keeper = world_.createObject("OnlineGameServices");
     keeper.setRunsWhileSuspended(true);
     keeper.addComponent<OnlineServicesPump>().client = weak_from_this();
     world_.keepAcrossLoads(keeper.ref());
-
-    connection_ = std::make_unique<ServicesConnection>(serverUrl_);
-    worker_ = std::thread([this] { run(); });
-    if (debugLog_) note(plat::LogLevel::Info, "game services (online): using the server at " + serverUrl_);
+    if (debugLog_) plat::logInfo("game services (online): using the server at " + serverUrl_);
 }
 
-void OnlineGameServices::enqueue(std::function<void()> job) {
+// --- one request at a time, in the order asked
+
+void OnlineGameServices::enqueue(Job job) {
     start();
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        jobs_.push_back(std::move(job));
-    }
-    wake_.notify_all();
+    jobs_.push_back(std::move(job));
+    runNext();
 }
 
-void OnlineGameServices::run() {
-    std::unique_lock<std::mutex> lock(m_);
-    while (!stop_) {
-        if (!jobs_.empty()) {
-            auto job = std::move(jobs_.front());
-            jobs_.pop_front();
-            busy_ = true;
-            lock.unlock();
-            job();
-            lock.lock();
-            busy_ = false;
-            continue;
-        }
-        const auto now = Clock::now();
-        if (!queue_->empty() && now >= retryAt_) {
-            busy_ = true;
-            lock.unlock();
-            const bool sent = drainReports();
-            lock.lock();
-            busy_ = false;
-            if (sent) {
-                retryDelay_ = kFirstRetry;
-            } else {
-                retryAt_ = Clock::now() + retryDelay_;
-                retryDelay_ = std::min(retryDelay_ * 2, kLongestRetry);
-            }
-            continue;
-        }
-        if (uploadWanted_ && !conflictPending_ && !token_.empty() && now >= uploadAt_) {
-            busy_ = true;
-            lock.unlock();
-            upload();
-            lock.lock();
-            busy_ = false;
-            continue;
-        }
-        idle_.notify_all();
-        std::optional<Clock::time_point> next;
-        if (!queue_->empty()) next = retryAt_;
-        if (uploadWanted_ && !conflictPending_ && !token_.empty()) next = next ? std::min(*next, uploadAt_) : uploadAt_;
-        if (next) wake_.wait_until(lock, *next);
-        else wake_.wait(lock);
-    }
-    idle_.notify_all();
-}
-
-bool OnlineGameServices::waitIdle(std::chrono::milliseconds timeout) {
-    std::unique_lock<std::mutex> lock(m_);
-    if (!started_) return true;
-    return idle_.wait_for(lock, timeout, [this] {
-        const auto now = Clock::now();
-        const bool reportsWait = queue_->empty() || retryAt_ > now;
-        const bool uploadWaits = !uploadWanted_ || conflictPending_ || token_.empty() || uploadAt_ > now;
-        return stop_ || (jobs_.empty() && !busy_ && reportsWait && uploadWaits);
+void OnlineGameServices::runNext() {
+    if (busy_ || jobs_.empty()) return;
+    busy_ = true;
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    std::weak_ptr<OnlineGameServices> self = weak_from_this();
+    job([self] {
+        auto s = self.lock();
+        if (!s) return;
+        s->busy_ = false;
+        s->runNext();
+        if (!s->busy_) s->tick();
     });
 }
 
-void OnlineGameServices::retryNow() {
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        retryAt_ = Clock::now();
-        retryDelay_ = kFirstRetry;
-        if (uploadWanted_) uploadAt_ = Clock::now();
+void OnlineGameServices::later(std::function<void()> then) {
+    world_.events().post(std::move(then));
+}
+
+void OnlineGameServices::tick() {
+    if (!started_ || busy_ || !jobs_.empty()) return;
+    const auto now = Clock::now();
+    if (!queue_->empty() && now >= retryAt_) {
+        enqueue([this](Done done) { drainReports(std::move(done)); });
+        return;
     }
-    wake_.notify_all();
+    if (uploadWanted_ && !conflictPending_ && !token_.empty() && now >= uploadAt_)
+        enqueue([this](Done done) { upload(std::move(done)); });
 }
 
-size_t OnlineGameServices::queuedReports() const {
-    std::lock_guard<std::mutex> lock(m_);
-    return queue_ ? queue_->entries().size() : 0;
+bool OnlineGameServices::waitIdle(std::chrono::milliseconds timeout) {
+    if (!started_) return true;
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        transport_->runAnswered();
+        tick();
+        if (!busy_ && jobs_.empty()) return true;
+        if (Clock::now() >= deadline || !transport_->waitForAnswer(deadline)) return false;
+    }
 }
 
-bool OnlineGameServices::conflictPending() const {
-    std::lock_guard<std::mutex> lock(m_);
-    return conflictPending_;
+void OnlineGameServices::retryNow() {
+    retryAt_ = Clock::now();
+    retryDelay_ = kFirstRetry;
+    if (uploadWanted_) uploadAt_ = Clock::now();
+    tick();
 }
 
-ServicesReply OnlineGameServices::call(const char* method, const std::string& path, const std::string& token,
-                                       const std::string& body, const std::string& ifMatch,
-                                       const std::string& contentType) {
-    ServicesConnection::Request r;
+void OnlineGameServices::closeGate() { transport_->closeGate(); }
+
+void OnlineGameServices::call(const char* method, const std::string& path, const std::string& token,
+                           std::function<void(ServicesReply)> then, const std::string& body, const std::string& ifMatch,
+                           const std::string& contentType, bool outlivesPage) {
+    ServicesRequest r;
     r.method = method;
     r.path = path;
     r.token = token;
     r.body = body;
     r.ifMatch = ifMatch;
     r.contentType = contentType;
-    ServicesReply reply = connection_->send(r);
-    // The kind of request and the status only: a token, code, identifier or save never reaches
-    // the log.
-    if (debugLog_ && !reply.ok())
-        note(plat::LogLevel::Info, std::string("game services (online): ") + method + " " + loggedPath(path) + " -> " +
-                      (reply.answered() ? std::to_string(reply.status) : std::string("no answer")));
-    if (reply.status == 401 && !token.empty()) forgetToken(token);
-    return reply;
+    r.outlivesPage = outlivesPage;
+    std::weak_ptr<OnlineGameServices> self = weak_from_this();
+    const std::string m = method;
+    transport_->send(std::move(r), [self, m, path, token, then = std::move(then)](ServicesReply reply) {
+        auto s = self.lock();
+        if (!s) return;
+        // The kind of request and the status only: a token, code, identifier or save never
+        // reaches the log.
+        if (s->debugLog_ && !reply.ok())
+            plat::logInfo("game services (online): " + m + " " + loggedPath(path) + " -> " +
+                          (reply.answered() ? std::to_string(reply.status) : std::string("no answer")));
+        if (reply.status == 401 && !token.empty()) s->forgetToken(token);
+        then(std::move(reply));
+    });
 }
 
 // --- the account
 
-bool OnlineGameServices::ensureAccount(std::string& token, bool* created) {
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        token = token_;
+void OnlineGameServices::ensureAccount(std::function<void(std::string)> then) {
+    if (!token_.empty()) {
+        then(token_);
+        return;
     }
-    if (!token.empty()) return true;
-    ServicesReply r = call("POST", "/v1/accounts", {}, "{}");
-    const std::string t = r.text("token");
-    if (r.status != 201 && r.status != 200) return false;
-    if (t.empty()) return false;
-    token = t;
-    std::string name;
-    ServicesReply me = call("GET", "/v1/me", token);
-    if (me.ok()) name = me.text("name");
-    storeAccount(token, name);
-    if (created) *created = true;
-    note(plat::LogLevel::Info, "game services (online): a new account was made for this device");
-    return true;
+    call("POST", "/v1/accounts", {}, [this, then = std::move(then)](ServicesReply r) mutable {
+        const std::string token = r.text("token");
+        if ((r.status != 201 && r.status != 200) || token.empty()) {
+            then({});
+            return;
+        }
+        call("GET", "/v1/me", token, [this, token, then = std::move(then)](ServicesReply me) {
+            storeAccount(token, me.ok() ? me.text("name") : std::string());
+            plat::logInfo("game services (online): a new account was made for this device");
+            then(token);
+        });
+    }, "{}");
 }
 
 void OnlineGameServices::storeAccount(const std::string& token, const std::string& name) {
-    std::string dir;
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        token_ = token;
-        dir = dataDir_;
-    }
+    token_ = token;
+    name_ = name;
+    signedIn_ = true;
     plat::Json doc = plat::Json::object();
     doc.set("server", serverUrl_);
     doc.set("token", token);
     doc.set("name", name);
-    if (!atomicfile::write(dir + kAccountFile, doc.dump() + "\n", 0600))
-        note(plat::LogLevel::Warning, "game services (online): cannot write " + dir + kAccountFile + "; the account lasts this run only");
-    auto self = weak_from_this();
-    post([self, name] {
-        if (auto s = self.lock()) {
-            s->signedIn_ = true;
-            s->name_ = name;
-        }
-    });
-}
-
-void OnlineGameServices::refreshName(const std::string& token) {
-    ServicesReply me = call("GET", "/v1/me", token);
-    if (!me.ok()) return;
-    const std::string name = me.text("name");
-    std::string dir;
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        if (token_ != token) return;
-        dir = dataDir_;
-    }
-    storeAccount(token, name);
+    if (!atomicfile::write(dataDir_ + kAccountFile, doc.dump() + "\n", 0600))
+        plat::logWarning("game services (online): cannot write the account file; the account lasts until the game ends");
 }
 
 void OnlineGameServices::forgetToken(const std::string& token) {
-    std::string dir;
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        if (token_ != token) return;
-        token_.clear();
-        dir = dataDir_;
-    }
+    if (token_ != token) return;
+    token_.clear();
+    signedIn_ = false;
     // Kept aside rather than deleted: the account may come back (a server restored from a backup).
     std::error_code ec;
-    fs::rename(dir + kAccountFile, state::freeReplacedName(dir + kAccountFile), ec);
-    note(plat::LogLevel::Warning, "game services (online): the server no longer knows this device's account; a new one is made at the next sign-in");
-    auto self = weak_from_this();
-    post([self] {
-        if (auto s = self.lock()) s->signedIn_ = false;
-    });
+    fs::rename(dataDir_ + kAccountFile, state::freeReplacedName(dataDir_ + kAccountFile), ec);
+    plat::logWarning("game services (online): the server no longer knows this device's account; a new one is made at the next sign-in");
 }
 
 void OnlineGameServices::authenticate(std::function<void(bool)> callback) {
     start();
     if (signedIn_) {
         // Signed in with the device's token at once; the name is refreshed on the side.
-        post([cb = std::move(callback)] { if (cb) cb(true); });
-        enqueue([this] {
-            std::string token;
-            {
-                std::lock_guard<std::mutex> lock(m_);
-                token = token_;
-            }
-            if (!token.empty()) refreshName(token);
+        later([cb = std::move(callback)] { if (cb) cb(true); });
+        enqueue([this](Done done) {
+            if (token_.empty()) return done();
+            const std::string token = token_;
+            call("GET", "/v1/me", token, [this, token, done = std::move(done)](ServicesReply me) {
+                if (me.ok() && token_ == token) storeAccount(token, me.text("name"));
+                done();
+            });
         });
         return;
     }
-    enqueue([this, cb = std::move(callback)]() mutable {
-        std::string token;
-        const bool ok = ensureAccount(token);
-        if (!ok) note(plat::LogLevel::Info, "game services (online): sign-in failed: the server did not answer");
-        auto self = weak_from_this();
-        post([self, ok, cb = std::move(cb)] {
-            if (auto s = self.lock(); s && ok) s->signedIn_ = true;
-            if (cb) cb(ok);
+    enqueue([this, cb = std::move(callback)](Done done) mutable {
+        ensureAccount([cb = std::move(cb), done = std::move(done)](std::string token) {
+            if (token.empty()) plat::logInfo("game services (online): sign-in failed: the server did not answer");
+            if (cb) cb(!token.empty());
+            done();
         });
     });
 }
@@ -306,100 +214,79 @@ void OnlineGameServices::reportProgress(const std::string& id, double percent, s
     start();
     // The server knows unlocked achievements only; the game reports them complete.
     if (id.empty() || !std::isfinite(percent) || percent < 100.0) {
-        post([cb = std::move(callback)] { if (cb) cb(false); });
+        later([cb = std::move(callback)] { if (cb) cb(false); });
         return;
     }
-    uint64_t seq = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        seq = queue_->add({0, QueuedReport::Kind::Achievement, id, 0});
-        // A new report is tried at once, whatever the delay of the ones waiting.
-        retryAt_ = Clock::now();
-    }
+    const uint64_t seq = queue_->add({0, QueuedReport::Kind::Achievement, id, 0});
     reportCallbacks_[seq].push_back(std::move(callback));
-    wake_.notify_all();
+    // A new report is tried at once, whatever the delay of the ones waiting.
+    retryAt_ = Clock::now();
+    tick();
 }
 
 void OnlineGameServices::reportScore(int64_t score, const std::string& board, std::function<void(bool)> callback) {
     start();
     if (board.empty()) {
-        post([cb = std::move(callback)] { if (cb) cb(false); });
+        later([cb = std::move(callback)] { if (cb) cb(false); });
         return;
     }
-    uint64_t seq = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        seq = queue_->add({0, QueuedReport::Kind::Score, board, score});
-        // A new report is tried at once, whatever the delay of the ones waiting.
-        retryAt_ = Clock::now();
-    }
+    const uint64_t seq = queue_->add({0, QueuedReport::Kind::Score, board, score});
     reportCallbacks_[seq].push_back(std::move(callback));
-    wake_.notify_all();
+    retryAt_ = Clock::now();
+    tick();
 }
 
-bool OnlineGameServices::drainReports() {
-    std::string token;
-    bool created = false;
-    if (!ensureAccount(token, &created)) {
-        // Every waiting caller hears of the failure now; the reports stay queued.
-        std::vector<uint64_t> seqs;
-        {
-            std::lock_guard<std::mutex> lock(m_);
+void OnlineGameServices::reportsAnswered(uint64_t seq, bool ok) {
+    auto it = reportCallbacks_.find(seq);
+    if (it == reportCallbacks_.end()) return;
+    auto cbs = std::move(it->second);
+    reportCallbacks_.erase(it);
+    for (auto& cb : cbs) if (cb) cb(ok);
+}
+
+void OnlineGameServices::retryLater() {
+    retryAt_ = Clock::now() + retryDelay_;
+    retryDelay_ = std::min(retryDelay_ * 2, kLongestRetry);
+}
+
+void OnlineGameServices::drainReports(Done done) {
+    ensureAccount([this, done = std::move(done)](std::string token) mutable {
+        if (token.empty()) {
+            // Every waiting caller hears of the failure now; the reports stay queued.
+            std::vector<uint64_t> seqs;
             for (const auto& e : queue_->entries()) seqs.push_back(e.seq);
+            for (uint64_t q : seqs) reportsAnswered(q, false);
+            retryLater();
+            return done();
         }
-        auto self = weak_from_this();
-        post([self, seqs] {
-            auto s = self.lock();
-            if (!s) return;
-            for (uint64_t q : seqs) {
-                auto it = s->reportCallbacks_.find(q);
-                if (it == s->reportCallbacks_.end()) continue;
-                auto cbs = std::move(it->second);
-                s->reportCallbacks_.erase(it);
-                for (auto& cb : cbs) if (cb) cb(false);
+        if (queue_->empty()) {
+            retryDelay_ = kFirstRetry;
+            return done();
+        }
+        const QueuedReport next = queue_->entries().front();
+        auto answered = [this, next, done = std::move(done)](ServicesReply r) mutable {
+            // Not answered, busy or failing on its side: tried again later. Anything else is the
+            // server's last word on this report.
+            const bool again = r.worthRetrying();
+            if (!again) queue_->remove(next.seq);
+            if (!r.ok() && !again)
+                plat::logWarning("game services (online): the server refused a report (" + std::to_string(r.status) + " " +
+                                 r.error() + "); it is not sent again");
+            reportsAnswered(next.seq, r.ok());
+            if (again) {
+                retryLater();
+                return done();
             }
-        });
-        return false;
-    }
-    for (;;) {
-        std::optional<QueuedReport> next;
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            if (stop_ || queue_->empty()) return true;
-            next = queue_->entries().front();
-        }
-        ServicesReply r;
-        if (next->kind == QueuedReport::Kind::Achievement) {
-            r = call("POST", "/v1/achievements/" + encode(next->id), token, "{}");
+            drainReports(std::move(done));
+        };
+        if (next.kind == QueuedReport::Kind::Achievement) {
+            call("POST", "/v1/achievements/" + encode(next.id), token, std::move(answered), "{}");
         } else {
             plat::Json body = plat::Json::object();
-            body.set("score", next->score);
-            r = call("POST", "/v1/leaderboards/" + encode(next->id) + "/scores", token, body.dump());
+            body.set("score", next.score);
+            call("POST", "/v1/leaderboards/" + encode(next.id) + "/scores", token, std::move(answered), body.dump());
         }
-        // Not answered, busy or failing on its side: tried again later. Anything else is the
-        // server's last word on this report.
-        const bool again = r.worthRetrying();
-        const bool ok = r.ok();
-        if (!again) {
-            std::lock_guard<std::mutex> lock(m_);
-            queue_->remove(next->seq);
-        }
-        if (!ok && !again)
-            note(plat::LogLevel::Warning, "game services (online): the server refused a report (" + std::to_string(r.status) + " " +
-                             r.error() + "); it is not sent again");
-        auto self = weak_from_this();
-        const uint64_t seq = next->seq;
-        post([self, seq, ok] {
-            auto s = self.lock();
-            if (!s) return;
-            auto it = s->reportCallbacks_.find(seq);
-            if (it == s->reportCallbacks_.end()) return;
-            auto cbs = std::move(it->second);
-            s->reportCallbacks_.erase(it);
-            for (auto& cb : cbs) if (cb) cb(ok);
-        });
-        if (again) return false;
-    }
+    });
 }
 
 // --- the board
@@ -411,92 +298,89 @@ void OnlineGameServices::showLeaderboardUI(const std::string& board) {
 void OnlineGameServices::loadBoards() {
     if (boardsLoaded_) return;
     boardsLoaded_ = true;
-    std::string dir;
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        dir = dataDir_;
-    }
-    auto doc = readJsonFile(dir + kBoardsFile);
+    auto doc = readJsonFile(dataDir_ + kBoardsFile);
     if (!doc) return;
     for (const auto& [key, v] : doc->asObject()) boards_[key] = boardFromJson(v);
 }
 
 void OnlineGameServices::saveBoards() {
-    std::string dir;
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        dir = dataDir_;
-    }
     plat::Json doc = plat::Json::object();
     for (const auto& [key, b] : boards_) doc.set(key, boardJson(b));
-    atomicfile::write(dir + kBoardsFile, doc.dump() + "\n", 0644);
+    atomicfile::write(dataDir_ + kBoardsFile, doc.dump() + "\n", 0644);
 }
 
-void OnlineGameServices::fetchBoard(const std::string& board, plat::BoardPeriod period,
-                                    std::function<void(plat::Board)> callback) {
-    enqueue([this, board, period, cb = std::move(callback)]() mutable {
+void OnlineGameServices::fetchBoard(const std::string& board, plat::BoardPeriod period, std::function<void(plat::Board)> callback) {
+    enqueue([this, board, period, cb = std::move(callback)](Done done) mutable {
         loadBoards();
         const std::string key = board + "|" + periodName(period);
-        std::string token;
-        plat::Board result;
-        if (ensureAccount(token)) {
-            const std::string base = "/v1/leaderboards/" + encode(board);
-            ServicesReply top = call("GET", base + "?period=" + periodName(period) + "&limit=" + std::to_string(kBoardRows), token);
-            ServicesReply mine = top.ok() ? call("GET", base + "/around-me?period=" + periodName(period), token) : ServicesReply{};
-            result = boardOf(top, mine, unixNow());
+        auto finish = [this, key, cb = std::move(cb), done = std::move(done)](plat::Board result) mutable {
             if (result.ok) {
                 boards_[key] = result;
                 saveBoards();
-            }
-        }
-        if (!result.ok) {
-            if (auto it = boards_.find(key); it != boards_.end()) {
+            } else if (auto it = boards_.find(key); it != boards_.end()) {
                 result = it->second;
                 result.fresh = false;
             }
-        }
-        post([cb = std::move(cb), result = std::move(result)]() mutable { if (cb) cb(std::move(result)); });
+            if (cb) cb(std::move(result));
+            done();
+        };
+        ensureAccount([this, board, period, finish = std::move(finish)](std::string token) mutable {
+            if (token.empty()) return finish({});
+            const std::string base = "/v1/leaderboards/" + encode(board);
+            call("GET", base + "?period=" + periodName(period) + "&limit=" + std::to_string(kBoardRows), token,
+                 [this, base, period, token, finish = std::move(finish)](ServicesReply top) mutable {
+                     if (!top.ok()) return finish({});
+                     call("GET", base + "/around-me?period=" + periodName(period), token,
+                          [top, finish = std::move(finish)](ServicesReply mine) mutable { finish(boardOf(top, mine, unixNow())); });
+                 });
+        });
     });
 }
 
 void OnlineGameServices::changeName(const std::string& name, std::function<void(plat::Answer)> callback) {
-    enqueue([this, name, cb = std::move(callback)]() mutable {
-        std::string token;
-        plat::Answer answer{false, kOfflineMessage};
-        if (ensureAccount(token)) {
+    enqueue([this, name, cb = std::move(callback)](Done done) mutable {
+        ensureAccount([this, name, cb = std::move(cb), done = std::move(done)](std::string token) mutable {
+            if (token.empty()) {
+                if (cb) cb({false, kOfflineMessage});
+                return done();
+            }
             plat::Json body = plat::Json::object();
             body.set("name", name);
-            ServicesReply r = call("PUT", "/v1/me/name", token, body.dump());
-            if (r.ok()) {
-                const std::string stored = r.text("name").empty() ? name : r.text("name");
-                storeAccount(token, stored);
-                answer = {true, {}};
-            } else {
-                answer.message = nameRefusal(r);
-            }
-        }
-        post([cb = std::move(cb), answer] { if (cb) cb(answer); });
+            call("PUT", "/v1/me/name", token, [this, name, token, cb = std::move(cb), done = std::move(done)](ServicesReply r) {
+                plat::Answer answer{false, kOfflineMessage};
+                if (r.ok()) {
+                    storeAccount(token, r.text("name").empty() ? name : r.text("name"));
+                    answer = {true, {}};
+                } else {
+                    answer.message = nameRefusal(r);
+                }
+                if (cb) cb(answer);
+                done();
+            }, body.dump());
+        });
     });
 }
 
 // --- a second device
 
 void OnlineGameServices::createLinkCode(std::function<void(plat::LinkCode)> callback) {
-    enqueue([this, cb = std::move(callback)]() mutable {
-        std::string token;
-        plat::LinkCode code;
-        code.message = kOfflineMessage;
-        if (ensureAccount(token)) {
-            ServicesReply r = call("POST", "/v1/link-codes", token, "{}");
-            if (r.ok() && !r.text("code").empty()) {
-                code = {true, r.text("code"), static_cast<int>(r.integer("expires_in", 600)), {}};
-            } else if (r.status == 429) {
-                code.message = kBusyMessage;
+    enqueue([this, cb = std::move(callback)](Done done) mutable {
+        ensureAccount([this, cb = std::move(cb), done = std::move(done)](std::string token) mutable {
+            if (token.empty()) {
+                if (cb) cb({false, {}, 0, kOfflineMessage});
+                return done();
             }
-        }
-        // A code the device has made also means: the profile goes up now, for the other device to find.
-        if (code.ok) profileLeaving();
-        post([cb = std::move(cb), code] { if (cb) cb(code); });
+            call("POST", "/v1/link-codes", token, [this, cb = std::move(cb), done = std::move(done)](ServicesReply r) {
+                plat::LinkCode code;
+                code.message = kOfflineMessage;
+                if (r.ok() && !r.text("code").empty()) code = {true, r.text("code"), static_cast<int>(r.integer("expires_in", 600)), {}};
+                else if (r.status == 429) code.message = kBusyMessage;
+                // A code made here also means: the profile goes up now, for the other device to find.
+                if (code.ok) profileLeaving();
+                if (cb) cb(code);
+                done();
+            }, "{}");
+        });
     });
 }
 
@@ -504,33 +388,32 @@ void OnlineGameServices::redeemLinkCode(const std::string& code, std::function<v
     std::string typed;
     for (char c : code)
         if (!std::isspace(static_cast<unsigned char>(c)) && c != '-') typed += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    enqueue([this, typed, cb = std::move(callback)]() mutable {
-        plat::Answer answer{false, kOfflineMessage};
+    enqueue([this, typed, cb = std::move(callback)](Done done) mutable {
+        auto refused = [cb, done](const ServicesReply& r) {
+            if (cb) cb({false, codeRefusal(r)});
+            done();
+        };
+        if (typed.empty()) {
+            ServicesReply r;
+            r.status = 400;
+            return refused(r);
+        }
         plat::Json body = plat::Json::object();
         body.set("code", typed);
-        ServicesReply r;
-        if (typed.empty()) r.status = 400;
-        else r = call("POST", "/v1/link", {}, body.dump());
-        const std::string token = r.text("token");
-        if (r.ok() && !token.empty()) {
-            std::string name;
-            ServicesReply me = call("GET", "/v1/me", token);
-            if (me.ok()) name = me.text("name");
-            {
+        call("POST", "/v1/link", {}, [this, cb, done, refused](ServicesReply r) {
+            const std::string token = r.text("token");
+            if (!r.ok() || token.empty()) return refused(r);
+            call("GET", "/v1/me", token, [this, token, cb, done](ServicesReply me) {
                 // Another account's cloud copy: nothing of this device's earlier account applies.
-                std::lock_guard<std::mutex> lock(m_);
                 generation_ = 0;
                 uploadedHash_.clear();
-            }
-            storeAccount(token, name);
-            saveCloudState();
-            note(plat::LogLevel::Info, "game services (online): this device joined another device's account");
-            answer = {true, {}};
-        } else {
-            answer.message = codeRefusal(r);
-        }
-        post([cb = std::move(cb), answer] { if (cb) cb(answer); });
-        if (answer.ok) checkCloud();
+                storeAccount(token, me.ok() ? me.text("name") : std::string());
+                saveCloudState();
+                plat::logInfo("game services (online): this device joined another device's account");
+                if (cb) cb({true, {}});
+                checkCloud(done);
+            });
+        }, body.dump());
     });
 }
 
@@ -538,193 +421,144 @@ void OnlineGameServices::redeemLinkCode(const std::string& code, std::function<v
 
 void OnlineGameServices::profileSettled() {
     start();
-    {
-        // The settled serving reaches the files at the end of its frame: the upload reads them a
-        // moment later.
-        std::lock_guard<std::mutex> lock(m_);
-        uploadWanted_ = true;
-        uploadAt_ = std::max(uploadAt_, Clock::now() + kSettleGrace);
-    }
-    wake_.notify_all();
+    // The settled serving reaches the files at the end of its frame: the upload reads them a
+    // moment later.
+    uploadWanted_ = true;
+    uploadAt_ = std::max(uploadAt_, Clock::now() + kSettleGrace);
 }
 
 void OnlineGameServices::profileLeaving() {
     start();
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        uploadWanted_ = true;
-        uploadAt_ = Clock::now();
-    }
-    wake_.notify_all();
+    uploadWanted_ = true;
+    leaving_ = true;
+    uploadAt_ = Clock::now();
+    // The page may have no frame left to run: the upload starts now.
+    tick();
 }
 
 void OnlineGameServices::saveCloudState() {
-    std::string dir;
     plat::Json doc = plat::Json::object();
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        dir = dataDir_;
-        doc.set("generation", generation_);
-        doc.set("uploaded", uploadedHash_);
-    }
-    atomicfile::write(dir + kCloudFile, doc.dump() + "\n", 0644);
+    doc.set("generation", generation_);
+    doc.set("uploaded", uploadedHash_);
+    atomicfile::write(dataDir_ + kCloudFile, doc.dump() + "\n", 0644);
 }
 
-void OnlineGameServices::upload() {
-    std::string dir, token, ifMatch, uploaded;
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        dir = dataDir_;
-        token = token_;
-        uploaded = uploadedHash_;
-        if (generation_ > 0) ifMatch = std::to_string(generation_);
-        uploadWanted_ = false;
-    }
-    const auto files = state::readProfileFiles(dir);
-    if (files.empty()) return;
+void OnlineGameServices::upload(Done done) {
+    uploadWanted_ = false;
+    const bool leaving = leaving_;
+    leaving_ = false;
+    const auto files = state::readProfileFiles(dataDir_);
+    if (files.empty() || token_.empty()) return done();
     const state::Bytes archive = state::packSaveArchive(files);
     const std::string hash = archiveHash(archive);
-    if (hash == uploaded) return;
-    ServicesReply r = call("PUT", "/v1/save", token, std::string(archive.begin(), archive.end()), ifMatch,
-                           "application/x-tar");
-    if (r.ok()) {
-        const int64_t g = r.generation();
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            generation_ = g;
+    if (hash == uploadedHash_) return done();
+    const std::string ifMatch = generation_ > 0 ? std::to_string(generation_) : std::string();
+    call("PUT", "/v1/save", token_, [this, hash, done = std::move(done)](ServicesReply r) mutable {
+        if (r.ok()) {
+            generation_ = r.generation();
             uploadedHash_ = hash;
             uploadAt_ = Clock::now() + kUploadInterval;
             uploadDelay_ = kFirstRetry;
+            saveCloudState();
+            return done();
         }
-        saveCloudState();
-        return;
-    }
-    if (r.status == 409 || r.status == 412) {
-        checkCloud();
-        return;
-    }
-    std::lock_guard<std::mutex> lock(m_);
-    if (r.status == 413 || r.status == 422 || r.status == 400) {
-        // The server will refuse these bytes again: not sent again until they change.
-        note(plat::LogLevel::Warning, "game services (online): the server refused the cloud save (" + std::to_string(r.status) + " " +
-                         r.error() + ")");
-        uploadedHash_ = hash;
-        return;
-    }
-    uploadWanted_ = true;
-    uploadAt_ = Clock::now() + uploadDelay_;
-    uploadDelay_ = std::min(uploadDelay_ * 2, kLongestRetry);
+        if (r.status == 409 || r.status == 412) return checkCloud(std::move(done));
+        if (r.status == 413 || r.status == 422 || r.status == 400) {
+            // The server will refuse these bytes again: not sent again until they change.
+            plat::logWarning("game services (online): the server refused the cloud save (" + std::to_string(r.status) + " " +
+                             r.error() + ")");
+            uploadedHash_ = hash;
+            return done();
+        }
+        uploadWanted_ = true;
+        uploadAt_ = Clock::now() + uploadDelay_;
+        uploadDelay_ = std::min(uploadDelay_ * 2, kLongestRetry);
+        done();
+    }, std::string(archive.begin(), archive.end()), ifMatch, "application/x-tar", leaving);
 }
 
-void OnlineGameServices::checkCloud() {
-    std::string dir, token;
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        dir = dataDir_;
-        token = token_;
-    }
-    if (token.empty()) return;
-    ServicesReply r = call("GET", "/v1/save", token);
-    if (r.status == 404) {
-        // Nothing in the cloud yet: this device's profile goes up as the first copy.
-        {
-            std::lock_guard<std::mutex> lock(m_);
+void OnlineGameServices::checkCloud(Done done) {
+    if (token_.empty()) return done();
+    call("GET", "/v1/save", token_, [this, done = std::move(done)](ServicesReply r) mutable {
+        if (r.status == 404) {
+            // Nothing in the cloud yet: this device's profile goes up as the first copy.
             generation_ = 0;
             uploadedHash_.clear();
             uploadWanted_ = true;
             uploadAt_ = Clock::now();
+            saveCloudState();
+            return done();
         }
-        saveCloudState();
-        return;
-    }
-    if (!r.ok()) {
-        std::lock_guard<std::mutex> lock(m_);
-        uploadWanted_ = true;
-        uploadAt_ = Clock::now() + uploadDelay_;
-        uploadDelay_ = std::min(uploadDelay_ * 2, kLongestRetry);
-        return;
-    }
-    const state::Bytes archive = archiveOf(r);
-    const int64_t generation = r.generation();
-    const int64_t savedAt = r.integer("updated_at", 0);
-    const auto cloud = state::unpackSaveArchive(archive);
-    const auto device = state::readProfileFiles(dir);
-    if (!cloud.ok()) {
-        note(plat::LogLevel::Warning, "game services (online): the cloud save does not read (" + cloud.error + "); this device's profile replaces it");
-        std::lock_guard<std::mutex> lock(m_);
-        generation_ = generation;
-        uploadedHash_.clear();
-        uploadWanted_ = true;
-        uploadAt_ = Clock::now();
-        return;
-    }
-    const plat::ProfileSummary deviceSummary = state::summarizeProfile(device);
-    const plat::ProfileSummary cloudSummary = state::summarizeProfile(cloud.files);
-    if (sameFiles(device, cloud.files) || !cloudSummary.progress) {
-        // The same profile, or a cloud copy without progress: this device's goes up over it.
-        std::lock_guard<std::mutex> lock(m_);
-        generation_ = generation;
-        uploadedHash_ = sameFiles(device, cloud.files) ? archiveHash(state::packSaveArchive(device)) : std::string();
-        uploadWanted_ = !sameFiles(device, cloud.files);
-        uploadAt_ = Clock::now();
-    } else {
-        std::lock_guard<std::mutex> lock(m_);
+        if (!r.ok()) {
+            uploadWanted_ = true;
+            uploadAt_ = Clock::now() + uploadDelay_;
+            uploadDelay_ = std::min(uploadDelay_ * 2, kLongestRetry);
+            return done();
+        }
+        const state::Bytes archive = archiveOf(r);
+        const int64_t generation = r.generation();
+        const int64_t savedAt = r.integer("updated_at", 0);
+        const auto cloud = state::unpackSaveArchive(archive);
+        const auto device = state::readProfileFiles(dataDir_);
+        if (!cloud.ok()) {
+            plat::logWarning("game services (online): the cloud save does not read (" + cloud.error + "); this device's profile replaces it");
+            generation_ = generation;
+            uploadedHash_.clear();
+            uploadWanted_ = true;
+            uploadAt_ = Clock::now();
+            return done();
+        }
+        const plat::ProfileSummary deviceSummary = state::summarizeProfile(device);
+        const plat::ProfileSummary cloudSummary = state::summarizeProfile(cloud.files);
+        const bool same = sameFiles(device, cloud.files);
+        if (same || !cloudSummary.progress) {
+            // The same profile, or a cloud copy without progress: this device's goes up over it.
+            generation_ = generation;
+            uploadedHash_ = same ? archiveHash(state::packSaveArchive(device)) : std::string();
+            uploadWanted_ = !same;
+            uploadAt_ = Clock::now();
+            saveCloudState();
+            return done();
+        }
         conflictPending_ = true;
         pendingCloud_ = cloud.files;
         pendingGeneration_ = generation;
-    }
-    saveCloudState();
-    if (!conflictPending()) return;
-    auto self = weak_from_this();
-    if (!deviceSummary.progress) {
-        // Nothing to lose here: the cloud's profile is taken without asking.
-        post([self] { if (auto s = self.lock()) s->resolveConflict(false); });
-        return;
-    }
-    const plat::CloudConflict conflict{deviceSummary, cloudSummary, savedAt};
-    post([self, conflict] {
-        auto s = self.lock();
-        if (s && s->onConflict_) s->onConflict_(conflict);
-        else if (s) plat::logInfo("game services (online): the cloud holds another profile; it waits for the player's choice");
+        saveCloudState();
+        done();
+        if (!deviceSummary.progress) {
+            // Nothing to lose here: the cloud's profile is taken without asking.
+            resolveConflict(false);
+            return;
+        }
+        if (onConflict_) onConflict_({deviceSummary, cloudSummary, savedAt});
+        else plat::logInfo("game services (online): the cloud holds another profile; it waits for the player's choice");
     });
 }
 
 void OnlineGameServices::resolveConflict(bool keepDevice) {
-    std::vector<state::ArchiveFile> cloud;
-    std::string dir;
-    int64_t generation = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        if (!conflictPending_) return;
-        cloud = pendingCloud_;
-        dir = dataDir_;
-        generation = pendingGeneration_;
-    }
+    if (!conflictPending_) return;
     std::string error;
     bool ok = false;
     std::string hash;
     if (keepDevice) {
-        ok = state::keepAsideProfileFiles(dir, cloud, &error);
+        ok = state::keepAsideProfileFiles(dataDir_, pendingCloud_, &error);
     } else {
-        ok = state::replaceProfileFiles(dir, cloud, &error);
-        hash = archiveHash(state::packSaveArchive(cloud));
+        ok = state::replaceProfileFiles(dataDir_, pendingCloud_, &error);
+        hash = archiveHash(state::packSaveArchive(pendingCloud_));
     }
     if (!ok) {
         // Nothing is overwritten that was not kept: the choice stays open.
-        note(plat::LogLevel::Warning, "game services (online): the chosen profile could not be put in place: " + error);
+        plat::logWarning("game services (online): the chosen profile could not be put in place: " + error);
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        conflictPending_ = false;
-        pendingCloud_.clear();
-        generation_ = generation;
-        uploadedHash_ = hash;
-        uploadWanted_ = keepDevice;
-        uploadAt_ = Clock::now();
-    }
-    enqueue([this] { saveCloudState(); });
-    note(plat::LogLevel::Info, keepDevice ? "game services (online): this device's profile was kept; the cloud's is kept aside"
+    conflictPending_ = false;
+    pendingCloud_.clear();
+    generation_ = pendingGeneration_;
+    uploadedHash_ = hash;
+    uploadWanted_ = keepDevice;
+    uploadAt_ = Clock::now();
+    saveCloudState();
+    plat::logInfo(keepDevice ? "game services (online): this device's profile was kept; the cloud's is kept aside"
                              : "game services (online): the cloud's profile was taken; this device's is kept aside");
     if (!keepDevice && onReplaced_) onReplaced_();
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The game-services client on a services server (catcounter-services), for the desktop when
-// `[game_services] server` is set. Every request goes out on a worker thread of its own, so no
-// frame ever waits on the network; answers arrive on the main thread between frames, as the
-// local stand-in's do.
+// `[game_services] server` is set and for the page when a services server answers at its
+// origin. Nothing here waits on the network: every request goes through a ServicesTransport
+// (the desktop's worker thread, the page's fetch) that answers later, between frames, and the
+// client carries on from there. One request is in flight at a time, in the order asked.
 //
-// Kept beside the saves in the data directory:
+// Kept beside the saves in the data directory (the page's /data, kept in IndexedDB):
 //   gameservices-account.json  the account's token (file mode 0600) and the player's name;
 //   gameservices-queue.json    reports not answered yet (ReportQueue): sent again later, with a
 //                              delay that grows from 2 s to 5 minutes while the server is away;
@@ -20,34 +21,30 @@
 // cloud's copy: a device without progress takes it, and when both hold progress the player
 // chooses (the game's conflict handler); the copy not chosen is kept as NAME.replaced.
 #include "app/ReportQueue.h"
+#include "app/ServicesTransport.h"
 #include "platform/GameServicesClient.h"
-#include "platform/Log.h"
 #include "platform/OnlineAccount.h"
 #include "state/SaveArchive.h"
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace plat { class World; }
-class ServicesConnection;
-struct ServicesReply;
 
 class OnlineGameServices : public plat::GameServicesClient,
-                           public plat::OnlineAccount,
-                           public std::enable_shared_from_this<OnlineGameServices> {
+                        public plat::OnlineAccount,
+                        public std::enable_shared_from_this<OnlineGameServices> {
 public:
     // `showBoard` opens the game's board screen (showLeaderboardUI hands it the board's id).
     OnlineGameServices(plat::World& world, std::string serverUrl,
+                       std::function<void(const std::string& boardId)> showBoard = {});
+    // With a transport of the caller's; `serverUrl` is what the account file names.
+    OnlineGameServices(plat::World& world, std::string serverUrl, std::unique_ptr<ServicesTransport> transport,
                        std::function<void(const std::string& boardId)> showBoard = {});
     ~OnlineGameServices() override;
 
@@ -60,8 +57,6 @@ public:
     static constexpr std::chrono::seconds kSettleGrace{1};
     static constexpr std::chrono::seconds kFirstRetry{2};
     static constexpr std::chrono::seconds kLongestRetry{300};
-    // The board's rows fetched for the screen.
-    static constexpr int kBoardRows = 50;
 
     // plat::GameServicesClient
     void initialize() override { start(); }
@@ -87,85 +82,76 @@ public:
     void setProfileReplacedHandler(std::function<void()> handler) override { onReplaced_ = std::move(handler); }
     void resolveConflict(bool keepDevice) override;
 
-    // Waits until the worker has nothing it could do now (its requests answered, the queue sent
-    // or waiting for its next try), at most `timeout`. False when it is still busy. The answers
-    // it posted arrive at the next drain of the world's events.
+    // Starts what is due now: a waiting report's next try, a cloud save. Every frame (the pump
+    // object) and after each answer.
+    void tick();
+    size_t queuedReports() const { return queue_ ? queue_->entries().size() : 0; }
+    bool conflictPending() const { return conflictPending_; }
+    // Carries on, without frames, until nothing is left to do now (every request answered and
+    // handled, the queue sent or waiting for its next try), at most `timeout`: the end of the
+    // game and the tests. False when it is still busy (always so on the page while a request is
+    // out: the page never blocks).
     bool waitIdle(std::chrono::milliseconds timeout);
-    // The queue's next try comes now rather than after its delay (the server is known back).
+    // The queue's next try, and a wanted cloud save, come now rather than after their delay (the
+    // server is known back).
     void retryNow();
-    size_t queuedReports() const;
-    bool conflictPending() const;
     // From then on nothing more is posted to the world (its event queue is about to go).
     void closeGate();
 
 private:
     using Clock = std::chrono::steady_clock;
-    struct Pending;
+    using Done = std::function<void()>;
+    using Job = std::function<void(Done)>;
 
     void start();
-    void run();
-    void enqueue(std::function<void()> job);
-    // Runs `event` on the main thread between frames, while the world is there to run it.
-    void post(std::function<void()> event);
-    void note(plat::LogLevel level, std::string line);
-    // Worker: a token, creating an account when there is none; false when the server is away.
-    bool ensureAccount(std::string& token, bool* created = nullptr);
-    void refreshName(const std::string& token);
+    void enqueue(Job job);
+    void runNext();
+    // Calls `then` on a later turn, never inside the caller (as the answers of the server do).
+    void later(std::function<void()> then);
+    void call(const char* method, const std::string& path, const std::string& token, std::function<void(ServicesReply)> then,
+              const std::string& body = {}, const std::string& ifMatch = {},
+              const std::string& contentType = "application/json", bool outlivesPage = false);
+    // A token, creating an account when there is none; empty when the server is away.
+    void ensureAccount(std::function<void(std::string token)> then);
     void storeAccount(const std::string& token, const std::string& name);
     void forgetToken(const std::string& token);
-    ServicesReply call(const char* method, const std::string& path, const std::string& token,
-                       const std::string& body = {}, const std::string& ifMatch = {},
-                       const std::string& contentType = "application/json");
-    // Worker: one pass over the queue; false when it stopped at a report the server did not answer.
-    bool drainReports();
-    void upload();
-    // Worker: fetches the cloud's copy and settles it against the device's.
-    void checkCloud();
+    void drainReports(Done done);
+    void reportsAnswered(uint64_t seq, bool ok);
+    void upload(Done done);
+    void checkCloud(Done done);
     void saveCloudState();
     void loadBoards();
     void saveBoards();
+    void retryLater();
 
     plat::World& world_;
     const std::string serverUrl_;
+    std::unique_ptr<ServicesTransport> transport_;
     std::function<void(const std::string&)> showBoard_;
-    std::atomic<bool> debugLog_{false};   // read by the worker
+    bool debugLog_ = false;
+    bool started_ = false;
+    std::string dataDir_;
 
-    // Main thread only.
     bool signedIn_ = false;
     std::string name_;
-    std::map<uint64_t, std::vector<std::function<void(bool)>>> reportCallbacks_;
-    std::function<void(plat::CloudConflict)> onConflict_;
-    std::function<void()> onReplaced_;
-    std::atomic<bool> started_{false};
-
-    // Shared with the worker, under m_.
-    mutable std::mutex m_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::string dataDir_;
     std::string token_;
-    std::deque<std::function<void()>> jobs_;
-    bool busy_ = false;
-    bool stop_ = false;
     std::unique_ptr<ReportQueue> queue_;
+    std::map<uint64_t, std::vector<std::function<void(bool)>>> reportCallbacks_;
+    std::deque<Job> jobs_;
+    bool busy_ = false;
     Clock::time_point retryAt_{};
     std::chrono::seconds retryDelay_{kFirstRetry};
     bool uploadWanted_ = false;
+    bool leaving_ = false;            // the next upload may outlive the page
     Clock::time_point uploadAt_{};
     std::chrono::seconds uploadDelay_{kFirstRetry};
-    int64_t generation_ = 0;          // of the last cloud save this device knows; 0: none
-    std::string uploadedHash_;        // SHA-256 of the archive last up (or taken from the cloud)
+    int64_t generation_ = 0;
+    std::string uploadedHash_;
     bool conflictPending_ = false;
     std::vector<state::ArchiveFile> pendingCloud_;
     int64_t pendingGeneration_ = 0;
-
-    // Worker only.
-    std::unique_ptr<ServicesConnection> connection_;
-    std::map<std::string, plat::Board> boards_;   // "BOARD|all", "BOARD|week"
+    std::map<std::string, plat::Board> boards_;
     bool boardsLoaded_ = false;
-
-    std::mutex gateMutex_;
-    bool gateOpen_ = true;
-
-    std::thread worker_;
+    std::function<void(plat::CloudConflict)> onConflict_;
+    std::function<void()> onReplaced_;
 };

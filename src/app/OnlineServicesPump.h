@@ -1,8 +1,10 @@
 #pragma once
-// The online game-services client's foothold in the world: an object kept across loads that
-// tells the client when the game ends (the last cloud save goes up, waited for a few seconds)
-// and, when the world itself goes, closes the client's way into the world's event queue, so the
-// worker never posts into a queue that is gone.
+// The online client's foothold in the world: an object kept across loads that gives the client
+// a turn every frame (a waiting report's next try, a cloud save that is due), also while a
+// screen over the game suspends it; that tells the client when the game goes to the background
+// or ends (the last cloud save goes up; the desktop waits a few seconds for it); and, when the
+// world itself goes, closes the client's way into the world's event queue, so no answer is
+// posted into a queue that is gone.
 #include "platform/Component.h"
 
 #include <memory>
