@@ -80,6 +80,8 @@ void MainGameManager::settleServing(int cats) {
     p.stage = curStage;
     p.catNum = counter::saturatingSum(curCatNum, cats);
     p.maxCatNum = totalCatNum;
+    // A point worth keeping in the cloud, when the account has one.
+    if (plat::OnlineAccount* account = world().services().gameServices().online()) account->profileSettled();
 }
 
 void MainGameManager::saveStageStart(int stage) {

@@ -3,6 +3,7 @@
 // reward pop-up, the banner on the game-over dialog, the leaderboard and the achievements.
 #include "scenes/DrawingOrders.h"
 #include "scenes/GameSceneContext.h"
+#include "scenes/OnlineScreens.h"
 #include "scenes/ShellDump.h"
 #include "scenes/SceneBuild.h"
 
@@ -170,6 +171,7 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
                   [b = box.ref()] { plat::setShown(b, true); });
 
     buildProfileButtons(ctx, panel);
+    buildDeviceLink(ctx, popup, panel);
 
     popup.setActive(false);
     holdPlayWhileShown(ctx, popup, {gm.couponCloseButton.get(), &optionClose});
