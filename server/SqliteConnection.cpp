@@ -14,10 +14,25 @@ std::string sqliteText(std::string_view sql) {
     return out;
 }
 
+// SQLite keeps allocation statistics behind one process-wide mutex that every allocation and
+// free takes; with a connection per request thread, the threads spend more time queueing for
+// that mutex (and in the kernel, waking each other) than in SQL. Nothing here reads those
+// statistics, so they are switched off before SQLite starts. It is a process-wide setting and
+// can only be made before the library initialises; if something else started SQLite first,
+// the call is refused and everything still works, only slower.
+void configureSqliteOnce() {
+    static const bool done = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)done;
+}
+
 }  // namespace
 
 SqliteConnection::SqliteConnection(const std::string& path, std::shared_ptr<std::mutex> writeLock)
     : writeLock_(std::move(writeLock)), writing_(*writeLock_, std::defer_lock) {
+    configureSqliteOnce();
     const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                    nullptr);
     if (rc != SQLITE_OK) {

@@ -6,6 +6,9 @@
 //   build/default/server/services_bench [--seconds 60] [--players 1000] [--accounts 1000000]
 //                                       [--engines sqlite,postgresql] [--connections 48]
 #include <CLI/CLI.hpp>
+#include <dirent.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +19,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "../../tests/server/ServicesHarness.h"
@@ -109,6 +113,49 @@ int64_t peakKb(pid_t pid) {
     return -1;
 }
 
+// CPU time (user + system, seconds) a process has used so far; with `children`, also that of its
+// direct children (a PostgreSQL cluster's backends are the postmaster's children).
+double cpuSeconds(pid_t pid, bool children = false) {
+    const auto ofStat = [](const std::string& path, pid_t* parent) {
+        std::ifstream in(path);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const auto close = text.rfind(')');   // the command name may hold spaces
+        if (close == std::string::npos) return 0.0;
+        std::istringstream rest(text.substr(close + 2));
+        std::string state;
+        long long ppid = 0, skip = 0, utime = 0, stime = 0;
+        rest >> state >> ppid;
+        for (int i = 0; i < 9; ++i) rest >> skip;
+        rest >> utime >> stime;
+        if (parent) *parent = static_cast<pid_t>(ppid);
+        return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    };
+    double total = ofStat("/proc/" + std::to_string(pid) + "/stat", nullptr);
+    if (!children) return total;
+    if (DIR* d = opendir("/proc")) {
+        while (const dirent* e = readdir(d)) {
+            if (e->d_name[0] < '1' || e->d_name[0] > '9') continue;
+            pid_t parent = 0;
+            const double t = ofStat(std::string("/proc/") + e->d_name + "/stat", &parent);
+            if (parent == pid) total += t;
+        }
+        closedir(d);
+    }
+    return total;
+}
+
+double ownCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double loadAverage() {
+    double l[1] = {0};
+    return getloadavg(l, 1) == 1 ? l[0] : -1;
+}
+
 struct Sim {
     std::string token;
     int64_t generation = 0;
@@ -146,6 +193,8 @@ void runEngine(const std::string& engine, int seconds, int players, int64_t acco
 
     svtest::Server server(db, {"--threads", std::to_string(connections + 8), "--address-rate", "0", "--account-rate", "0",
                                "--signup-rate", "0"});
+    std::printf("   server pid %d\n", static_cast<int>(server.pid()));   // for a profiler to attach to
+    std::fflush(stdout);
     std::vector<Sim> sims(static_cast<size_t>(players));
     std::vector<std::string> saves;
     for (int i = 0; i < 8; ++i) saves.push_back(svtest::saveArchive(100 * i, i, i));
@@ -157,6 +206,9 @@ void runEngine(const std::string& engine, int seconds, int players, int64_t acco
         if (!ok) ++s.failures[name];
     };
     std::atomic<bool> stop{false};
+    const pid_t dbPid = pg ? pg->postmasterPid() : -1;
+    const double serverCpu0 = cpuSeconds(server.pid()), dbCpu0 = dbPid > 0 ? cpuSeconds(dbPid, true) : 0,
+                 ownCpu0 = ownCpuSeconds(), load0 = loadAverage();
     std::vector<Samples> perWorker(static_cast<size_t>(connections));
     std::vector<std::thread> workers;
     const auto start = Clock::now();
@@ -210,6 +262,9 @@ void runEngine(const std::string& engine, int seconds, int players, int64_t acco
     stop = true;
     for (auto& t : workers) t.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const double serverCpu = cpuSeconds(server.pid()) - serverCpu0,
+                 dbCpu = dbPid > 0 ? cpuSeconds(dbPid, true) - dbCpu0 : 0, ownCpu = ownCpuSeconds() - ownCpu0,
+                 load1 = loadAverage();
     Samples all;
     for (const Samples& s : perWorker) all.merge(s);
 
@@ -243,6 +298,18 @@ void runEngine(const std::string& engine, int seconds, int players, int64_t acco
         static_cast<double>(all.ms["GET top 50"].size() + all.ms["GET around-me"].size()) / elapsed;
     std::printf("   board reads %.0f/s, submissions %.0f/s, server peak memory %.1f MB\n", reads,
                 static_cast<double>(all.ms["POST scores"].size()) / elapsed, static_cast<double>(peak) / 1024.0);
+    // Where the machine's time went during the load: what the server, the database's own
+    // processes and this generator used, per request, beside the machine's load average (other
+    // work on a shared machine takes its share of the cores too).
+    size_t requests = 0;
+    for (const auto& [name, v] : all.ms)
+        if (name.rfind("quiet", 0) != 0) requests += v.size();
+    const double perRequest = requests ? 1e6 / static_cast<double>(requests) : 0;
+    std::printf("   CPU under load: server %.1f s (%.0f us/request, %.1f cores)", serverCpu, serverCpu * perRequest,
+                serverCpu / elapsed);
+    if (dbPid > 0) std::printf(", PostgreSQL %.1f s (%.0f us/request)", dbCpu, dbCpu * perRequest);
+    std::printf(", generator %.1f s (%.0f us/request); load average %.1f -> %.1f on %ld cores\n", ownCpu,
+                ownCpu * perRequest, load0, load1, sysconf(_SC_NPROCESSORS_ONLN));
     std::fflush(stdout);
 }
 
