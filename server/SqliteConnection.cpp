@@ -23,6 +23,7 @@ std::string sqliteText(std::string_view sql) {
 void configureSqliteOnce() {
     static const bool done = [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, -2000);
         return true;
     }();
     (void)done;

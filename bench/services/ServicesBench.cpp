@@ -165,11 +165,21 @@ struct Sim {
 void runEngine(const std::string& engine, int seconds, int players, int64_t accounts, int connections) {
     std::unique_ptr<svtest::Postgres> pg;
     std::string db;
+    // The SQLite folder goes when the run ends (after the server, which is made later and so
+    // stopped first): a million-entry board is a few hundred MB of /tmp.
+    struct RemovedAtEnd {
+        std::filesystem::path dir;
+        ~RemovedAtEnd() {
+            std::error_code ec;
+            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        }
+    } folder;
     if (engine == "postgresql") {
         pg = std::make_unique<svtest::Postgres>();
         db = pg->newDatabase();
     } else {
-        db = "sqlite:" + (svtest::tempFolder("bench") / "services.db").string();
+        folder.dir = svtest::tempFolder("bench");
+        db = "sqlite:" + (folder.dir / "services.db").string();
     }
     std::printf("\n== %s: seeding %lld board entries ...\n", engine.c_str(), static_cast<long long>(accounts));
     std::fflush(stdout);
@@ -282,6 +292,12 @@ void runEngine(const std::string& engine, int seconds, int players, int64_t acco
         }
     }
     const int64_t peak = peakKb(server.pid());
+    if (!pg) {
+        std::error_code ec;
+        std::printf("   SQLite file %.0f MB, its write-ahead log %.0f MB\n",
+                    static_cast<double>(std::filesystem::file_size(db.substr(7), ec)) / 1e6,
+                    static_cast<double>(std::filesystem::file_size(db.substr(7) + "-wal", ec)) / 1e6);
+    }
 
     std::printf("   %d players on %d connections for %.1f s, %lld accounts on the board\n", players, connections, elapsed,
                 static_cast<long long>(accounts));
