@@ -5,6 +5,7 @@
 // the rank lookups' latency on the full board, and the server's peak memory. Stops by itself.
 //   build/default/server/services_bench [--seconds 60] [--players 1000] [--accounts 1000000]
 //                                       [--engines sqlite,postgresql] [--connections 48]
+//                                       [--server-arg=--db-connections=16 ...]
 #include <CLI/CLI.hpp>
 #include <dirent.h>
 #include <sys/resource.h>
@@ -84,9 +85,11 @@ void seed(services::ConnectionPool& pool, int64_t accounts) {
     if (c->dialect() == services::Dialect::Postgres)
         c->query("SELECT setval('accounts_id_seq', (SELECT MAX(id) FROM accounts))", {});
     c->commit();
-    c->begin(true);
-    c->query("ANALYZE", {});
-    c->commit();
+    // As after any bulk load: statistics for the planner, and on PostgreSQL the visibility map
+    // that lets a count over the board's index skip the table (autovacuum would get there by
+    // itself on a server that has run for a while; the benchmark should not measure a database
+    // minutes old). VACUUM runs outside a transaction.
+    c->query(c->dialect() == services::Dialect::Postgres ? "VACUUM ANALYZE" : "ANALYZE", {});
 }
 
 struct Samples {
@@ -162,7 +165,8 @@ struct Sim {
     int round = 0;
 };
 
-void runEngine(const std::string& engine, int seconds, int players, int64_t accounts, int connections) {
+void runEngine(const std::string& engine, int seconds, int players, int64_t accounts, int connections,
+               const std::vector<std::string>& serverArgs) {
     std::unique_ptr<svtest::Postgres> pg;
     std::string db;
     // The SQLite folder goes when the run ends (after the server, which is made later and so
@@ -201,8 +205,10 @@ void runEngine(const std::string& engine, int seconds, int players, int64_t acco
     }
     std::printf("   seeded in %.1f s\n", std::chrono::duration<double>(Clock::now() - seedStart).count());
 
-    svtest::Server server(db, {"--threads", std::to_string(connections + 8), "--address-rate", "0", "--account-rate", "0",
-                               "--signup-rate", "0"});
+    std::vector<std::string> args = {"--threads", std::to_string(connections + 8), "--address-rate", "0",
+                                     "--account-rate", "0", "--signup-rate", "0"};
+    args.insert(args.end(), serverArgs.begin(), serverArgs.end());
+    svtest::Server server(db, args);
     std::printf("   server pid %d\n", static_cast<int>(server.pid()));   // for a profiler to attach to
     std::fflush(stdout);
     std::vector<Sim> sims(static_cast<size_t>(players));
@@ -281,6 +287,7 @@ void runEngine(const std::string& engine, int seconds, int players, int64_t acco
     // "My rank" on the full board with the server otherwise quiet: one client, in turn.
     {
         auto c = server.client();
+        c.set_keep_alive(true);   // as the game keeps its connection; else each ask is a new one
         std::mt19937_64 rng(3);
         Samples& s = all;
         for (int i = 0; i < 3000; ++i) {
@@ -341,7 +348,9 @@ int main(int argc, char** argv) {
     app.add_option("--accounts", accounts)->capture_default_str();
     app.add_option("--connections", connections)->capture_default_str();
     app.add_option("--engines", engines)->delimiter(',')->capture_default_str();
+    std::vector<std::string> serverArgs;
+    app.add_option("--server-arg", serverArgs, "one more argument for the server (repeatable), e.g. --server-arg=--db-connections=8");
     CLI11_PARSE(app, argc, argv);
-    for (const std::string& e : engines) runEngine(e, seconds, players, accounts, connections);
+    for (const std::string& e : engines) runEngine(e, seconds, players, accounts, connections, serverArgs);
     return 0;
 }
