@@ -129,6 +129,30 @@ TEST_P(StorageTest, TheIndexRangesInSqlAreTheArithmeticsRanges) {
         }
 }
 
+// A database made by the first schema, with a board in it, is brought up to date at start and
+// its board reads as before.
+TEST_P(StorageTest, AFirstSchemaDatabaseIsMigratedWithItsBoard) {
+    const int64_t a = newAccount(1), b = newAccount(2);
+    storage_->submitScore("b", a, 70, kMonday + 10);
+    storage_->submitScore("b", b, 90, kMonday + 20);
+    {
+        // Back to the first schema's board index and version.
+        auto c = pool_->borrow();
+        c->begin(true);
+        c->query("DROP INDEX scores_board", {});
+        c->query("CREATE INDEX scores_order ON scores (board, period, score DESC, tie)", {});
+        c->query("UPDATE schema_version SET version = 1", {});
+        c->commit();
+    }
+    EXPECT_EQ(migrate(*pool_), 1);
+    EXPECT_EQ(migrate(*pool_), schemaVersion());
+    const std::vector<BoardEntry> top = storage_->top("b", Period::All, 10, kMonday + 30);
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[0].account, b);
+    EXPECT_EQ(top[1].account, a);
+    EXPECT_EQ(storage_->around("b", Period::All, a, kMonday + 30)->me.rank, 2);
+}
+
 TEST_P(StorageTest, AWeekStartsOnMondayInSeoul) {
     const int64_t a = newAccount(1), b = newAccount(2);
     storage_->submitScore("b", a, 50, kMonday - 1);   // Sunday 23:59:59 in Seoul
