@@ -105,16 +105,16 @@ void frameIn(benchmark::State& st, Reach reach, int frames) {
 
 // The enhancement panel open over a serving (play held).
 bool reachPanelOpen(bench::PlaySession& s) {
-    return s.waitForServing() && s.tap(s.menus().IntemsionButton.get()) && s.menus().IntemsionPopup &&
-           s.menus().IntemsionPopup->activeInHierarchy();
+    return s.waitForServing() && s.tap(s.menus().enhancementButton.get()) && s.menus().enhancementPopup &&
+           s.menus().enhancementPopup->activeInHierarchy();
 }
 
 // The game-over dialog up after the last heart went, and held there.
 bool reachGameOver(bench::PlaySession& s) {
     if (!s.waitForServing()) return false;
-    s.control().GameOver();
+    s.control().showGameOver();
     s.backend.runFrames(2);
-    return s.control().GameOverPopup && s.control().GameOverPopup->activeInHierarchy();
+    return s.control().gameOverDialog.popup && s.control().gameOverDialog.popup->activeInHierarchy();
 }
 
 // The last cat of stage 1 served: the frames that follow are its walk-out, the next stage's
@@ -236,7 +236,7 @@ bool scriptedHour(bench::PlaySession& s) {
             if (!s.waitForServing() || !s.serve()) return false;
         if (!s.waitForServing()) return false;
 
-        if (!s.tap(s.menus().IntemsionButton.get())) return false;
+        if (!s.tap(s.menus().enhancementButton.get())) return false;
         s.backend.runSeconds(20.0);
         if (!s.tap("IntemsionPopup/PanelCloseButton")) return false;
 
@@ -247,12 +247,12 @@ bool scriptedHour(bench::PlaySession& s) {
         Player& p = PlayerData::getPlayer();
         p.Gold += MainGameManager::kContinueGold;
         p.Dia += MainGameManager::kContinueDia;
-        s.control().GameOver();
+        s.control().showGameOver();
         s.backend.runSeconds(120.0);
-        if (!s.tap(s.control().AdButton.get())) return false;
+        if (!s.tap(s.control().gameOverDialog.continueButton.get())) return false;
     }
     if (!s.waitForServing()) return false;
-    s.control().GameOver();
+    s.control().showGameOver();
     s.backend.runSeconds(std::max(0.0, kHour - (gameTime() - t0)));
     return true;
 }

@@ -92,7 +92,7 @@ public:
     // Frames until a serving takes taps (its lead-in over); false if none came in 20 s.
     bool waitForServing() {
         for (int i = 0; i < 60 * 20; ++i) {
-            if (control().curGame != 0 && control().chuhrFlag) {
+            if (control().servedCan() != 0 && control().treatWindowOpen()) {
                 backend.runSeconds(0.6);
                 return true;
             }
@@ -103,10 +103,10 @@ public:
 
     // Opens the can of the serving under way with its gesture; false on a driver error.
     bool serve() {
-        if (control().curGame == 0) return false;
+        if (control().servedCan() == 0) return false;
         const plat::Bar* bar = control().bar();
         const int pinataTaps = bar ? static_cast<int>(bar->maxValue()) : 0;
-        const std::vector<std::string> c = testplay::canGestureCommands(control().curGame, pinataTaps);
+        const std::vector<std::string> c = testplay::canGestureCommands(control().servedCan(), pinataTaps);
         if (c.empty()) return false;
         std::ostringstream sink;
         std::string error;

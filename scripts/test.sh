@@ -8,6 +8,10 @@ cd "$root"
 bash scripts/install-deps.sh
 jobs="$(nproc 2>/dev/null || echo 2)"
 
+# The folder order of cmake/layers.txt: no include runs upward (the per-folder libraries hold
+# the same order at link time).
+python3 scripts/check-layers.py
+
 cmake -S . -B build/default -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCATCOUNTER_WERROR=ON
 cmake --build build/default -j"$jobs"
 (cd build/default && ctest --output-on-failure -j"$jobs")

@@ -52,10 +52,14 @@ const GameAudio = (() => {
       else this.ctx.resume();
     }
 
+    // A clip's PCM. A tune may come after its source was told to play it: it starts now.
     clip(id, int16, rate) {
       const data = new Float32Array(int16.length);
       for (let i = 0; i < int16.length; i++) data[i] = int16[i] / 32768;
       this.pcm.set(id, { data, rate });
+      if (!this.unlocked) return;
+      for (const [sid, s] of this.sources)
+        if (s.wanted && s.wanted.clip === id && !s.own) this.startVoice(sid, s, id, s.volume, s.wanted.loop, true);
     }
 
     buffer(id) {

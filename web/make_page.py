@@ -2,9 +2,10 @@
 """Makes the page of the browser build around the program that emscripten linked.
 
 In the build folder: the page's files from web/, a subset of Nanum Gothic (regular and bold) with
-every character the game can show, the icons drawn from the game's art, build.json (the sizes
+every character the game can show and a far smaller one with the title screen's, the icons drawn from the game's art, build.json (the sizes
 the progress bar counts) and sw.js with the list of every file and a hash of them all, so that a
-new build is a new offline copy.
+new build is a new offline copy. Beside each compressible file, NAME.br: the same bytes with
+brotli at its best, which web/serve.py sends to browsers that take it.
 """
 import argparse
 import hashlib
@@ -19,6 +20,7 @@ PAGE = ['index.html', 'app.js', 'painter.js', 'audio.js', 'storage.js', 'manifes
 PROGRAM = ['catcounter.js', 'catcounter.wasm', 'catcounter.data']
 FONT_DIR = '/usr/share/fonts/truetype/nanum'
 FONTS = {'NanumGothic.woff2': 'NanumGothic.ttf', 'NanumGothicBold.woff2': 'NanumGothicBold.ttf'}
+TITLE_FONTS = {'NanumGothicTitle.woff2': 'NanumGothic.ttf', 'NanumGothicBoldTitle.woff2': 'NanumGothicBold.ttf'}
 ICON_ART = 'assets/Images/Cat/Portrait/cat0.svg'
 
 
@@ -40,21 +42,63 @@ def game_characters(source):
     return ''.join(sorted(chars))
 
 
+def title_characters(source):
+    """What the title screen and the loading screen show: printable ASCII and the Korean of the
+    title scene's texts and of the page's loading line. The page draws the title with a font of
+    just these (a few kilobytes) and fetches the whole font once the title is up."""
+    chars = set(chr(c) for c in range(0x20, 0x7f))
+    chars.update('…%')
+    title = None
+    for root, _, files in os.walk(os.path.join(source, 'src')):
+        if 'TitleScene.cpp' in files:
+            title = os.path.join(root, 'TitleScene.cpp')
+    if not title:
+        sys.exit('make_page: the title scene (TitleScene.cpp) is not under src/')
+    with open(title, encoding='utf-8') as fh:
+        for literal in re.findall(r'"((?:[^"\\]|\\.)*)"', fh.read()):
+            chars.update(c for c in literal if ord(c) >= 0x80 and c.isprintable())
+    chars.update('고양이 캔 카운터불러오는 중')
+    return ''.join(sorted(chars))
+
+
+def unicode_range(text):
+    """CSS unicode-range of the characters, as runs."""
+    codes = sorted(set(ord(c) for c in text))
+    runs, start, prev = [], None, None
+    for c in codes:
+        if start is None:
+            start = prev = c
+        elif c == prev + 1:
+            prev = c
+        else:
+            runs.append((start, prev))
+            start = prev = c
+    if start is not None:
+        runs.append((start, prev))
+    return ', '.join('U+%X' % a if a == b else 'U+%X-%X' % (a, b) for a, b in runs)
+
+
+def subset(src, text, dest):
+    subprocess.run([sys.executable, '-m', 'fontTools.subset', src, '--text=' + text, '--flavor=woff2',
+                    '--layout-features=*', '--drop-tables+=TSI0,TSI1,TSI2,TSI3,TSI5', '--output-file=' + dest], check=True)
+
+
 def make_fonts(source, out):
-    text = game_characters(source)
+    text, title = game_characters(source), title_characters(source)
     stamp = os.path.join(out, 'fonts.chars')
-    if all(os.path.exists(os.path.join(out, w)) for w in FONTS) and os.path.exists(stamp):
+    wanted = list(FONTS) + list(TITLE_FONTS)
+    if all(os.path.exists(os.path.join(out, w)) for w in wanted) and os.path.exists(stamp):
         with open(stamp, encoding='utf-8') as fh:
-            if fh.read() == text:
-                return
-    for woff, ttf in FONTS.items():
+            if fh.read() == text + '\0' + title:
+                return title
+    for woff, ttf in list(FONTS.items()) + list(TITLE_FONTS.items()):
         src = os.path.join(FONT_DIR, ttf)
         if not os.path.exists(src):
             sys.exit('make_page: %s is missing (Debian package fonts-nanum)' % src)
-        subprocess.run([sys.executable, '-m', 'fontTools.subset', src, '--text=' + text, '--flavor=woff2',
-                        '--layout-features=*', '--drop-tables+=TSI0,TSI1,TSI2,TSI3,TSI5', '--output-file=' + os.path.join(out, woff)], check=True)
+        subset(src, title if woff in TITLE_FONTS else text, os.path.join(out, woff))
     with open(stamp, 'w', encoding='utf-8') as fh:
-        fh.write(text)
+        fh.write(text + '\0' + title)
+    return title
 
 
 def make_icons(source, out):
@@ -79,6 +123,27 @@ def make_icons(source, out):
         os.remove(tmp)
 
 
+# The kinds web/serve.py compresses.
+COMPRESSIBLE = ('.html', '.js', '.wasm', '.data', '.json', '.webmanifest', '.svg')
+
+
+def precompress(out, names):
+    import brotli   # Debian's python3-brotli (the woff2 fonts need it too)
+    for name in names:
+        path = os.path.join(out, name)
+        if not name.endswith(COMPRESSIBLE) or not os.path.isfile(path):
+            continue
+        br = path + '.br'
+        if os.path.exists(br) and os.path.getmtime(br) >= os.path.getmtime(path):
+            continue
+        with open(path, 'rb') as fh:
+            data = fh.read()
+        mode = brotli.MODE_TEXT if name.endswith(('.html', '.js', '.json', '.webmanifest', '.svg')) else brotli.MODE_GENERIC
+        with open(br + '.tmp', 'wb') as fh:
+            fh.write(brotli.compress(data, quality=11, mode=mode))
+        os.replace(br + '.tmp', br)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--source', required=True)
@@ -88,13 +153,18 @@ def main():
     web = os.path.join(a.source, 'web')
     for f in PAGE:
         shutil.copyfile(os.path.join(web, f), os.path.join(a.out, f))
-    make_fonts(a.source, a.out)
+    title = make_fonts(a.source, a.out)
+    index = os.path.join(a.out, 'index.html')
+    with open(index, encoding='utf-8') as fh:
+        html = fh.read()
+    with open(index, 'w', encoding='utf-8') as fh:
+        fh.write(html.replace('@TITLE_RANGE@', unicode_range(title)))
     make_icons(a.source, a.out)
     for f in PROGRAM:
         if not os.path.exists(os.path.join(a.out, f)):
             sys.exit('make_page: %s was not built' % f)
     sizes = {f: os.path.getsize(os.path.join(a.out, f)) for f in PROGRAM}
-    files = PAGE + PROGRAM + list(FONTS) + ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png']
+    files = PAGE + PROGRAM + list(FONTS) + list(TITLE_FONTS) + ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png']
     digest = hashlib.sha256()
     for f in files:
         with open(os.path.join(a.out, f), 'rb') as fh:
@@ -108,6 +178,7 @@ def main():
     sw = sw.replace('@BUILD@', build).replace('@FILES@', json.dumps(['./'] + files + ['build.json']))
     with open(os.path.join(a.out, 'sw.js'), 'w', encoding='utf-8') as fh:
         fh.write(sw)
+    precompress(a.out, files + ['sw.js', 'build.json'])
 
 
 if __name__ == '__main__':

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Serves the browser build (scripts/web.sh): the build folder over HTTP, compressed with gzip
-for browsers that take it, with the types the page needs (application/wasm above all) and
-no-cache with an ETag, so the browser and the service worker always see a new build and fetch
-nothing twice. No cross-origin-isolation headers are
+"""Serves the browser build (scripts/web.sh): the build folder over HTTP, compressed for
+browsers that take it (brotli from the NAME.br files the build wrote beside the page's files,
+else gzip made here), with the types the page needs (application/wasm above all, so the
+program compiles as it streams in) and no-cache with an ETag, so the browser and the service
+worker always see a new build and fetch nothing twice. No cross-origin-isolation headers are
 needed: the build uses no threads.
 
   serve.py --dir build/web [--host 127.0.0.1] [--port 8080]
@@ -40,20 +41,44 @@ class Handler(http.server.BaseHTTPRequestHandler):
             sys.stderr.write('serve: %s %s %d %d\n' % (self.command, self.path, status, sent))
             sys.stderr.flush()
 
-    def body(self, path, gz):
+    def body(self, path, coding):
+        """The file's bytes in the coding ('br', 'gzip' or None) and its ETag (one per coding)."""
         st = os.stat(path)
-        key = (path, st.st_mtime_ns, st.st_size, gz)
+        key = (path, st.st_mtime_ns, st.st_size, coding)
         with self.lock:
             if key in self.cache:
                 return self.cache[key]
         with open(path, 'rb') as fh:
             data = fh.read()
-        tag = '"%s"' % hashlib.sha256(data).hexdigest()[:20]
-        if gz:
+        tag = hashlib.sha256(data).hexdigest()[:20]
+        if coding == 'br':
+            with open(path + '.br', 'rb') as fh:
+                data = fh.read()
+        elif coding == 'gzip':
             data = gzip.compress(data, 9, mtime=0)
+        tag = '"%s%s"' % (tag, '-' + coding if coding else '')
         with self.lock:
             self.cache[key] = (data, tag)
         return data, tag
+
+    def coding(self, full, ext):
+        """The best coding the browser takes for this file: brotli when the build made it (and
+        after the file itself), else gzip for the compressible kinds, else none."""
+        if ext not in COMPRESS:
+            return None
+        accepted = set()
+        for part in self.headers.get('Accept-Encoding', '').split(','):
+            name, _, params = part.strip().partition(';')
+            if params.replace(' ', '') in ('q=0', 'q=0.0', 'q=0.00', 'q=0.000'):
+                continue
+            accepted.add(name.strip().lower())
+        if 'br' in accepted:
+            try:
+                if os.stat(full + '.br').st_mtime_ns >= os.stat(full).st_mtime_ns:
+                    return 'br'
+            except OSError:
+                pass
+        return 'gzip' if 'gzip' in accepted else None
 
     def page_files(self):
         """The files of the page (build.json lists them); nothing else of the build folder is served."""
@@ -92,8 +117,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.log_sent(404, 0)
             return
         ext = os.path.splitext(full)[1]
-        gz = ext in COMPRESS and 'gzip' in self.headers.get('Accept-Encoding', '')
-        data, tag = self.body(full, gz)
+        coding = self.coding(full, ext)
+        data, tag = self.body(full, coding)
         if self.headers.get('If-None-Match') == tag:
             # Unchanged since the browser's copy (the service worker's install asks this way).
             self.send_response(304)
@@ -106,8 +131,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header('Content-Type', TYPES.get(ext, 'application/octet-stream'))
         self.send_header('Content-Length', str(len(data)))
         self.send_header('Cache-Control', 'no-cache')
-        if gz:
-            self.send_header('Content-Encoding', 'gzip')
+        if coding:
+            self.send_header('Content-Encoding', coding)
         self.send_header('ETag', tag)
         self.send_header('Vary', 'Accept-Encoding')
         self.send_header('X-Content-Type-Options', 'nosniff')

@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "platform/CommandLineRules.h"
-#include "platform/sdl/DesktopOptions.h"
+#include "platform/DesktopOptions.h"
 #include "scenes/Scenes.h"
 
 #include <CLI/CLI.hpp>

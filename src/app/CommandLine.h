@@ -3,7 +3,7 @@
 //   catcounter --headless [--data-dir DIR] [--seed N] [--scene NAME] [--assets DIR] --script FILE
 //   catcounter [--data-dir DIR] [--seed N] [--scene NAME] [--assets DIR] [window options]
 // One parser (the CLI11 library) knows every option, the window's included (declared in
-// src/platform/sdl/DesktopOptions.cpp), so --help lists them all and an unknown option or a
+// src/platform/DesktopOptions.cpp), so --help lists them all and an unknown option or a
 // missing value is refused before anything starts.
 #include <cstdint>
 #include <optional>

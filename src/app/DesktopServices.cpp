@@ -4,6 +4,10 @@
 #include "app/DesktopGameServices.h"
 #include "app/DesktopPermissions.h"
 #include "app/Settings.h"
+#if !defined(__EMSCRIPTEN__)
+#include "app/OnlineGameServices.h"
+#endif
+#include "scenes/OnlineScreens.h"
 
 #include "platform/World.h"
 
@@ -13,5 +17,13 @@ void installDesktopServices(plat::World& world) {
     const DesktopServiceSettings& s = Settings::desktopServices();
     world.services().setPermissions(std::make_shared<DesktopPermissions>(world.events()));
     world.services().setAds(std::make_shared<DesktopAds>(world, s));
+#if !defined(__EMSCRIPTEN__)
+    // With a services server set, the account lives there and the board is the game's own screen.
+    if (!s.gameServicesServer.empty()) {
+        world.services().setGameServices(std::make_shared<OnlineGameServices>(
+            world, s.gameServicesServer, [&world](const std::string& board) { openBoardScreen(world, board); }));
+        return;
+    }
+#endif
     world.services().setGameServices(std::make_shared<DesktopGameServices>(world, s));
 }

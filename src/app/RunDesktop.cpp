@@ -11,7 +11,7 @@
 #include "platform/World.h"
 #include "platform/headless/Driver.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/sdl/DesktopOptions.h"
+#include "platform/DesktopOptions.h"
 #include "platform/sdl/FrameStats.h"
 #include "platform/sdl/InputRecorder.h"
 #include "platform/sdl/PictureCache.h"

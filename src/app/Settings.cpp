@@ -27,6 +27,7 @@ enum class Kind {
     Id,        // an identifier: printable, no spaces, secret
     Seconds,   // a positive number of seconds
     Flag,      // true/false
+    Url,       // http:// or https://, a host, an optional port; empty for none
 };
 
 struct Entry {
@@ -58,6 +59,8 @@ const std::vector<Entry>& entries() {
         text("game_services", "achievement_id", Kind::Id, &GameSettings::achievementId),
         text("game_services", "achievement_2_id", Kind::Id, &GameSettings::achievement2Id),
         {"game_services", "sign_in_fails", Kind::Flag, {}, {}, [](Settings& s, bool v) { s.desktop.signInFails = v; }},
+        {"game_services", "server", Kind::Url,
+         [](Settings& s, const std::string& v) { s.desktop.gameServicesServer = v; }, {}, {}},
     };
     return table;
 }
@@ -120,6 +123,34 @@ bool parseSeconds(const std::string& v, float& out) {
     return true;
 }
 
+// A server's base URL: the scheme, a host of letters, digits, '.', '-' (or an IPv6 literal in
+// brackets), an optional port, an optional trailing '/'. Nothing else: no user, path or query,
+// which a base URL never needs and which would change where the game's requests go.
+bool validUrl(const std::string& v) {
+    std::string rest;
+    if (v.rfind("http://", 0) == 0) rest = v.substr(7);
+    else if (v.rfind("https://", 0) == 0) rest = v.substr(8);
+    else return false;
+    if (!rest.empty() && rest.back() == '/') rest.pop_back();
+    size_t i = 0;
+    if (!rest.empty() && rest[0] == '[') {
+        const size_t close = rest.find(']');
+        if (close == std::string::npos || close < 3) return false;
+        for (size_t k = 1; k < close; ++k)
+            if (!std::isxdigit(static_cast<unsigned char>(rest[k])) && rest[k] != ':') return false;
+        i = close + 1;
+    } else {
+        while (i < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[i])) || rest[i] == '.' || rest[i] == '-')) ++i;
+        if (i == 0) return false;
+    }
+    if (i == rest.size()) return true;
+    if (rest[i] != ':' || i + 1 == rest.size() || rest.size() - i - 1 > 5) return false;
+    for (size_t k = i + 1; k < rest.size(); ++k)
+        if (!std::isdigit(static_cast<unsigned char>(rest[k]))) return false;
+    const long port = std::strtol(rest.c_str() + i + 1, nullptr, 10);
+    return port >= 1 && port <= 65535;
+}
+
 bool parseFlag(const std::string& v, bool& out) {
     const std::string l = lower(v);
     if (l == "true" || l == "yes" || l == "on" || l == "1") { out = true; return true; }
@@ -151,6 +182,11 @@ void applyValue(Settings& s, const Entry& e, const std::string& value, const std
         case Kind::Id:
             if (validId(value)) e.setText(s, value);
             else plat::logWarning("settings: " + where + ": " + name + " must be 1 to 256 printable characters without spaces; the previous value is kept");
+            return;
+        case Kind::Url:
+            if (value.empty() || (value.size() <= kMaxValueLength && validUrl(value))) e.setText(s, value);
+            else plat::logWarning("settings: " + where + ": " + name + " must be http://HOST[:PORT] or https://HOST[:PORT], not \"" +
+                                  value.substr(0, 60) + "\"; the previous value is kept");
             return;
         case Kind::Seconds: {
             float f = 0.f;

@@ -16,6 +16,9 @@ struct DesktopServiceSettings {
     bool adsFailToLoad = false;   // the rewarded video never loads (tries the game's failure path)
     float adVideoSeconds = 5.f;   // how long the stand-in video plays before it pays
     bool signInFails = false;     // the local game-services account refuses every sign-in
+    // The services server's base URL (http://host:port or https://host); empty: the local
+    // stand-in account.
+    std::string gameServicesServer;
 
     bool operator==(const DesktopServiceSettings&) const = default;
 };

@@ -10,8 +10,7 @@
 #include "platform/Text.h"
 #include "platform/Wiring.h"
 #include "platform/World.h"
-#include "play/MainGameControl.h"
-#include "shell/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "state/ItemData.h"
 #include "state/PlayerData.h"
 
@@ -28,8 +27,6 @@ constexpr int kMaxAwareness = 2000000;
 plat::Vec2 approach(plat::Vec2 from, plat::Vec2 to, float factor) {
     return plat::lerp(from, to, std::clamp(factor, 0.f, 1.f));
 }
-
-SoundManager* sound() { return SoundManager::soundManager.get(); }
 
 Items* inventoryItem(const char* name) {
     for (Items& it : ItemData::getInventoryItem())
@@ -50,8 +47,8 @@ int clampToInt(int64_t v, int64_t lo, int64_t hi) { return static_cast<int>(std:
 
 void GuestCatControl::start() {
     catNumber.clear();
-    catFootFlag = false;
-    guestListObj.clear();
+    withdrawing_ = false;
+    catTemplates.clear();
     settingGuestList();
 
     // The buttons start switched off in the scene; here they are only ever switched on.
@@ -61,36 +58,21 @@ void GuestCatControl::start() {
     if (const Items* it = inventoryItem("GoldChuhr2")) enableButtonIfHeld(2, it->possession);
 }
 
-void GuestCatControl::remapReferences(const plat::CloneMap& m) {
-    m.remap(guestPref);
-    for (auto& r : guestListObj) m.remap(r);
-    m.remap(CatListObjTrans);
-    m.remap(CatListObj);
-    m.remap(catFootObj);
-    for (auto& r : pawVariants) m.remap(r);
-    for (auto& r : pawOpen) m.remap(r);
-    m.remap(pawReach);
-    for (auto& r : treatButtons) m.remap(r);
-    for (auto& r : treatCounts) m.remap(r);
-    m.remap(gameControl);
-    m.remap(feedback);
-}
-
 void GuestCatControl::listHandles(plat::Wiring& w) const {
-    w("guestPref", guestPref)("CatListObjTrans", CatListObjTrans)("CatListObj", CatListObj)("catFootObj", catFootObj);
+    w("catTemplateHolder", catTemplateHolder)("queueParent", queueParent)("queueObject", queueObject)("pawRoot", pawRoot);
     w.add("pawVariants", !pawVariants.empty());
     for (size_t i = 0; i < pawVariants.size(); ++i) w("pawVariants[" + std::to_string(i) + "]", pawVariants[i]);
     for (size_t i = 0; i < pawOpen.size(); ++i) w("pawOpen[" + std::to_string(i) + "]", pawOpen[i]);
     w("pawReach", pawReach);
     for (size_t i = 0; i < treatButtons.size(); ++i)
         w("treatButtons[" + std::to_string(i) + "]", treatButtons[i])("treatCounts[" + std::to_string(i) + "]", treatCounts[i]);
-    w("gameControl", gameControl)("feedback", feedback);
+    w("serving", serving)("feedback", feedback);
 }
 
 void GuestCatControl::settingGuestList() {
-    plat::SceneObject* holder = guestPref.get();
+    plat::SceneObject* holder = catTemplateHolder.get();
     if (!holder) return;
-    for (size_t i = 0; i < holder->childCount(); ++i) guestListObj.push_back(plat::ObjectRef(holder->child(i)));
+    for (size_t i = 0; i < holder->childCount(); ++i) catTemplates.push_back(plat::ObjectRef(holder->child(i)));
 }
 
 void GuestCatControl::enableButtonIfHeld(int button, int possession) {
@@ -108,7 +90,7 @@ bool inQueue(const plat::SceneObject* c) { return c && !c->pendingDestroy(); }
 
 std::vector<plat::SceneObject*> GuestCatControl::queueCats() const {
     std::vector<plat::SceneObject*> out;
-    if (plat::SceneObject* q = CatListObj.get()) {
+    if (plat::SceneObject* q = queueObject.get()) {
         out.reserve(q->childCount());
         for (size_t i = 0; i < q->childCount(); ++i)
             if (plat::SceneObject* c = q->child(i); inQueue(c)) out.push_back(c);
@@ -118,25 +100,25 @@ std::vector<plat::SceneObject*> GuestCatControl::queueCats() const {
 
 plat::SceneObject* GuestCatControl::frontCat() const {
     // queueCats().front() without the list: the paw asks every frame.
-    if (plat::SceneObject* q = CatListObj.get())
+    if (plat::SceneObject* q = queueObject.get())
         for (size_t i = 0; i < q->childCount(); ++i)
             if (plat::SceneObject* c = q->child(i); inQueue(c)) return c;
     return nullptr;
 }
 
 void GuestCatControl::placeAt(plat::SceneObject& cat, float x) const {
-    cat.setLocalPosition({x, GuestCatPosY});
+    cat.setLocalPosition({x, queueLineY});
 }
 
 plat::ObjectRef GuestCatControl::bringCatIn() {
-    const int templates = guestPref ? static_cast<int>(guestPref->childCount()) : 0;
+    const int templates = catTemplateHolder ? static_cast<int>(catTemplateHolder->childCount()) : 0;
     // Every visit is an independent, uniform draw: any cat at any stage, repeats allowed.
     const int n = world().random().rangeExclusive(0, templates);
-    if (n < 0 || static_cast<size_t>(n) >= guestListObj.size() || !guestListObj[static_cast<size_t>(n)]) {
+    if (n < 0 || static_cast<size_t>(n) >= catTemplates.size() || !catTemplates[static_cast<size_t>(n)]) {
         plat::logOnce(plat::LogLevel::Warning, "guests:no-template", "no guest cat template to bring in");
         return {};
     }
-    plat::SceneObject* cat = world().instantiate(guestListObj[static_cast<size_t>(n)], CatListObjTrans);
+    plat::SceneObject* cat = world().instantiate(catTemplates[static_cast<size_t>(n)], queueParent);
     if (!cat) return {};
     catNumber.push_back(n);
     cat->setActive(true);
@@ -149,22 +131,22 @@ plat::ObjectRef GuestCatControl::bringCatIn() {
 }
 
 plat::Sequence GuestCatControl::settingGuest(int curCat, int totalCatNum) {
-    getoutcat = false;
+    queueSettled = false;
     const int toCome = totalCatNum - curCat;
     for (int i = 0; i != kSlots && i < toCome; ++i) {
         plat::ObjectRef cat = bringCatIn();
         if (cat) startSequence(settingPosition(i, cat));
         co_await plat::wait(0.3);
     }
-    getoutcat = true;
+    queueSettled = true;
     co_await plat::nextFrame();
 }
 
 plat::Sequence GuestCatControl::settingPosition(int num, plat::ObjectRef obj) {
-    getoutcat = false;
+    queueSettled = false;
     if (plat::SceneObject* cat = obj.get()) placeAt(*cat, kEntryX);
     if (num > kSlots - 1) co_return;   // waits at the entry point for a free slot
-    const plat::Vec2 target{slotX(num), GuestCatPosY};
+    const plat::Vec2 target{slotX(num), queueLineY};
     for (int step = 0; step < 100; ++step) {
         plat::SceneObject* cat = obj.get();
         if (!cat) co_return;
@@ -173,9 +155,9 @@ plat::Sequence GuestCatControl::settingPosition(int num, plat::ObjectRef obj) {
     }
 }
 
-plat::Sequence GuestCatControl::distroyGuest(int num) {
-    getoutcat = false;
-    const plat::Vec2 exitPoint{kExitX, GuestCatPosY};
+plat::Sequence GuestCatControl::walkOutGuests(int num) {
+    queueSettled = false;
+    const plat::Vec2 exitPoint{kExitX, queueLineY};
 
     for (int i = 0; i < num; ++i) {
         const auto cats = queueCats();
@@ -211,7 +193,7 @@ plat::Sequence GuestCatControl::distroyGuest(int num) {
         const auto cats = queueCats();
         if (static_cast<size_t>(k) >= cats.size()) break;
         plat::ObjectRef moving = cats[static_cast<size_t>(k)]->ref();
-        const plat::Vec2 target{slotX(k), GuestCatPosY};
+        const plat::Vec2 target{slotX(k), queueLineY};
         for (;;) {
             plat::SceneObject* cat = moving.get();
             if (!cat) break;
@@ -224,11 +206,11 @@ plat::Sequence GuestCatControl::distroyGuest(int num) {
     const auto cats = queueCats();
     for (size_t k = kSlots; k < cats.size(); ++k) placeAt(*cats[k], kEntryX);
 
-    getoutcat = true;
+    queueSettled = true;
     co_await plat::nextFrame();
 }
 
-void GuestCatControl::PlayGuestAni(int num, std::string aniName, bool loop, float delay) {
+void GuestCatControl::playGuestAnimation(int num, std::string aniName, bool loop, float delay) {
     // Reactions that open with a short lead-in before their loop.
     struct TwoPart { const char* name; const char* first; const char* then; };
     static constexpr TwoPart kTwoPart[] = {
@@ -265,7 +247,7 @@ void GuestCatControl::PlayGuestAni(int num, std::string aniName, bool loop, floa
     }
 }
 
-void GuestCatControl::changeCatExp(int exp, int num) {
+void GuestCatControl::addCatExp(int exp, int num) {
     auto& cats = PlayerData::getCats();
     for (int i = 0; i < num && static_cast<size_t>(i) < catNumber.size(); ++i) {
         const int n = catNumber[static_cast<size_t>(i)];
@@ -273,7 +255,7 @@ void GuestCatControl::changeCatExp(int exp, int num) {
         Cats& c = cats[static_cast<size_t>(n)];
         c.exp = clampToInt(static_cast<int64_t>(c.exp) + exp, 0, kMaxCatExp);
     }
-    const size_t templates = guestPref ? guestPref->childCount() : 0;
+    const size_t templates = catTemplateHolder ? catTemplateHolder->childCount() : 0;
     int64_t total = 0;
     for (size_t i = 0; i < templates && i < cats.size(); ++i) total += cats[i].exp;
     PlayerData::getPlayer().exp =
@@ -281,7 +263,7 @@ void GuestCatControl::changeCatExp(int exp, int num) {
     saveProfile();
 }
 
-void GuestCatControl::changeAwa(int exp) {
+void GuestCatControl::changeAwareness(int exp) {
     Player& p = PlayerData::getPlayer();
     p.awareness = clampToInt(static_cast<int64_t>(p.awareness) + exp, 0, kMaxAwareness);
     saveProfile();
@@ -296,7 +278,7 @@ void GuestCatControl::resetGame() {
 // The paw
 
 plat::SceneObject* GuestCatControl::frontPawVariant() const {
-    if (!catFootObj || catNumber.empty()) return nullptr;
+    if (!pawRoot || catNumber.empty()) return nullptr;
     for (const CatData& cat : PlayerData::getCatData())
         if (cat.getNo() == catNumber.front())
             return cat.footNum >= 0 && static_cast<size_t>(cat.footNum) < pawVariants.size()
@@ -306,7 +288,7 @@ plat::SceneObject* GuestCatControl::frontPawVariant() const {
 }
 
 void GuestCatControl::movePawToward(plat::Vec2 target) {
-    plat::SceneObject* paw = catFootObj.get();
+    plat::SceneObject* paw = pawRoot.get();
     if (!paw) return;
     const plat::Vec2 pos = paw->worldPosition();
     const plat::Vec2 d = target - pos;
@@ -315,14 +297,12 @@ void GuestCatControl::movePawToward(plat::Vec2 target) {
 }
 
 void GuestCatControl::placePaw(plat::Vec2 world) {
-    plat::SceneObject* paw = catFootObj.get();
+    plat::SceneObject* paw = pawRoot.get();
     if (!paw) return;
     paw->setWorldPosition(world);
     // Drawn where it reaches in the same step, so the picture and the hit box never lag a move.
     if (PawReach* look = pawReach.get()) look->follow();
 }
-
-MainGameControl* GuestCatControl::playController() const { return gameControl.get(); }
 
 plat::SceneObject* GuestCatControl::openPawOf(const plat::SceneObject* variant) const {
     for (size_t k = 0; k < pawVariants.size() && k < pawOpen.size(); ++k)
@@ -330,16 +310,16 @@ plat::SceneObject* GuestCatControl::openPawOf(const plat::SceneObject* variant) 
     return nullptr;
 }
 
-plat::Sequence GuestCatControl::AppearCatFoot() {
-    if (catFootObj) {
+plat::Sequence GuestCatControl::pawApproach() {
+    if (pawRoot) {
         if (!pawVariants.empty()) plat::setShown(pawVariants.front(), true);
         placePaw(kPawRest);
     }
-    catFootFlag = false;
+    withdrawing_ = false;
 
     co_await plat::until([this] { return !catNumber.empty(); });
 
-    if (catFootObj) {
+    if (pawRoot) {
         for (const plat::ObjectRef& v : pawVariants) plat::setShown(v, false);
         if (plat::SceneObject* variant = frontPawVariant()) {
             variant->setActive(true);
@@ -349,16 +329,14 @@ plat::Sequence GuestCatControl::AppearCatFoot() {
 
     co_await plat::wait(world().random().rangeInclusive(5, 10));
 
-    if (auto* s = sound()) {
-        s->secat_voice2();
-        s->pausebgmIdle();
-        s->bgmCat_Hudle();
-    }
-    PlayGuestAni(1, "curiosity01", true, 0.f);
+    playSound(SoundCue::CatVoice2);
+    playSound(SoundCue::MusicPause);
+    playSound(SoundCue::PawMusic);
+    playGuestAnimation(1, "curiosity01", true, 0.f);
 
     for (;;) {
         movePawToward(kPawOverCounter);
-        plat::SceneObject* paw = catFootObj.get();
+        plat::SceneObject* paw = pawRoot.get();
         if (!paw || paw->worldPosition().y < 2.f) {
             co_await plat::wait(1.0);
             break;
@@ -366,34 +344,34 @@ plat::Sequence GuestCatControl::AppearCatFoot() {
         co_await plat::wait(0.01);
     }
 
-    catFootAppearFlag = true;
-    startMoveCatFoot();
+    pawOut = true;
+    startPawWiggle();
     co_await plat::wait(3.0);
 
-    stopMoveCatFoot();
-    startDisappearCatFoot();
-    if (MainGameControl* control = playController()) control->startStealCan();
-    PlayGuestAni(1, "idle", true, 0.f);
+    stopPawWiggle();
+    startPawWithdrawal();
+    if (ServingEvents* s = serving.get()) s->pawTookCan();
+    playGuestAnimation(1, "idle", true, 0.f);
     co_await plat::nextFrame();
 }
 
-void GuestCatControl::startAppearCatFoot() {
+void GuestCatControl::startPawApproach() {
     // One approach at a time, and it starts from the top: a withdrawal still under way would
     // pull the paw the other way.
-    stopAppearCatFoot();
-    stopDisappearCatFoot();
-    startSequence(AppearCatFoot(), "AppearCatFoot");
+    stopPawApproach();
+    stopPawWithdrawal();
+    startSequence(pawApproach(), "pawApproach");
 }
-void GuestCatControl::stopAppearCatFoot() { stopSequences("AppearCatFoot"); }
+void GuestCatControl::stopPawApproach() { stopSequences("pawApproach"); }
 
-plat::Sequence GuestCatControl::moveCatFoot() {
-    catFootAppearFlag = true;
+plat::Sequence GuestCatControl::pawWiggle() {
+    pawOut = true;
     plat::Random& rnd = world().random();
     // The first target may not reach as low as the later ones.
     plat::Vec2 target{rnd.rangeFloat(-1.f, 2.f), rnd.rangeFloat(-1.f, 3.f)};
     int steps = rnd.rangeInclusive(1, 9);
     int count = 0;
-    while (!catFootFlag) {
+    while (!withdrawing_) {
         movePawToward(target);
         ++count;
         if (count != steps) {
@@ -406,21 +384,19 @@ plat::Sequence GuestCatControl::moveCatFoot() {
     }
 }
 
-void GuestCatControl::startMoveCatFoot() { startSequence(moveCatFoot(), "moveCatFoot"); }
-void GuestCatControl::stopMoveCatFoot() { stopSequences("moveCatFoot"); }
+void GuestCatControl::startPawWiggle() { startSequence(pawWiggle(), "pawWiggle"); }
+void GuestCatControl::stopPawWiggle() { stopSequences("pawWiggle"); }
 
-plat::Sequence GuestCatControl::DisappearCatFoot() {
-    if (auto* s = sound()) {
-        s->stopUISound2();
-        s->unpausebgmIdle();
-    }
+plat::Sequence GuestCatControl::pawWithdrawal() {
+    playSound(SoundCue::PawMusicStop);
+    playSound(SoundCue::MusicResume);
     plat::setShown(openPawOf(frontPawVariant()), false);
-    catFootFlag = true;
-    catFootAppearFlag = false;
+    withdrawing_ = true;
+    pawOut = false;
 
     for (;;) {
         movePawToward(kPawRest);
-        plat::SceneObject* paw = catFootObj.get();
+        plat::SceneObject* paw = pawRoot.get();
         if (!paw) co_return;
         if (paw->worldPosition().y > 14.f) {
             // The last step lands on the rest itself: a paw left just short of it would still be
@@ -433,17 +409,17 @@ plat::Sequence GuestCatControl::DisappearCatFoot() {
     }
 }
 
-void GuestCatControl::startDisappearCatFoot() { disappearHandle_ = startSequence(DisappearCatFoot(), "DisappearCatFoot"); }
-void GuestCatControl::stopDisappearCatFoot() { stopSequences("DisappearCatFoot"); }
+void GuestCatControl::startPawWithdrawal() { disappearHandle_ = startSequence(pawWithdrawal(), "pawWithdrawal"); }
+void GuestCatControl::stopPawWithdrawal() { stopSequences("pawWithdrawal"); }
 
 void GuestCatControl::holdPaw() {
-    stopAppearCatFoot();
-    stopMoveCatFoot();
+    stopPawApproach();
+    stopPawWiggle();
     if (sequenceRunning(disappearHandle_)) return;
-    const plat::SceneObject* paw = catFootObj.get();
+    const plat::SceneObject* paw = pawRoot.get();
     // Any way out of the rest, even the first step down, is drawn: it withdraws.
-    const bool out = catFootAppearFlag || (paw && paw->worldPosition().y < kPawRest.y);
-    if (out) startDisappearCatFoot();
+    const bool out = pawOut || (paw && paw->worldPosition().y < kPawRest.y);
+    if (out) startPawWithdrawal();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -458,36 +434,35 @@ void GuestCatControl::spendItem(const char* itemName, int button) {
         if (plat::Button* b = treatButtons[static_cast<size_t>(button)].get()) b->interactable = false;
 }
 
-void GuestCatControl::catItemToyButton() {
-    if (!catFootAppearFlag) return;
-    catFootAppearFlag = false;
-    if (auto* s = sound()) s->UIcat_toy();
+void GuestCatControl::toyButtonPressed() {
+    if (!pawOut) return;
+    pawOut = false;
+    playSound(SoundCue::ToyGiven);
     spendItem("catToy", 0);
     if (TreatFeedback* f = feedback.get()) f->toyGiven();
     // The approach ends before the cat could take the can; the serving goes on.
-    stopAppearCatFoot();
-    stopMoveCatFoot();
-    startDisappearCatFoot();
-    PlayGuestAni(1, "happy", false, 0.f);
-    PlayGuestAni(1, "idle", true, 1.f);
+    stopPawApproach();
+    stopPawWiggle();
+    startPawWithdrawal();
+    playGuestAnimation(1, "happy", false, 0.f);
+    playGuestAnimation(1, "idle", true, 1.f);
 }
 
 void GuestCatControl::giveTreat(int cats, const char* itemName, int button, const char* animation) {
-    MainGameControl* control = playController();
+    ServingEvents* control = serving.get();
     // Only for a can on the counter whose serving is still open: a treat after the serving was
     // settled would settle it again and walk out the next serving's cats.
-    if (!control || !control->treatAccepted() || !getoutcat) return;
-    if (auto* s = sound()) s->secat_voice1();
-    PlayGuestAni(cats, animation, true, 0.f);
-    control->chuhrFlag = false;
+    if (!control || !control->treatAccepted() || !queueSettled) return;
+    playSound(SoundCue::CatVoice1);
+    playGuestAnimation(cats, animation, true, 0.f);
     // Runs on this component, so a game over that stops the play controller's sequences does
     // not cut a treat short.
-    startSequence(control->ChuhrSuccess(cats));
+    startSequence(control->treatGiven(cats));
     spendItem(itemName, button);
     if (TreatFeedback* f = feedback.get()) f->treatGiven(button, cats);
-    catFootAppearFlag = false;
+    pawOut = false;
 }
 
-void GuestCatControl::catItemNyanChuhrButton() { giveTreat(1, "GoldChuhr", 1, "eat00"); }
-void GuestCatControl::catItemNyanChuhrButton2() { giveTreat(3, "GoldChuhr2", 2, "eat01"); }
-void GuestCatControl::catItemDiaChuhrButton() { giveTreat(5, "GreatChuhr", 3, "eat02"); }
+void GuestCatControl::treatButtonPressed() { giveTreat(1, "GoldChuhr", 1, "eat00"); }
+void GuestCatControl::treatBundleButtonPressed() { giveTreat(3, "GoldChuhr2", 2, "eat01"); }
+void GuestCatControl::greatTreatButtonPressed() { giveTreat(5, "GreatChuhr", 3, "eat02"); }

@@ -4,7 +4,7 @@
 //
 // The queue: a stage's cats walk in from the right, up to five stand in the slots (slot 0, the
 // front, is being served), the rest wait at the entry point; served cats walk out to the left and
-// the gaps close one cat after another. `getoutcat` tells the stage flow and the treats when the
+// the gaps close one cat after another. `queueSettled` tells the stage flow and the treats when the
 // queue has settled. Movements are per-frame steps scaled by the frame time, not fixed tweens.
 //
 // The paw: after a random pause it comes down over the counter, hovers, wiggles for three
@@ -15,6 +15,7 @@
 #include "platform/Math.h"
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
+#include "guests/ServingEvents.h"
 
 #include <array>
 #include <string>
@@ -24,50 +25,49 @@ namespace plat {
 class Button;
 class Text;
 }
-class MainGameControl;
 class TreatFeedback;
 class PawReach;
 
 class GuestCatControl : public plat::Component {
     PLAT_COMPONENT(GuestCatControl)
 public:
-    // Cat number (roster index) of every queue cat, front first; entry i is child i of CatListObj.
+    // Cat number (roster index) of every queue cat, front first; entry i is child i of queueObject.
     std::vector<int> catNumber;
     // Holder of the cat templates: child k is the template of cat number k.
-    plat::ObjectRef guestPref;
-    // The templates, collected from guestPref's children in child order.
-    std::vector<plat::ObjectRef> guestListObj;
+    plat::ObjectRef catTemplateHolder;
+    // The templates, collected from catTemplateHolder's children in child order.
+    std::vector<plat::ObjectRef> catTemplates;
     // Where new queue cats are attached (the queue container itself).
-    plat::ObjectRef CatListObjTrans;
+    plat::ObjectRef queueParent;
     // The queue container: its children are the queue's cats, child 0 the front cat.
-    plat::ObjectRef CatListObj;
+    plat::ObjectRef queueObject;
 
 private:
-    float GuestCatPosY = -55.f;   // height of the queue line inside the container
+    float queueLineY = -55.f;   // height of the queue line inside the container
 
 public:
     // The queue has settled: no cat is being brought in or sent out.
-    bool getoutcat = false;
+    bool queueSettled = false;
     // The paw: variant k is the paw of cats whose footNum is k, and open paw k (its child 0) is
     // shown while the variant reaches for the can. pawReach draws the paw where it reaches.
-    plat::ObjectRef catFootObj;
+    plat::ObjectRef pawRoot;
     std::vector<plat::ObjectRef> pawVariants;
     std::vector<plat::ObjectRef> pawOpen;
     plat::ComponentRef<PawReach> pawReach;
     // The toy and the three treat buttons (toy, treat, treat bundle, great treat), each with its
-    // count label, and the play controller on "GameManager".
+    // count label, and the play controller on "GameManager" that hears how the serving goes.
     static constexpr int kTreatButtons = 4;
     std::array<plat::ComponentRef<plat::Button>, kTreatButtons> treatButtons;
     std::array<plat::ComponentRef<plat::Text>, kTreatButtons> treatCounts;
-    plat::ComponentRef<MainGameControl> gameControl;
+    plat::InterfaceRef<ServingEvents> serving;
     // Shows the toy and the treats going where they go; told after the item was given.
     plat::ComponentRef<TreatFeedback> feedback;
 
 private:
-    bool catFootFlag = false;     // the paw has started to withdraw; ends the wiggle
+    bool withdrawing_ = false;     // the paw has started to withdraw; ends the wiggle
 
 public:
-    bool catFootAppearFlag = false;   // the paw wiggles over the counter: the toy works, a hit hurts
+    bool pawOut = false;   // the paw wiggles over the counter: the toy works, a hit hurts
 
     // Queue places, local to the queue container (reference pixels).
     static constexpr float kEntryX = 864.f;
@@ -79,41 +79,40 @@ public:
     static constexpr plat::Vec2 kPawOverCounter{0.f, 1.f};
 
     void start() override;
-    void remapReferences(const plat::CloneMap& m) override;
     void listHandles(plat::Wiring& w) const override;
 
     // --- the queue
     void settingGuestList();
     plat::Sequence settingGuest(int curCat, int totalCatNum);
     plat::Sequence settingPosition(int num, plat::ObjectRef obj);
-    plat::Sequence distroyGuest(int num);
-    void PlayGuestAni(int num, std::string aniName, bool loop, float delay);
-    void changeCatExp(int exp, int num);
-    void changeAwa(int exp);
+    plat::Sequence walkOutGuests(int num);
+    void playGuestAnimation(int num, std::string aniName, bool loop, float delay);
+    void addCatExp(int exp, int num);
+    void changeAwareness(int exp);
     void resetGame();
 
     // --- the paw
-    plat::Sequence AppearCatFoot();
-    void startAppearCatFoot();
-    void stopAppearCatFoot();
-    plat::Sequence moveCatFoot();
-    void startMoveCatFoot();
-    void stopMoveCatFoot();
-    plat::Sequence DisappearCatFoot();
-    void startDisappearCatFoot();
-    void stopDisappearCatFoot();
+    plat::Sequence pawApproach();
+    void startPawApproach();
+    void stopPawApproach();
+    plat::Sequence pawWiggle();
+    void startPawWiggle();
+    void stopPawWiggle();
+    plat::Sequence pawWithdrawal();
+    void startPawWithdrawal();
+    void stopPawWithdrawal();
     // Play is held: the approach and the wiggle stop, and a paw that is out withdraws (once; a
     // withdrawal already under way goes on). The next approach starts from the top.
     void holdPaw();
 
     // --- the toy and the treats (button handlers)
-    void catItemToyButton();
-    void catItemNyanChuhrButton();
-    void catItemNyanChuhrButton2();
-    void catItemDiaChuhrButton();
+    void toyButtonPressed();
+    void treatButtonPressed();
+    void treatBundleButtonPressed();
+    void greatTreatButtonPressed();
 
     // Read access for tests and the automation dump.
-    bool pawWithdrawing() const { return catFootFlag; }
+    bool pawWithdrawing() const { return withdrawing_; }
     // The cat at the front of the queue (being served), or nullptr for an empty queue.
     plat::SceneObject* frontCat() const;
 
@@ -129,7 +128,6 @@ private:
     plat::SceneObject* openPawOf(const plat::SceneObject* variant) const;
     void movePawToward(plat::Vec2 target);
     void placePaw(plat::Vec2 world);
-    MainGameControl* playController() const;
     // Spends one of the item and writes the new count on the button; at 0 the button goes off.
     void spendItem(const char* itemName, int button);
     void giveTreat(int cats, const char* itemName, int button, const char* animation);

@@ -13,9 +13,7 @@ public:
     plat::ObjectRef body;       // drawn at 3, with the cat's SkeletonAnimation
     plat::ObjectRef emotion;    // drawn at 4, hidden unless an animation shows a feeling
 
-    void remapReferences(const plat::CloneMap& m) override {
-        m.remap(body);
-        m.remap(emotion);
-    }
-    void listHandles(plat::Wiring& w) const override { w("body", body)("emotion", emotion); }
+    template <class Self, class Walk> static void eachHandle(Self& p, Walk& w) { w("body", p.body)("emotion", p.emotion); }
+    void remapReferences(const plat::CloneMap& m) override { plat::Remapping r{m}; eachHandle(*this, r); }
+    void listHandles(plat::Wiring& w) const override { eachHandle(*this, w); }
 };

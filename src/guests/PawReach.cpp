@@ -4,7 +4,6 @@
 #include "platform/BoxCollider.h"
 #include "platform/Sprite.h"
 #include "platform/Wiring.h"
-#include "play/MainGameControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,9 +64,9 @@ void PawReach::follow() {
 void PawReach::carryCan(bool drawn, plat::Vec2 paw) {
     plat::SceneObject* c = can.get();
     const GuestCatControl* g = guests.get();
-    const MainGameControl* control = g ? g->gameControl.get() : nullptr;
-    if (!c || !control) return;
-    const bool stolen = control->stealCanFlag;
+    const ServingEvents* serving = g ? g->serving.get() : nullptr;
+    if (!c || !serving) return;
+    const bool stolen = serving->canTaken();
     if (!stolen) carried_ = false;
     // Home again once it has faded away, well before the next serving shows it.
     if (carrying_ && (!stolen || c->alpha() <= 0.f)) {
@@ -81,13 +80,6 @@ void PawReach::carryCan(bool drawn, plat::Vec2 paw) {
         grab_ = canHome_ - paw;
     }
     if (carrying_) c->setWorldPosition(paw + grab_);
-}
-
-void PawReach::remapReferences(const plat::CloneMap& m) {
-    m.remap(guests);
-    m.remap(hit);
-    for (auto& r : legs) m.remap(r);
-    m.remap(can);
 }
 
 void PawReach::listHandles(plat::Wiring& w) const {

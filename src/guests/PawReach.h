@@ -57,7 +57,6 @@ public:
     void follow();
 
     void update() override { follow(); }
-    void remapReferences(const plat::CloneMap& m) override;
     void listHandles(plat::Wiring& w) const override;
 
 private:

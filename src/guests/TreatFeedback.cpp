@@ -7,11 +7,6 @@
 #include <algorithm>
 #include <string>
 
-void TreatFeedback::remapReferences(const plat::CloneMap& m) {
-    for (auto& i : icons) m.remap(i);
-    m.remap(paw);
-}
-
 void TreatFeedback::listHandles(plat::Wiring& w) const {
     for (size_t i = 0; i < icons.size(); ++i) w("icons[" + std::to_string(i) + "]", icons[i]);
     w("paw", paw);

@@ -28,7 +28,6 @@ public:
     float chaseTop = 900.f;         // the wand gives up at the top edge of the screen
 
     void update() override;
-    void remapReferences(const plat::CloneMap& m) override;
     void listHandles(plat::Wiring& w) const override;
 
     void treatGiven(int button, int cats);

@@ -3,7 +3,7 @@
 #include "guests/GuestCatControl.h"
 #include "guests/GuestCatParts.h"
 #include "menus/MenuRows.h"
-#include "menus/MenuSound.h"
+#include "sound/SoundManager.h"
 #include "menus/MenuUi.h"
 #include "menus/SystemManager.h"
 #include "platform/Bar.h"
@@ -32,7 +32,7 @@ int CatBook::befriendedCount() {
 
 void CatBook::build(SystemManager& sm) {
     GuestCatControl* guests = sm.guestCatControl();
-    plat::SceneObject* templates = guests ? guests->guestPref.get() : nullptr;
+    plat::SceneObject* templates = guests ? guests->catTemplateHolder.get() : nullptr;
     plat::SceneObject* content = sm.CatContent.get();
     const size_t n = templates ? templates->childCount() : 0;
     const auto& roster = PlayerData::getCatData();
@@ -63,7 +63,7 @@ void CatBook::build(SystemManager& sm) {
         const int num = static_cast<int>(i);
         if (CatbookEntryParts* parts = entries_[i].get())
             menus::bind(parts->button.get(), [self, num] {
-                if (SystemManager* s = self.get()) s->settingCatIllustbookPopup(num);
+                if (SystemManager* s = self.get()) s->showCatDetail(num);
             });
     }
 }
@@ -79,13 +79,13 @@ void CatBook::openDetail(SystemManager& sm, int num) {
     const CatData& data = roster[num];
     const Cats& cat = cats[num];
 
-    menus::sound(&SoundManager::UIbut_click);
+    playSound(SoundCue::ButtonClick);
     if (auto* t = sm.catNameText.get()) t->text = shownName(data, cat);
     sm.textCatName();
 
     GuestCatControl* guests = sm.guestCatControl();
-    if (guests && holder && static_cast<size_t>(num) < guests->guestListObj.size()) {
-        if (plat::SceneObject* figure = sm.world().instantiate(guests->guestListObj[num], holder->ref())) {
+    if (guests && holder && static_cast<size_t>(num) < guests->catTemplates.size()) {
+        if (plat::SceneObject* figure = sm.world().instantiate(guests->catTemplates[num], holder->ref())) {
             figure_ = figure->ref();
             figure->setActive(true);
             figure->setLocalPosition({-25.f, -25.f});
@@ -100,7 +100,7 @@ void CatBook::openDetail(SystemManager& sm, int num) {
         }
     }
 
-    plat::setShown(sm.CatIllustbookPopup, true);
+    plat::setShown(sm.catDetailPopup, true);
     chooseLine(sm, num);
 
     const plat::ComponentRef<SystemManager> self(&sm);

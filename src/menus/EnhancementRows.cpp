@@ -2,7 +2,7 @@
 
 #include "menus/MenuRows.h"
 #include "menus/MenuCheer.h"
-#include "menus/MenuSound.h"
+#include "sound/SoundManager.h"
 #include "menus/MenuUi.h"
 #include "menus/SystemManager.h"
 #include "platform/Image.h"
@@ -39,10 +39,10 @@ void EnhancementRows::bind(SystemManager& sm) {
         menus::bind(row->button.get(), [self, i] {
             const auto& table = ItemData::getCanTypeData();
             if (SystemManager* s = self.get(); s && static_cast<size_t>(i) < table.size())
-                s->setIntemsionObjButton(table[i].type);
+                s->enhanceButtonPressed(table[i].type);
         });
         menus::bind(row->infoButton.get(), [self, i] {
-            if (SystemManager* s = self.get()) s->setIntInfoButton(i);
+            if (SystemManager* s = self.get()) s->enhancementInfoPressed(i);
         });
     }
 }
@@ -101,12 +101,12 @@ void EnhancementRows::press(SystemManager& sm, int type) {
         if (!next) return;
         const int price = *next;
         if (player.Gold < price) return;
-        menus::sound(&SoundManager::UIstore_upgrade);
+        playSound(SoundCue::StoreUpgraded);
         player.Gold -= price;
         progress.curLevel += 1;
     } else {
         if (player.Gold < entry->openGold) return;
-        menus::sound(&SoundManager::UIstore_can_open);
+        playSound(SoundCue::StoreCanOpened);
         player.Gold -= entry->openGold;
         progress.openFlag = true;
     }
@@ -118,7 +118,7 @@ void EnhancementRows::press(SystemManager& sm, int type) {
 }
 
 void EnhancementRows::fold(SystemManager& sm, int row) {
-    menus::sound(&SoundManager::UIbut_click);
+    playSound(SoundCue::ButtonClick);
     EnhancementRowParts* parts = rowObject(sm, row);
     plat::SceneObject* explanation = parts ? parts->explanation.get() : nullptr;
     plat::setShown(explanation, !menus::shown(explanation));

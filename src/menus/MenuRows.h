@@ -1,7 +1,8 @@
 #pragma once
 // The parts of the menu panels' rows, as handles on the row's own object: the builders fill
 // them when they make a row, and a row copied from a template carries its own (remapped to the
-// copy's parts), so the panels reach every label and button of a row without a search.
+// copy's parts), so the panels reach every label and button of a row without a search. Each
+// class walks its handles in one place (eachHandle), for the wiring check and for the copy.
 #include "platform/Bar.h"
 #include "platform/Button.h"
 #include "platform/Component.h"
@@ -20,14 +21,12 @@ public:
     plat::ObjectRef lock, explanation;
     plat::ComponentRef<plat::Button> button, infoButton;
 
-    void remapReferences(const plat::CloneMap& m) override {
-        m.remap(name), m.remap(level), m.remap(payout), m.remap(explanationText), m.remap(price);
-        m.remap(gauge), m.remap(lock), m.remap(explanation), m.remap(button), m.remap(infoButton);
+    template <class Self, class Walk> static void eachHandle(Self& p, Walk& w) {
+        w("name", p.name)("level", p.level)("payout", p.payout)("explanationText", p.explanationText)("price", p.price);
+        w("gauge", p.gauge)("lock", p.lock)("explanation", p.explanation)("button", p.button)("infoButton", p.infoButton);
     }
-    void listHandles(plat::Wiring& w) const override {
-        w("name", name)("level", level)("payout", payout)("explanationText", explanationText)("price", price);
-        w("gauge", gauge)("lock", lock)("explanation", explanation)("button", button)("infoButton", infoButton);
-    }
+    void remapReferences(const plat::CloneMap& m) override { plat::Remapping r{m}; eachHandle(*this, r); }
+    void listHandles(plat::Wiring& w) const override { eachHandle(*this, w); }
 };
 
 // One row of the store: a treat (bought in a chosen quantity, or the great treat one at a time)
@@ -45,15 +44,14 @@ public:
     plat::ComponentRef<plat::Image> picture;    // the catalogue entry's picture, name and line
     plat::ComponentRef<plat::Text> name, info;
 
-    void remapReferences(const plat::CloneMap& m) override {
-        m.remap(owned), m.remap(price), m.remap(buy), m.remap(quantity), m.remap(up), m.remap(down);
-        m.remap(picture), m.remap(name), m.remap(info);
+    // Every handle, or (`wired`) those the row's kind has.
+    template <class Self, class Walk> static void eachHandle(Self& p, Walk& w, bool wired = false) {
+        w("owned", p.owned)("price", p.price)("buy", p.buy);
+        if (!wired || p.kind != Kind::GreatTreat) w("quantity", p.quantity)("up", p.up)("down", p.down);
+        if (!wired || p.kind == Kind::Catalogue) w("picture", p.picture)("name", p.name)("info", p.info);
     }
-    void listHandles(plat::Wiring& w) const override {
-        w("owned", owned)("price", price)("buy", buy);
-        if (kind != Kind::GreatTreat) w("quantity", quantity)("up", up)("down", down);
-        if (kind == Kind::Catalogue) w("picture", picture)("name", name)("info", info);
-    }
+    void remapReferences(const plat::CloneMap& m) override { plat::Remapping r{m}; eachHandle(*this, r); }
+    void listHandles(plat::Wiring& w) const override { eachHandle(*this, w, true); }
 };
 
 // One entry of the cat book's list: the portrait, the name and the friendship bar.
@@ -65,10 +63,9 @@ public:
     plat::ComponentRef<plat::Bar> friendship;
     plat::ComponentRef<plat::Button> button;
 
-    void remapReferences(const plat::CloneMap& m) override {
-        m.remap(portrait), m.remap(name), m.remap(friendship), m.remap(button);
+    template <class Self, class Walk> static void eachHandle(Self& p, Walk& w) {
+        w("portrait", p.portrait)("name", p.name)("friendship", p.friendship)("button", p.button);
     }
-    void listHandles(plat::Wiring& w) const override {
-        w("portrait", portrait)("name", name)("friendship", friendship)("button", button);
-    }
+    void remapReferences(const plat::CloneMap& m) override { plat::Remapping r{m}; eachHandle(*this, r); }
+    void listHandles(plat::Wiring& w) const override { eachHandle(*this, w); }
 };

@@ -12,10 +12,6 @@ plat::Text* labelOf(plat::SceneObject* obj) {
     return nullptr;
 }
 
-void setLabel(plat::SceneObject* obj, std::string text) {
-    if (plat::Text* t = labelOf(obj)) t->text = std::move(text);
-}
-
 std::string labelText(plat::SceneObject* obj) {
     plat::Text* t = labelOf(obj);
     return t ? t->text : std::string();
@@ -29,11 +25,6 @@ void bind(plat::Button* button, std::function<void()> handler) {
 
 void bind(plat::SceneObject* obj, std::function<void()> handler) {
     if (obj) bind(obj->getComponent<plat::Button>(), std::move(handler));
-}
-
-void setInteractable(plat::SceneObject* obj, bool on) {
-    if (!obj) return;
-    if (auto* b = obj->getComponent<plat::Button>()) b->interactable = on;
 }
 
 bool interactable(plat::SceneObject* obj) {

@@ -14,12 +14,10 @@ namespace menus {
 
 // The object's own text label, else the text label of its first child (a button's label).
 plat::Text* labelOf(plat::SceneObject* obj);
-void setLabel(plat::SceneObject* obj, std::string text);
 std::string labelText(plat::SceneObject* obj);
 // Removes what the program bound to the button before, then binds `handler`.
 void bind(plat::Button* button, std::function<void()> handler);
 void bind(plat::SceneObject* obj, std::function<void()> handler);   // the object's button
-void setInteractable(plat::SceneObject* obj, bool on);
 bool interactable(plat::SceneObject* obj);
 bool shown(const plat::SceneObject* obj);
 // Puts a picture on the object's world picture or canvas image, whichever it carries.

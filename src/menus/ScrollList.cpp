@@ -40,13 +40,6 @@ void ScrollList::clampFirst() {
     first_ = std::clamp(first_, 0, maxFirst);
 }
 
-void ScrollList::showLine(int line) {
-    if (line < first_) first_ = line;
-    else if (line >= first_ + visibleLines()) first_ = line - visibleLines() + 1;
-    clampFirst();
-    layout();
-}
-
 void ScrollList::layout() {
     plat::SceneObject* c = content.get();
     if (!c) return;

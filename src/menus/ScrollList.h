@@ -17,15 +17,12 @@ public:
     float columnSpacing = 0.f;     // distance between column centres
 
     void update() override;
-    void remapReferences(const plat::CloneMap& m) override { m.remap(content); }
     void listHandles(plat::Wiring& w) const override { w("content", content); }
 
     // The first shown line (0 at the top) and how many lines the box shows.
     int firstLine() const { return first_; }
     int visibleLines() const;
     int lineCount() const;
-    // Scrolls so that `line` is shown (tests and keyboards use it as a player's drag would).
-    void showLine(int line);
     // Lays the rows out now (the scene start and tests call it before the first frame).
     void layout();
 

@@ -3,7 +3,7 @@
 #include "guests/GuestCatControl.h"
 #include "menus/MenuRows.h"
 #include "menus/MenuCheer.h"
-#include "menus/MenuSound.h"
+#include "sound/SoundManager.h"
 #include "menus/MenuUi.h"
 #include "menus/SystemManager.h"
 #include "platform/World.h"
@@ -124,7 +124,7 @@ void StoreRows::setStoreItem(SystemManager& sm) {
     }
 
     const int applied = PlayerData::getPlayer().tablecloth;
-    menus::setPicture(sm.tablebo.get(), kTableclothPicture + std::to_string(applied));
+    menus::setPicture(sm.tableclothPicture.get(), kTableclothPicture + std::to_string(applied));
     setPrice(rowOf(cloths_, applied), "적용중");
 
     for (int k = 0; k < kMaps; ++k) {
@@ -224,7 +224,7 @@ void StoreRows::buyTreat(SystemManager& sm, int num) {
 }
 
 void StoreRows::buyTablecloth(SystemManager& sm, int row) {
-    menus::sound(&SoundManager::UIbut_click);
+    playSound(SoundCue::ButtonClick);
     Player& player = PlayerData::getPlayer();
     if (row < 0 || row >= kTablecloths || player.Gold <= kTableclothTable[row].price) return;
     Items* item = findItem(kTableclothTable[row].item);
@@ -247,12 +247,12 @@ void StoreRows::applyTablecloth(SystemManager& sm, int row) {
     for (int k = 0; k < kTablecloths; ++k)
         if (k != row && countOf(kTableclothTable[k].item) > 0) setPrice(rowOf(cloths_, k), "적용");
     PlayerData::getPlayer().tablecloth = row;
-    menus::setPicture(sm.tablebo.get(), kTableclothPicture + std::to_string(row));
-    menus::sound(&SoundManager::UIbut_click);
+    menus::setPicture(sm.tableclothPicture.get(), kTableclothPicture + std::to_string(row));
+    playSound(SoundCue::ButtonClick);
 }
 
 void StoreRows::buyMap(SystemManager& /*sm*/, int row) {
-    menus::sound(&SoundManager::UIbut_click);
+    playSound(SoundCue::ButtonClick);
     Player& player = PlayerData::getPlayer();
     if (row < 0 || row >= kMaps || player.Gold <= kMapTable[row].price) return;
     Items* item = findItem(kMapTable[row].item);

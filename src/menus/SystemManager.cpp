@@ -2,7 +2,7 @@
 
 #include "guests/GuestCatControl.h"
 #include "menus/MenuRows.h"
-#include "menus/MenuSound.h"
+#include "sound/SoundManager.h"
 #include "menus/MenuUi.h"
 #include "play/MainGameControl.h"
 #include "platform/Wiring.h"
@@ -11,8 +11,8 @@
 #include "state/PlayerData.h"
 
 void SystemManager::start() {
-    plat::setShown(popPopup.get(), false);
-    plat::setShown(IntemsionPopup.get(), false);
+    plat::setShown(popMessage.get(), false);
+    plat::setShown(enhancementPopup.get(), false);
     plat::setShown(StorePopup.get(), false);
     plat::setShown(PauseImage.get(), false);
     menus::bind(PauseImage.get(), [this] { setPauseButton(); });
@@ -21,10 +21,10 @@ void SystemManager::start() {
     if (auto* b = QuestButton.get()) menus::bind(&b->object(), [this] { setQuestButton(); });
     if (QuestManager* quests = QuestManager::instance.get()) quests->setQuestDataList(questPref, QuestContent);
 
-    if (auto* b = IntemsionButton.get()) menus::bind(&b->object(), [this] { setIntemsionButton(); });
-    setIntemsionItem();
+    if (auto* b = enhancementButton.get()) menus::bind(&b->object(), [this] { enhancementButtonPressed(); });
+    setEnhancementItems();
 
-    if (auto* b = IllustbookButton.get()) menus::bind(&b->object(), [this] { setIllustbookButton(); });
+    if (auto* b = catBookButton.get()) menus::bind(&b->object(), [this] { catBookButtonPressed(); });
     setIllustPanel();
     setCatbookContent();
 
@@ -33,47 +33,30 @@ void SystemManager::start() {
     if (auto* b = StoreButton.get()) menus::bind(&b->object(), [this] { setStoreButton(); });
     setStoreItem();
 
-    if (auto* b = HomeButton.get()) menus::bind(&b->object(), [this] { setIntemsionItemText(); });
+    if (auto* b = HomeButton.get()) menus::bind(&b->object(), [this] { setEnhancementTexts(); });
 }
 
 plat::SceneObject* SystemManager::openPanel() const {
-    for (const plat::ObjectRef* p : {&QuestPopup, &IntemsionPopup, &IllustbookPopup, &StorePopup})
+    for (const plat::ObjectRef* p : {&QuestPopup, &enhancementPopup, &catBookPopup, &StorePopup})
         if (plat::SceneObject* o = p->get(); o && o->activeSelf()) return o;
     return nullptr;
 }
 
 
-void SystemManager::remapReferences(const plat::CloneMap& m) {
-    for (plat::ObjectRef* r : {&QuestPopup, &IntemsionPopup, &IllustbookPopup, &StorePopup, &PauseImage, &questPref,
-                               &QuestContent, &IntemsionContent, &IllustbookContent, &CatScroll, &CatContent,
-                               &CatbookPref, &CatIllustbookPopup, &catObj, &StoreContent, &tableContent, &tablebo,
-                               &mapContent, &StoreItemPref, &itemButton, &itemButton2, &itemButton3,
-                               &GreatChuhrButton, &popPopup, &catNameDecoration})
-        m.remap(*r);
-    for (auto* r : {&MenuInfoText, &achvText, &impText, &awaText, &TotalCatNumText, &catNameText, &chatText, &popPopupText})
-        m.remap(*r);
-    for (auto* r : {&QuestButton, &IntemsionButton, &IllustbookButton, &StoreButton, &chatButton, &HomeButton}) m.remap(*r);
-    for (auto* r : {&achvSlider, &impSlider, &awaSlider, &catSlider}) m.remap(*r);
-    for (auto& r : enhancementRows) m.remap(r);
-    for (auto& r : treatRows) m.remap(r);
-    m.remap(gameControl);
-    m.remap(guestControl);
-}
-
 void SystemManager::listHandles(plat::Wiring& w) const {
-    w("MenuInfoText", MenuInfoText)("QuestButton", QuestButton)("IntemsionButton", IntemsionButton);
-    w("IllustbookButton", IllustbookButton)("StoreButton", StoreButton)("HomeButton", HomeButton);
-    w("QuestPopup", QuestPopup)("IntemsionPopup", IntemsionPopup)("IllustbookPopup", IllustbookPopup);
+    w("MenuInfoText", MenuInfoText)("QuestButton", QuestButton)("enhancementButton", enhancementButton);
+    w("catBookButton", catBookButton)("StoreButton", StoreButton)("HomeButton", HomeButton);
+    w("QuestPopup", QuestPopup)("enhancementPopup", enhancementPopup)("catBookPopup", catBookPopup);
     w("StorePopup", StorePopup)("PauseImage", PauseImage)("questPref", questPref)("QuestContent", QuestContent);
-    w("IntemsionContent", IntemsionContent)("IllustbookContent", IllustbookContent);
+    w("enhancementContent", enhancementContent)("catBookContent", catBookContent);
     w("achvSlider", achvSlider)("achvText", achvText)("impSlider", impSlider)("impText", impText);
     w("awaSlider", awaSlider)("awaText", awaText);
     w("CatScroll", CatScroll)("CatContent", CatContent)("TotalCatNumText", TotalCatNumText)("CatbookPref", CatbookPref);
-    w("CatIllustbookPopup", CatIllustbookPopup)("catNameText", catNameText)("catNameDecoration", catNameDecoration);
+    w("catDetailPopup", catDetailPopup)("catNameText", catNameText)("catNameDecoration", catNameDecoration);
     w("chatText", chatText)("chatButton", chatButton)("catObj", catObj)("catSlider", catSlider);
-    w("StoreContent", StoreContent)("tableContent", tableContent)("tablebo", tablebo)("mapContent", mapContent);
+    w("StoreContent", StoreContent)("tableContent", tableContent)("tableclothPicture", tableclothPicture)("mapContent", mapContent);
     w("StoreItemPref", StoreItemPref)("itemButton", itemButton)("itemButton2", itemButton2);
-    w("itemButton3", itemButton3)("GreatChuhrButton", GreatChuhrButton)("popPopup", popPopup)("popPopupText", popPopupText);
+    w("itemButton3", itemButton3)("GreatChuhrButton", GreatChuhrButton)("popMessage", popMessage)("popMessageText", popMessageText);
     for (size_t i = 0; i < enhancementRows.size(); ++i) w("enhancementRows[" + std::to_string(i) + "]", enhancementRows[i]);
     for (size_t i = 0; i < treatRows.size(); ++i) w("treatRows[" + std::to_string(i) + "]", treatRows[i]);
     w("gameControl", gameControl)("guestControl", guestControl);
@@ -85,8 +68,8 @@ GuestCatControl* SystemManager::guestCatControl() const { return guestControl.ge
 plat::ObjectRef& SystemManager::panelRef(Panel which) {
     switch (which) {
         case Panel::Quest: return QuestPopup;
-        case Panel::Intemsion: return IntemsionPopup;
-        case Panel::Illustbook: return IllustbookPopup;
+        case Panel::Intemsion: return enhancementPopup;
+        case Panel::Illustbook: return catBookPopup;
         case Panel::Store: break;
     }
     return StorePopup;
@@ -97,7 +80,7 @@ void SystemManager::setMenuLabel(const std::string& text) {
 }
 
 bool SystemManager::openPanel(Panel which, const char* title) {
-    menus::sound(&SoundManager::UIbut_click);
+    playSound(SoundCue::ButtonClick);
     plat::SceneObject* own = panelRef(which).get();
     if (own && own->activeSelf()) {
         setPauseButton();
@@ -119,19 +102,19 @@ void SystemManager::setQuestButton() { openPanel(Panel::Quest, "퀘스트"); }
 
 // The rows are rendered each time the panel opens: a change made while it was closed (a restart
 // from scratch puts every level back to 1) must show before a press charges the new price.
-void SystemManager::setIntemsionButton() {
+void SystemManager::enhancementButtonPressed() {
     if (!openPanel(Panel::Intemsion, "강화")) return;
-    setIntemsionItemText();
+    setEnhancementTexts();
 }
 
-void SystemManager::setIllustbookButton() {
+void SystemManager::catBookButtonPressed() {
     if (!openPanel(Panel::Illustbook, "도감")) return;
     setIllustPanel();
-    plat::setShown(IllustbookContent.get(), true);
+    plat::setShown(catBookContent.get(), true);
     plat::setShown(CatScroll.get(), false);
     // A cat's detail pop-up left open when the book was closed belongs to the list page; the
     // book always opens on the summary alone.
-    plat::setShown(CatIllustbookPopup.get(), false);
+    plat::setShown(catDetailPopup.get(), false);
 }
 
 void SystemManager::setStoreButton() {
@@ -144,7 +127,7 @@ void SystemManager::setPauseButton() {
     for (Panel p : {Panel::Quest, Panel::Intemsion, Panel::Illustbook, Panel::Store})
         plat::setShown(panelRef(p).get(), false);
     plat::setShown(PauseImage.get(), false);
-    if (MainGameControl* play = mainGameControl()) play->ContinueGame();
+    if (MainGameControl* play = mainGameControl()) play->resumePlay();
 }
 
 namespace {
@@ -172,13 +155,11 @@ void SystemManager::setIllustPanel() {
     setSummaryBar(awaSlider.get(), awaText.get(), maxAwa, player.awareness);
 }
 
-void SystemManager::setQuestList() {}
-
-plat::Sequence SystemManager::appearPopPopup(std::string str) {
-    plat::ObjectRef box = popPopup;
+plat::Sequence SystemManager::showPopMessage(std::string str) {
+    plat::ObjectRef box = popMessage;
     plat::SceneObject* b = box.get();
     if (!b || b->activeSelf()) co_return;
-    plat::setText(popPopupText, std::move(str));
+    plat::setText(popMessageText, std::move(str));
     b->setActive(true);
     co_await plat::wait(1.0);
     if (plat::SceneObject* again = box.get()) again->setActive(false);
@@ -186,17 +167,17 @@ plat::Sequence SystemManager::appearPopPopup(std::string str) {
 
 // --- the panels' operations, kept by their helpers
 
-void SystemManager::setIntemsionItem() { enhancement_.bind(*this); }
-void SystemManager::setIntemsionItemText() { enhancement_.render(*this); }
-void SystemManager::setIntemsionObjButton(int type) { enhancement_.press(*this, type); }
-void SystemManager::setIntInfoButton(int type) { enhancement_.fold(*this, type); }
+void SystemManager::setEnhancementItems() { enhancement_.bind(*this); }
+void SystemManager::setEnhancementTexts() { enhancement_.render(*this); }
+void SystemManager::enhanceButtonPressed(int type) { enhancement_.press(*this, type); }
+void SystemManager::enhancementInfoPressed(int type) { enhancement_.fold(*this, type); }
 
 void SystemManager::setStoreItem() { store_.setStoreItem(*this); }
 void SystemManager::storeUpDownButton(bool up, int index) { store_.upDown(*this, up, index); }
 void SystemManager::storeItemClick(int num) { store_.buyTreat(*this, num); }
 
 void SystemManager::setCatbookContent() { catBook_.build(*this); }
-void SystemManager::settingCatIllustbookPopup(int num) { catBook_.openDetail(*this, num); }
+void SystemManager::showCatDetail(int num) { catBook_.openDetail(*this, num); }
 void SystemManager::textCatName() { catBook_.layoutName(*this); }
 
 int SystemManager::unitPrice(int row) const {

@@ -7,6 +7,7 @@
 #include "menus/CatBook.h"
 #include "menus/EnhancementRows.h"
 #include "menus/StoreRows.h"
+#include "options/OptionsEvents.h"
 #include "platform/Bar.h"
 #include "platform/Button.h"
 #include "platform/Component.h"
@@ -24,23 +25,27 @@ class GuestCatControl;
 class MainGameControl;
 class StoreRowParts;
 
-class SystemManager : public plat::Component {
+class SystemManager : public plat::Component, public CouponListener {
     PLAT_COMPONENT(SystemManager)
 public:
+    // --- what the options tell the menus
+    plat::Sequence couponMessage(std::string text) override { return showPopMessage(std::move(text)); }
+    void couponRedeemed() override { setStoreItem(); }
+
     plat::ComponentRef<plat::Text> MenuInfoText;
     plat::ComponentRef<plat::Button> QuestButton;
-    plat::ComponentRef<plat::Button> IntemsionButton;
-    plat::ComponentRef<plat::Button> IllustbookButton;
+    plat::ComponentRef<plat::Button> enhancementButton;
+    plat::ComponentRef<plat::Button> catBookButton;
     plat::ComponentRef<plat::Button> StoreButton;
     plat::ObjectRef QuestPopup;
-    plat::ObjectRef IntemsionPopup;
-    plat::ObjectRef IllustbookPopup;
+    plat::ObjectRef enhancementPopup;
+    plat::ObjectRef catBookPopup;
     plat::ObjectRef StorePopup;
     plat::ObjectRef PauseImage;
     plat::ObjectRef questPref;
     plat::ObjectRef QuestContent;
-    plat::ObjectRef IntemsionContent;
-    plat::ObjectRef IllustbookContent;
+    plat::ObjectRef enhancementContent;
+    plat::ObjectRef catBookContent;
     plat::ComponentRef<plat::Bar> achvSlider;
     plat::ComponentRef<plat::Text> achvText;
 
@@ -66,7 +71,7 @@ public:
     plat::ObjectRef CatContent;
     plat::ComponentRef<plat::Text> TotalCatNumText;
     plat::ObjectRef CatbookPref;
-    plat::ObjectRef CatIllustbookPopup;
+    plat::ObjectRef catDetailPopup;
     plat::ComponentRef<plat::Text> catNameText;
     plat::ComponentRef<plat::Text> chatText;
     plat::ComponentRef<plat::Button> chatButton;
@@ -75,7 +80,7 @@ public:
     plat::ObjectRef StoreContent;
     plat::ObjectRef tableContent;
     // The tablecloth on the play table: a world picture (it lies under the cans), or an image.
-    plat::ObjectRef tablebo;
+    plat::ObjectRef tableclothPicture;
     plat::ObjectRef mapContent;
     plat::ObjectRef StoreItemPref;
     plat::ObjectRef itemButton;
@@ -92,8 +97,8 @@ private:
 public:
     std::vector<int> itemNum;
     plat::ComponentRef<plat::Button> HomeButton;
-    plat::ObjectRef popPopup;
-    plat::ComponentRef<plat::Text> popPopupText;
+    plat::ObjectRef popMessage;
+    plat::ComponentRef<plat::Text> popMessageText;
     // The rows the builder made: the enhancement panel's five, the store's four treats.
     std::array<plat::ComponentRef<EnhancementRowParts>, 5> enhancementRows;
     std::array<plat::ComponentRef<StoreRowParts>, 4> treatRows;
@@ -101,25 +106,23 @@ public:
     plat::ObjectRef catNameDecoration;
 
     void start() override;
-    void remapReferences(const plat::CloneMap& m) override;
     void listHandles(plat::Wiring& w) const override;
 
     // --- menu bar and panels
     void setQuestButton();
-    void setIntemsionButton();
-    void setIllustbookButton();
+    void enhancementButtonPressed();
+    void catBookButtonPressed();
     void setStoreButton();
     void setPauseButton();
     void setIllustPanel();
-    void setQuestList();
     // Shows `str` in the pop-up message for one second; the caller runs the sequence.
-    plat::Sequence appearPopPopup(std::string str);
+    plat::Sequence showPopMessage(std::string str);
 
     // --- enhancement panel
-    void setIntemsionItem();
-    void setIntemsionItemText();
-    void setIntemsionObjButton(int type);
-    void setIntInfoButton(int type);
+    void setEnhancementItems();
+    void setEnhancementTexts();
+    void enhanceButtonPressed(int type);
+    void enhancementInfoPressed(int type);
 
     // --- store
     void setStoreItem();
@@ -128,7 +131,7 @@ public:
 
     // --- cat book
     void setCatbookContent();
-    void settingCatIllustbookPopup(int num);
+    void showCatDetail(int num);
     void textCatName();
 
     // The prices the store charges, for the helpers and the dump.

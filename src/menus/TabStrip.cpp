@@ -39,10 +39,6 @@ void TabStrip::showSelection() {
     }
 }
 
-void TabStrip::remapReferences(const plat::CloneMap& m) {
-    for (Tab& t : tabs) m.remap(t.button), m.remap(t.face), m.remap(t.page);
-}
-
 void TabStrip::listHandles(plat::Wiring& w) const {
     for (size_t k = 0; k < tabs.size(); ++k) {
         const std::string n = std::to_string(k);

@@ -34,7 +34,6 @@ public:
 
     void start() override { showSelection(); }
     void update() override { showSelection(); }
-    void remapReferences(const plat::CloneMap& m) override;
     void listHandles(plat::Wiring& w) const override;
 
 private:

@@ -39,8 +39,6 @@ int Animator::indexOf(const std::string& name) const {
     return -1;
 }
 
-bool Animator::hasState(const std::string& name) const { return indexOf(name) >= 0; }
-
 void Animator::play(const std::string& name) {
     const int index = indexOf(name);
     if (index < 0) {

@@ -32,7 +32,6 @@ class Animator : public Component {
     PLAT_COMPONENT(Animator)
 public:
     void addState(const std::string& name, AnimClip clip);
-    bool hasState(const std::string& name) const;
     // Starts the state from its beginning (unknown name: logged once, nothing changes).
     void play(const std::string& name);
     const std::string& currentState() const { return current_; }

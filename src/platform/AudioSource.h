@@ -27,7 +27,6 @@ public:
     void pause();
     void resume();
     bool isPlaying() const;
-    bool isPaused() const { return paused_; }
     uint64_t sourceId() const { return id_; }
 
     void awake() override;

@@ -1,7 +1,7 @@
 #pragma once
 // What every command-line option of the program has in common, on top of the CLI11 library that
 // parses them (the shared options in src/app/CommandLine.cpp, the window's in
-// src/platform/sdl/DesktopOptions.cpp): a value option takes one value, the last one given wins,
+// src/platform/DesktopOptions.cpp): a value option takes one value, the last one given wins,
 // and the value never starts with "--" (that is the next option, so the value is missing);
 // whole numbers are plain decimals within a range; a path is never empty (an unset variable in
 // a script, `--data-dir "$DIR"`, must not fall back to the player's own profile); a name is one

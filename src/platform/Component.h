@@ -186,6 +186,39 @@ void CloneMap::remap(ComponentRef<T>& ref) const {
         if (Component* m = mapped(static_cast<const Component*>(t))) ref = ComponentRef<T>(dynamic_cast<T*>(m));
 }
 
+// Handle to a component through an interface of its own that is not a component (a listener a
+// lower folder declares and a component above implements). Reads as gone with the component.
+template <class I>
+class InterfaceRef {
+public:
+    InterfaceRef() = default;
+    InterfaceRef(std::nullptr_t) {}
+    // `c` is a component that implements I.
+    template <class C, class = std::enable_if_t<std::is_base_of_v<Component, C> && std::is_convertible_v<C*, I*>>>
+    InterfaceRef(C* c) : ref_(static_cast<Component*>(c)) {
+        if (ref_.alive()) raw_ = c;
+    }
+    template <class C, class = std::enable_if_t<std::is_base_of_v<Component, C> && std::is_convertible_v<C*, I*>>>
+    InterfaceRef(const ComponentRef<C>& c) : InterfaceRef(c.get()) {}
+
+    I* get() const { return ref_.weak().expired() ? nullptr : raw_; }
+    I* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    const std::weak_ptr<Component>& weak() const { return ref_.weak(); }
+    // After a clone: points at the copy when the component was part of the template.
+    void remap(const CloneMap& m) {
+        if (Component* c = ref_.get())
+            if (Component* copy = m.mapped(c)) {
+                ref_ = ComponentRef<Component>(copy);
+                raw_ = dynamic_cast<I*>(copy);
+            }
+    }
+
+private:
+    ComponentRef<Component> ref_;
+    I* raw_ = nullptr;
+};
+
 }  // namespace plat
 
 // Put inside every concrete component class body.

@@ -1,9 +1,12 @@
 #pragma once
 // The online game-services client: sign-in, achievements, leaderboard. Callbacks run on the
-// main thread between frames.
+// main thread between frames. A client with an account on a services server also offers the
+// board's rows, names, device links and cloud saves (online(), platform/OnlineAccount.h).
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "platform/OnlineAccount.h"
 
 namespace plat {
 
@@ -20,6 +23,8 @@ public:
     virtual void reportScore(int64_t score, const std::string& leaderboardId,
                              std::function<void(bool success)> callback) = 0;
     virtual void showLeaderboardUI(const std::string& leaderboardId) = 0;
+    // The account's online side; null for a client without one.
+    virtual OnlineAccount* online() { return nullptr; }
 };
 
 }  // namespace plat

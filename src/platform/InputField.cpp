@@ -36,10 +36,4 @@ void InputField::erase(int n) {
     }
 }
 
-void InputField::endEdit() {
-    const auto hs = endEdit_;
-    for (const auto& h : hs)
-        if (h) h(text);
-}
-
 }  // namespace plat

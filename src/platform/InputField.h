@@ -25,12 +25,9 @@ public:
     // Appends typed text (cut at characterLimit) and erases code points.
     void type(const std::string& utf8);
     void erase(int codePoints = 1);
-    void addEndEditHandler(std::function<void(const std::string&)> h) { endEdit_.push_back(std::move(h)); }
-    void endEdit();
 
 private:
     bool focused_ = false;
-    std::vector<std::function<void(const std::string&)>> endEdit_;
 };
 
 }  // namespace plat

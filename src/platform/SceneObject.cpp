@@ -46,13 +46,6 @@ SceneObject* SceneObject::child(std::string_view path) const {
     return cur == this ? nullptr : const_cast<SceneObject*>(cur);
 }
 
-size_t SceneObject::siblingIndex() const {
-    const auto& sibs = parent_ ? parent_->children_ : world_->roots_;
-    for (size_t i = 0; i < sibs.size(); ++i)
-        if (sibs[i].get() == this) return i;
-    return 0;
-}
-
 void SceneObject::setParent(SceneObject* newParent) {
     if (newParent == parent_) return;
     for (SceneObject* p = newParent; p; p = p->parent_)
@@ -119,12 +112,6 @@ float SceneObject::worldRotation() const {
     float r = 0.f;
     for (const SceneObject* o = this; o; o = o->parent_) r += o->localRotDeg_;
     return r;
-}
-
-float SceneObject::worldAlpha() const {
-    float a = 1.f;
-    for (const SceneObject* o = this; o; o = o->parent_) a *= o->alpha_;
-    return a;
 }
 
 const SceneObject* SceneObject::fadingGroup() const {

@@ -58,9 +58,6 @@ public:
     void setTag(std::string t) { tag_ = std::move(t); }
     World& world() const { return *world_; }
     ObjectRef ref() { return ObjectRef(shared_from_this()); }
-    // Name of the scene this object was built in ("" for none).
-    const std::string& sceneName() const { return scene_; }
-
     // --- tree
     SceneObject* parent() const { return parent_; }
     size_t childCount() const { return children_.size(); }
@@ -68,7 +65,6 @@ public:
         return index < children_.size() ? children_[index].get() : nullptr;
     }
     SceneObject* child(std::string_view name) const;   // first direct child of that name; "A/B" walks down
-    size_t siblingIndex() const;
     // Moves the object under another parent (nullptr: becomes a root of its scene), keeping local values.
     void setParent(SceneObject* newParent);
     // Creates an empty child (active) at the end of the child list.
@@ -114,7 +110,6 @@ public:
     // Group opacity 0..1, multiplied down the tree (the animator's alpha channel drives it).
     float alpha() const { return alpha_; }
     void setAlpha(float a) { alpha_ = a; }
-    float worldAlpha() const;   // this and every ancestor's alpha multiplied
     // An alpha group fades its subtree as one picture: below full alpha the subtree is drawn
     // into a layer of its own at full strength, and the layer is then blended at the group's
     // alpha, so the parts it stacks do not show through one another (a can fading away must
@@ -132,7 +127,6 @@ public:
     // uses its parent's; ties go to tree order (later in the tree draws on top).
     int drawingOrder() const;
     void setDrawingOrder(int order) { drawOrder_ = order; hasDrawOrder_ = true; }
-    bool hasOwnDrawingOrder() const { return hasDrawOrder_; }
     // True when an ancestor (or this object) carries a plat::Canvas.
     bool onCanvas() const;
     // Objects that keep running while the world is suspended (a full-screen ad over the game);
@@ -161,7 +155,6 @@ private:
     World* world_;
     std::string name_;
     std::string tag_ = "Untagged";
-    std::string scene_;
     SceneObject* parent_ = nullptr;
     std::vector<std::shared_ptr<SceneObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;

@@ -136,15 +136,4 @@ BoneKey SkeletonData::sample(const SkeletonAnimationData* anim, int bone, float 
     return keys.back();
 }
 
-std::vector<BonePose> SkeletonData::setupPose() const {
-    std::vector<BonePose> out(bones_.size());
-    for (size_t i = 0; i < bones_.size(); ++i) {
-        const BoneData& b = bones_[i];
-        const float r = b.rotation * kDegToRad, c = std::cos(r), s = std::sin(r);
-        BonePose local{c * b.scale.x, -s * b.scale.y, s * b.scale.x, c * b.scale.y, b.position, 1.f};
-        out[i] = b.parent >= 0 ? out[static_cast<size_t>(b.parent)].compose(local) : local;
-    }
-    return out;
-}
-
 }  // namespace plat

@@ -77,9 +77,6 @@ public:
 
     // Per-bone local values of one animation at time t (null animation: setup pose).
     BoneKey sample(const SkeletonAnimationData* anim, int bone, float t) const;
-    // Pose of every bone in the skeleton's own space (root at the origin).
-    std::vector<BonePose> setupPose() const;
-
 private:
     std::string name_;
     std::vector<BoneData> bones_;

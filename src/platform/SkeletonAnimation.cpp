@@ -46,8 +46,6 @@ void AnimationState::clearTrack(int track) {
     if (track >= 0 && static_cast<size_t>(track) < tracks_.size()) tracks_[static_cast<size_t>(track)] = Track{};
 }
 
-void AnimationState::clearTracks() { tracks_.clear(); }
-
 std::string AnimationState::currentAnimation(int track) const {
     const TrackEntry* e = current(track);
     return e ? e->name : std::string{};

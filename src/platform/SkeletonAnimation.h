@@ -28,7 +28,6 @@ public:
     // Queues after the last queued (or current) entry's play-through plus delay.
     void addAnimation(int track, const std::string& name, bool loop, float delay);
     void clearTrack(int track);
-    void clearTracks();
     // Name of what the track plays now; "" when nothing.
     std::string currentAnimation(int track = 0) const;
     // currentAnimation(track) == name, without making a copy of the name (per-frame checks).

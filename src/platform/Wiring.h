@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -37,6 +38,37 @@ public:
 private:
     size_t listed_ = 0;
     std::vector<std::string> missing_;
+};
+
+// The handles of one part of a component, listed under the part's name ("topBar.lifeText"): a
+// part's walk over its handles takes this in place of the Wiring itself.
+class WiringPart {
+public:
+    WiringPart(Wiring& wiring, std::string part) : wiring_(wiring), part_(std::move(part)) {}
+    template <class Ref>
+    WiringPart& operator()(std::string_view name, const Ref& ref) {
+        wiring_(part_ + "." + std::string(name), ref);
+        return *this;
+    }
+
+private:
+    Wiring& wiring_;
+    std::string part_;
+};
+
+// The same walk pointed at a copy: every handle into the copied template is moved to the copy's
+// own part (for the parts of a component that is copied with its template).
+class Remapping {
+public:
+    explicit Remapping(const CloneMap& map) : map_(map) {}
+    template <class Ref>
+    Remapping& operator()(std::string_view, Ref& ref) {
+        map_.remap(ref);
+        return *this;
+    }
+
+private:
+    const CloneMap& map_;
 };
 
 }  // namespace plat

@@ -88,8 +88,6 @@ void World::registerScene(const std::string& name, SceneBuilder builder) {
 
 bool World::hasScene(const std::string& name) const { return scenes_.count(name) != 0; }
 
-std::vector<std::string> World::sceneNames() const { return sceneOrder_; }
-
 void World::loadScene(const std::string& name) {
     pendingLoad_ = name;
     loadRequested_ = true;
@@ -136,7 +134,6 @@ void World::doLoad(const std::string& name) {
 
 SceneObject& World::createObject(std::string name, SceneObject* parent) {
     auto obj = std::shared_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
-    obj->scene_ = parent ? parent->scene_ : activeScene_;
     obj->parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(obj);
     treeChanged();
@@ -217,7 +214,6 @@ SceneObject* World::instantiate(ObjectRef templ, ObjectRef parent) {
     std::function<SceneObject&(const SceneObject&, SceneObject*)> copy = [&](const SceneObject& s,
                                                                              SceneObject* p) -> SceneObject& {
         SceneObject& d = createObject(s.name_, p);
-        if (!p) d.scene_ = activeScene_;
         d.tag_ = s.tag_;
         d.active_ = s.active_;
         d.localPos_ = s.localPos_;
@@ -565,7 +561,7 @@ void World::uiPhase() {
         draggedBar_ = (bar && bar->interactable) ? ObjectRef(bar->object()) : ObjectRef();
         InputField* field = inSelfOrParents<InputField>(target);
         if (SceneObject* old = focusedField_.get(); old && (!field || old != &field->object()))
-            if (auto* f = old->getComponent<InputField>()) { f->setFocused(false); f->endEdit(); }
+            if (auto* f = old->getComponent<InputField>()) f->setFocused(false);
         focusedField_ = (field && field->interactable) ? ObjectRef(field->object()) : ObjectRef();
         if (field && field->interactable) field->setFocused(true);
     }
@@ -590,7 +586,7 @@ void World::uiPhase() {
         if (auto* f = fo->getComponent<InputField>(); f && fo->activeInHierarchy()) {
             if (in.backspaces > 0) f->erase(in.backspaces);
             if (!in.textTyped.empty()) f->type(in.textTyped);
-            if (in.submit) { f->setFocused(false); f->endEdit(); focusedField_.reset(); }
+            if (in.submit) { f->setFocused(false); focusedField_.reset(); }
         }
     }
 }

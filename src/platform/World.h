@@ -77,7 +77,6 @@ public:
     void registerScene(const std::string& name, SceneBuilder builder);
     bool hasScene(const std::string& name) const;
     const std::string& firstScene() const { return firstScene_; }
-    std::vector<std::string> sceneNames() const;
     // Loads at the end of the current frame (or of the next frame when called between frames).
     void loadScene(const std::string& name);
     // Loads at once: drops every object not kept across loads, builds the scene, wakes it.
@@ -159,7 +158,6 @@ public:
     // --- the frame
     void step();                          // one frame with the clock's duration (1/60 without a clock)
     void step(double seconds);            // one frame of the given duration
-    bool insideFrame() const { return inFrame_; }
     // A suspended world is like an application sent to the background by a full-screen ad:
     // frames still deliver service events, buttons and drawing, but game time stands still,
     // no timed sequence resumes, and only objects that run while suspended get their calls.

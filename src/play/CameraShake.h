@@ -15,7 +15,6 @@ public:
     plat::Vec2 originPos{};       // its local position at scene start (the game is flat: no z)
 
     void start() override;
-    void remapReferences(const plat::CloneMap& m) override { m.remap(MainCanvas); }
     void listHandles(plat::Wiring& w) const override { w("MainCanvas", MainCanvas); }
 
     // Every frame while the timer is at most _duration: the canvas sits at a random point within

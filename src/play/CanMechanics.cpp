@@ -6,7 +6,7 @@
 #include "platform/Sequence.h"
 #include "platform/Squash.h"
 #include "platform/World.h"
-#include "shell/SoundManager.h"
+#include "sound/SoundManager.h"
 
 #include <algorithm>
 #include <array>
@@ -28,7 +28,7 @@ const std::array<std::string, 10>& dragPointTags() {
 // A random variant of the tap sound, shared by the gauge and the pinata.
 void tapSound(MainGameControl& c) {
     const int variant = c.world().random().rangeInclusive(0, 2);
-    if (SoundManager* s = MainGameControl::sound()) s->UIcan_gauge(variant);
+    playSound(gaugeKnock(variant));
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ bool CanMechanics::isTarget(const std::string& tag) {
 }
 
 bool CanMechanics::press(MainGameControl& c, const std::string& tag, plat::Vec2 at) {
-    switch (c.curGame) {
+    switch (c.curGame_) {
         case MainGameControl::touch: return pressTouch(c, tag);
         case MainGameControl::slice: pressSlice(c, tag, at); return false;
         case MainGameControl::gauge: return pressGauge(c, tag);
@@ -51,7 +51,7 @@ bool CanMechanics::press(MainGameControl& c, const std::string& tag, plat::Vec2 
 }
 
 void CanMechanics::hold(MainGameControl& c, bool hitSomething, const std::string& tag, plat::Vec2 at) {
-    switch (c.curGame) {
+    switch (c.curGame_) {
         case MainGameControl::slice: holdSlice(c, tag, at); break;
         case MainGameControl::drag: holdDrag(c, hitSomething, tag); break;
         default: break;
@@ -59,7 +59,7 @@ void CanMechanics::hold(MainGameControl& c, bool hitSomething, const std::string
 }
 
 bool CanMechanics::release(MainGameControl& c) {
-    switch (c.curGame) {
+    switch (c.curGame_) {
         case MainGameControl::slice: return releaseSlice(c);
         case MainGameControl::drag: return releaseDrag(c);
         default: return false;
@@ -70,7 +70,7 @@ bool CanMechanics::release(MainGameControl& c) {
 
 bool CanMechanics::pressTouch(MainGameControl& c, const std::string& tag) {
     if (tag != "CanRing") return false;
-    if (SoundManager* s = MainGameControl::sound()) s->UIcan_touch2();
+    playSound(SoundCue::CanTapped);
     c.startSuccess();
     return true;
 }
@@ -82,17 +82,17 @@ namespace {
 // The ring's picture slides along the lid; its collider stays where a slide begins, so the
 // hold finds the end point under the finger rather than the ring that follows it there.
 void shiftRing(MainGameControl& c, float shift) {
-    plat::SceneObject* ring = c.SliceCanRing.get();
+    plat::SceneObject* ring = c.sliceParts.ring.get();
     if (!ring) return;
-    const float by = shift - c.slideShift;
-    c.slideShift = shift;
+    const float by = shift - c.slide.shift;
+    c.slide.shift = shift;
     ring->setLocalPosition(ring->localPosition() + plat::Vec2{by, 0.f});
     if (plat::SceneObject* tab = ring->child("Ring")) tab->setLocalPosition(tab->localPosition() - plat::Vec2{by, 0.f});
 }
 
 // The finger along the lid, in the can's own space (that of the ring's parent).
 float alongLid(const MainGameControl& c, plat::Vec2 at) {
-    const plat::SceneObject* ring = c.SliceCanRing.get();
+    const plat::SceneObject* ring = c.sliceParts.ring.get();
     const plat::SceneObject* space = ring ? ring->parent() : nullptr;
     return space ? space->worldToLocal(at).x : 0.f;
 }
@@ -101,7 +101,7 @@ float alongLid(const MainGameControl& c, plat::Vec2 at) {
 constexpr float kRingBackSeconds = 0.15f;
 
 plat::Sequence ringBack(MainGameControl& c) {
-    const float from = c.slideShift;
+    const float from = c.slide.shift;
     for (float t = 0.f; t < kRingBackSeconds;) {
         co_await plat::nextFrame();
         t += c.world().time().deltaTime();
@@ -120,36 +120,36 @@ void CanMechanics::resetSlide(MainGameControl& c) {
 
 void CanMechanics::pressSlice(MainGameControl& c, const std::string& tag, plat::Vec2 at) {
     if (tag != "CanRing") return;
-    if (SoundManager* s = MainGameControl::sound()) s->UIcan_slice();
-    c.sliceStartFlag = true;
-    plat::setShown(c.sliceStartMark, true);
+    playSound(SoundCue::SliceLoop);
+    c.sliceStarted_ = true;
+    plat::setShown(c.sliceParts.startMark, true);
     resetSlide(c);
     // How far the ring may travel: from its tab to the end point.
-    c.slideFrom = alongLid(c, at);
-    c.slideLength = 0.f;
-    const plat::SceneObject* ring = c.SliceCanRing.get();
+    c.slide.from = alongLid(c, at);
+    c.slide.length = 0.f;
+    const plat::SceneObject* ring = c.sliceParts.ring.get();
     const plat::SceneObject* tab = ring ? ring->child("Ring") : nullptr;
-    const plat::SceneObject* end = c.sliceImg ? c.sliceImg->child("SliceEndPoint") : nullptr;
-    if (tab && end) c.slideLength = std::max(0.f, alongLid(c, end->worldPosition()) - alongLid(c, tab->worldPosition()));
+    const plat::SceneObject* end = c.cans.slice ? c.cans.slice->child("SliceEndPoint") : nullptr;
+    if (tab && end) c.slide.length = std::max(0.f, alongLid(c, end->worldPosition()) - alongLid(c, tab->worldPosition()));
 }
 
 void CanMechanics::holdSlice(MainGameControl& c, const std::string& tag, plat::Vec2 at) {
-    if (c.sliceStartFlag) shiftRing(c, std::clamp(alongLid(c, at) - c.slideFrom, 0.f, c.slideLength));
+    if (c.sliceStarted_) shiftRing(c, std::clamp(alongLid(c, at) - c.slide.from, 0.f, c.slide.length));
     if (tag == "SliceEndPoint") {
-        if (SoundManager* s = MainGameControl::sound()) s->UIcan_slice();
+        playSound(SoundCue::SliceLoop);
         // The end mark lights only for a slice that began on the ring; once lit it stays.
-        plat::setShown(c.sliceEndMark, c.sliceStartFlag);
-        c.sliceEndFlag = true;
+        plat::setShown(c.sliceParts.endMark, c.sliceStarted_);
+        c.sliceEnded_ = true;
     } else {
-        c.sliceEndFlag = false;
+        c.sliceEnded_ = false;
     }
 }
 
 bool CanMechanics::releaseSlice(MainGameControl& c) {
-    if (!c.sliceStartFlag) return false;   // the press missed the ring: try again
-    const bool won = c.sliceEndFlag;
-    c.sliceStartFlag = false;
-    c.sliceEndFlag = false;
+    if (!c.sliceStarted_) return false;   // the press missed the ring: try again
+    const bool won = c.sliceEnded_;
+    c.sliceStarted_ = false;
+    c.sliceEnded_ = false;
     if (won) {
         c.startSuccess();
     } else {
@@ -163,21 +163,21 @@ bool CanMechanics::releaseSlice(MainGameControl& c) {
 
 void CanMechanics::holdDrag(MainGameControl& c, bool hitSomething, const std::string& tag) {
     if (!hitSomething) return;
-    if (SoundManager* s = MainGameControl::sound()) s->UIcan_drag();
+    playSound(SoundCue::DragLoop);
     for (int k = 1; k <= static_cast<int>(MainGameControl::kDragPoints); ++k) {
         if (tag != dragPointTags()[static_cast<size_t>(k - 1)]) continue;
         // A point counts only once the one before it has been reached.
-        if (k == 1 || c.dragFlag[k - 2]) {
-            c.dragFlag[k - 1] = true;
-            plat::setShown(c.dragMarks[static_cast<size_t>(k - 1)], true);
+        if (k == 1 || c.dragPointsPassed_[k - 2]) {
+            c.dragPointsPassed_[k - 1] = true;
+            plat::setShown(c.dragParts.marks[static_cast<size_t>(k - 1)], true);
         }
     }
 }
 
 bool CanMechanics::releaseDrag(MainGameControl& c) {
-    if (SoundManager* s = MainGameControl::sound()) s->stopUISound();
+    playSound(SoundCue::InterfaceStop);
     bool any = false, all = true;
-    for (bool f : c.dragFlag) {
+    for (bool f : c.dragPointsPassed_) {
         any = any || f;
         all = all && f;
     }
@@ -185,7 +185,7 @@ bool CanMechanics::releaseDrag(MainGameControl& c) {
     if (all) {
         c.startSuccess();
     } else {
-        c.dragFlag.fill(false);
+        c.dragPointsPassed_.fill(false);
         c.startFailure();
     }
     return true;
@@ -196,11 +196,11 @@ bool CanMechanics::releaseDrag(MainGameControl& c) {
 bool CanMechanics::pressGauge(MainGameControl& c, const std::string& tag) {
     if (tag != "CanBody") return false;
     tapSound(c);
-    if (plat::Squash* s = c.canSquash.get()) s->hit();
+    if (plat::Squash* s = c.gaugeParts.squash.get()) s->hit();
     plat::Bar* bar = c.bar();
     if (bar) bar->setValue(bar->value() + 1.f);
     {
-        const std::vector<plat::ObjectRef>& cracks = c.gaugeCracks;
+        const std::vector<plat::ObjectRef>& cracks = c.gaugeParts.cracks;
         const int pieces = static_cast<int>(cracks.size());
         bool anyHidden = false;
         for (const plat::ObjectRef& piece : cracks) anyHidden = anyHidden || (piece && !piece->activeSelf());
@@ -214,7 +214,7 @@ bool CanMechanics::pressGauge(MainGameControl& c, const std::string& tag) {
         }
     }
     if (bar && bar->value() >= bar->maxValue()) {
-        plat::setShown(c.slider.get(), false);
+        plat::setShown(c.progressBar.get(), false);
         c.startSuccess();
         return true;
     }
@@ -226,13 +226,13 @@ bool CanMechanics::pressGauge(MainGameControl& c, const std::string& tag) {
 bool CanMechanics::pressPinata(MainGameControl& c, const std::string& tag) {
     if (tag != "PinataBound") return false;
     tapSound(c);
-    if (plat::Squash* s = c.canSquash.get()) s->hit();
+    if (plat::Squash* s = c.gaugeParts.squash.get()) s->hit();
     plat::Bar* bar = c.bar();
     if (!bar) return false;
     bar->setValue(bar->value() + 1.f);
     if (bar->value() >= bar->maxValue()) {
-        plat::setShown(c.slider.get(), false);
-        c.stopSequences("PinataSetting");
+        plat::setShown(c.progressBar.get(), false);
+        c.stopSequences("pinataCountdown");
         c.startSuccess();
         return true;
     }

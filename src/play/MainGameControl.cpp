@@ -12,8 +12,8 @@
 #include "platform/Text.h"
 #include "platform/Wiring.h"
 #include "platform/World.h"
-#include "shell/GameManager.h"
-#include "shell/SoundManager.h"
+#include "options/GameManager.h"
+#include "sound/SoundManager.h"
 #include "state/CanData.h"
 #include "state/CanTypeData.h"
 #include "state/Counter.h"
@@ -40,75 +40,32 @@ void playState(const plat::ObjectRef& obj, const char* state) {
 // --- lookups
 
 std::array<plat::SceneObject*, 5> MainGameControl::canDisplays() const {
-    return {can1.get(), sliceImg.get(), dragImg.get(), canGauge.get(), CanPinata.get()};
+    return {cans.touch.get(), cans.slice.get(), cans.drag.get(), cans.gauge.get(), cans.pinata.get()};
 }
 
 GuestCatControl* MainGameControl::guests() const { return guestControl.get(); }
 
 MainGameManager* MainGameControl::manager() const { return gameManager.get(); }
 
-SoundManager* MainGameControl::sound() { return SoundManager::soundManager.get(); }
-
 plat::Bar* MainGameControl::bar() const {
-    plat::SceneObject* s = slider.get();
+    plat::SceneObject* s = progressBar.get();
     return s ? s->getComponent<plat::Bar>() : nullptr;
-}
-
-void MainGameControl::remapReferences(const plat::CloneMap& m) {
-    m.remap(mainCamera);
-    m.remap(cameraShake);
-    m.remap(guestControl);
-    m.remap(gameManager);
-    m.remap(adButtonLabel);
-    m.remap(gameOverConfirm);
-    m.remap(newRecord);
-    m.remap(stageNumText);
-    for (auto& r : openCans) m.remap(r);
-    for (auto& r : touchGuides) m.remap(r);
-    for (auto& r : gaugeCracks) m.remap(r);
-    m.remap(sliceStartMark);
-    m.remap(sliceCut);
-    m.remap(sliceEndMark);
-    for (auto& r : dragMarks) m.remap(r);
-    m.remap(LifeText);
-    m.remap(GoldText);
-    m.remap(DiaText);
-    m.remap(GameOverPopup);
-    m.remap(totalText);
-    m.remap(AdButton);
-    m.remap(canObject);
-    m.remap(can1);
-    m.remap(canGauge);
-    m.remap(slider);
-    m.remap(gaugeCanOpenImg);
-    m.remap(sliceImg);
-    m.remap(SliceCanRing);
-    m.remap(sliceCanOpenImg);
-    m.remap(dragImg);
-    m.remap(dragCanOpenImg);
-    m.remap(CanPinata);
-    m.remap(timeText);
-    m.remap(succImg);
-    m.remap(failImg);
-    m.remap(attack);
-    holds.remap(m);
-    m.remap(feedback);
 }
 
 void MainGameControl::listHandles(plat::Wiring& w) const {
     w("mainCamera", mainCamera)("cameraShake", cameraShake)("guestControl", guestControl)("gameManager", gameManager);
-    w("LifeText", LifeText)("GoldText", GoldText)("DiaText", DiaText)("totalText", totalText);
-    w("GameOverPopup", GameOverPopup)("AdButton", AdButton)("adButtonLabel", adButtonLabel);
-    w("gameOverConfirm", gameOverConfirm)("newRecord", newRecord)("stageNumText", stageNumText);
-    w("canObject", canObject)("can1", can1)("sliceImg", sliceImg)("dragImg", dragImg)("canGauge", canGauge);
-    w("CanPinata", CanPinata)("SliceCanRing", SliceCanRing)("slider", slider)("timeText", timeText);
-    for (size_t i = 0; i < openCans.size(); ++i)
-        w("openCans[" + std::to_string(i) + "]", openCans[i])("touchGuides[" + std::to_string(i) + "]", touchGuides[i]);
-    w("gaugeCanOpenImg", gaugeCanOpenImg)("sliceCanOpenImg", sliceCanOpenImg)("dragCanOpenImg", dragCanOpenImg);
-    for (size_t i = 0; i < gaugeCracks.size(); ++i) w("gaugeCracks[" + std::to_string(i) + "]", gaugeCracks[i]);
-    w("sliceStartMark", sliceStartMark)("sliceCut", sliceCut)("sliceEndMark", sliceEndMark);
-    for (size_t i = 0; i < dragMarks.size(); ++i) w("dragMarks[" + std::to_string(i) + "]", dragMarks[i]);
-    w("succImg", succImg)("failImg", failImg)("attack", attack)("feedback", feedback);
+    auto part = [&w]<class Part>(const char* name, const Part& p) {
+        plat::WiringPart named{w, name};
+        Part::eachHandle(p, named);
+    };
+    part("topBar", topBar);
+    part("gameOverDialog", gameOverDialog);
+    part("cans", cans);
+    part("sliceParts", sliceParts);
+    part("dragParts", dragParts);
+    part("gaugeParts", gaugeParts);
+    part("outcomePictures", outcomePictures);
+    w("progressBar", progressBar)("pinataTimeText", pinataTimeText)("feedback", feedback);
 }
 
 // --- scene start and every frame
@@ -116,18 +73,18 @@ void MainGameControl::listHandles(plat::Wiring& w) const {
 void MainGameControl::start() {
     setLifeText();
     const Player& p = play::player();
-    plat::setText(GoldText, std::to_string(p.Gold) + "냥");
-    plat::setText(DiaText, std::to_string(p.Dia));
-    loopTiming = true;
-    if (p.Life <= 0) GameOver();
+    plat::setText(topBar.goldText, std::to_string(p.Gold) + "냥");
+    plat::setText(topBar.diamondText, std::to_string(p.Dia));
+    playLoopOn_ = true;
+    if (p.Life <= 0) showGameOver();
 }
 
 void MainGameControl::update() {
     const Player& p = play::player();
-    goldLabel_.show(GoldText, p.Gold);
-    diaLabel_.show(DiaText, p.Dia);
+    goldLabel_.show(topBar.goldText, p.Gold);
+    diaLabel_.show(topBar.diamondText, p.Dia);
 
-    plat::SceneObject* popup = GameOverPopup.get();
+    plat::SceneObject* popup = gameOverDialog.popup.get();
     if (popup && popup->activeInHierarchy() && p.Life >= 0) {
         if (MainGameManager* m = manager()) m->stopLoop();
         holdPlay();
@@ -142,45 +99,45 @@ void MainGameControl::update() {
 
 // --- a serving
 
-plat::Sequence MainGameControl::gameSetting(int gameNum) {
-    loopTiming = true;
-    curGame = gameNum;
+plat::Sequence MainGameControl::dealCan(int gameNum) {
+    playLoopOn_ = true;
+    curGame_ = gameNum;
 
     for (plat::SceneObject* d : canDisplays()) plat::setShown(d, false);
-    hideAll(openCans);
-    plat::setShown(SliceCanRing, false);
-    plat::setShown(slider, false);
-    if (plat::Text* t = timeText.get()) plat::setShown(&t->object(), false);
-    plat::setShown(attack, false);
-    plat::setShown(succImg, false);
-    plat::setShown(failImg, false);
+    hideAll(cans.opened);
+    plat::setShown(sliceParts.ring, false);
+    plat::setShown(progressBar, false);
+    if (plat::Text* t = pinataTimeText.get()) plat::setShown(&t->object(), false);
+    plat::setShown(outcomePictures.pawHit, false);
+    plat::setShown(outcomePictures.success, false);
+    plat::setShown(outcomePictures.failure, false);
 
-    stealCanFlag = false;
-    chuhrFlag = false;
-    successFlag = false;
+    stolen_ = false;
+    treatWindow_ = false;
+    won_ = false;
 
     hideOverlayChildren();
-    playState(canObject, "CanAppear");
+    playState(cans.holder, "CanAppear");
 
     plat::Bar* b = bar();
     switch (gameNum) {
         case touch:
-            plat::setShown(can1, true);
+            plat::setShown(cans.touch, true);
             break;
         case slice:
-            plat::setShown(SliceCanRing, true);
-            plat::setShown(sliceImg, true);
-            sliceStartFlag = false;
-            sliceEndFlag = false;
+            plat::setShown(sliceParts.ring, true);
+            plat::setShown(cans.slice, true);
+            sliceStarted_ = false;
+            sliceEnded_ = false;
             CanMechanics::resetSlide(*this);
             break;
         case drag:
-            plat::setShown(dragImg, true);
-            dragFlag.fill(false);
+            plat::setShown(cans.drag, true);
+            dragPointsPassed_.fill(false);
             break;
         case gauge:
-            plat::setShown(canGauge, true);
-            plat::setShown(slider, true);
+            plat::setShown(cans.gauge, true);
+            plat::setShown(progressBar, true);
             if (b) {
                 b->setMinValue(0.f);
                 b->setMaxValue(static_cast<float>(kGaugeTaps));
@@ -188,37 +145,36 @@ plat::Sequence MainGameControl::gameSetting(int gameNum) {
             }
             break;
         case pinata:
-            plat::setShown(CanPinata, true);
+            plat::setShown(cans.pinata, true);
             if (b) {
                 b->setMinValue(0.f);
                 b->setValue(0.f);
                 b->setMaxValue(static_cast<float>(world().random().rangeInclusive(kPinataTaps.least, kPinataTaps.most)));
-                b->setValue(0.f);
             }
-            pinataDTime = pinataTime;
-            plat::setText(timeText, std::to_string(static_cast<int>(pinataTime)));
-            pinataTimeFlag = true;
-            startSequence(PinataSetting(), "PinataSetting");
+            pinataLeft_ = pinataSeconds;
+            plat::setText(pinataTimeText, std::to_string(static_cast<int>(pinataSeconds)));
+            pinataClock_ = true;
+            startSequence(pinataCountdown(), "pinataCountdown");
             break;
         default:
             break;
     }
 
     GuestCatControl* g = guests();
-    if (loopTiming && g && g->getoutcat) {
-        setUIG();
+    if (g && g->queueSettled) {
+        showTouchGuides();
         startLoop();
-        catFootFlag = false;
-        g->startAppearCatFoot();
+        pawHit_ = false;
+        g->startPawApproach();
     }
     co_return;
 }
 
 plat::Sequence MainGameControl::loop() {
-    loopTiming = true;
+    playLoopOn_ = true;
     co_await plat::wait(kLeadInSeconds);
     for (;;) {
-        chuhrFlag = true;
+        treatWindow_ = true;
         const plat::Input& in = world().input();
         // The can's gestures look for their own targets under whatever lies over them (the
         // paw reaching onto the lid): only the paw check asks what is on top.
@@ -252,24 +208,24 @@ void MainGameControl::startLoop() {
     // One play loop at a time: a second one would count every press twice.
     stopSequences("loop");
     loopHandle_ = startSequence(loop(), "loop");
-    loopTiming = true;
+    playLoopOn_ = true;
 }
 
 void MainGameControl::stopLoop() {
     stopSequences("loop");
-    loopTiming = false;
+    playLoopOn_ = false;
 }
 
-plat::Sequence MainGameControl::PinataSetting() {
+plat::Sequence MainGameControl::pinataCountdown() {
     co_await plat::wait(kPinataBarDelay);
-    if (plat::Text* t = timeText.get()) plat::setShown(&t->object(), true);
-    plat::setShown(slider, true);
+    if (plat::Text* t = pinataTimeText.get()) plat::setShown(&t->object(), true);
+    plat::setShown(progressBar, true);
     for (;;) {
-        pinataDTime -= world().time().deltaTime();
-        plat::setText(timeText, std::to_string(static_cast<int>(pinataDTime)));
+        pinataLeft_ -= world().time().deltaTime();
+        plat::setText(pinataTimeText, std::to_string(static_cast<int>(pinataLeft_)));
         // While play is held the countdown stands still here.
-        co_await plat::until([this] { return pinataTimeFlag; });
-        if (pinataDTime <= 1.f) {
+        co_await plat::until([this] { return pinataClock_; });
+        if (pinataLeft_ <= 1.f) {
             startFailure();
             co_return;
         }
@@ -277,74 +233,72 @@ plat::Sequence MainGameControl::PinataSetting() {
     }
 }
 
-void MainGameControl::startSuccess() { startSequence(Success(), "Success"); }
-void MainGameControl::startFailure() { startSequence(Failure(0), "Failure"); }
+void MainGameControl::startSuccess() { startSequence(settleAsWon(), "settleAsWon"); }
+void MainGameControl::startFailure() { startSequence(settleAsLost(), "settleAsLost"); }
 
 // --- outcomes
 
 void MainGameControl::hideGaugeAndTimer() {
-    plat::setShown(slider, false);
-    if (plat::Text* t = timeText.get()) plat::setShown(&t->object(), false);
+    plat::setShown(progressBar, false);
+    if (plat::Text* t = pinataTimeText.get()) plat::setShown(&t->object(), false);
 }
 
 // A serving won by play and one settled by a treat end the same way: the loop and the can
 // set-up stop, the gauge goes, and the flags say the round was a success.
 void MainGameControl::endServingAsSuccess() {
     stopLoop();
-    stopSequences("PinataSetting");
+    stopSequences("pinataCountdown");
     hideGaugeAndTimer();
-    loopTiming = false;
-    successFlag = true;
-    chuhrFlag = false;
+    playLoopOn_ = false;
+    won_ = true;
+    treatWindow_ = false;
 }
 
-void MainGameControl::hideTouchGuides() { hideAll(touchGuides); }
+void MainGameControl::hideTouchGuides() { hideAll(cans.guides); }
 
 void MainGameControl::hideOverlayChildren() {
-    hideAll(gaugeCracks);
-    hideAll(std::array<plat::ObjectRef, 3>{sliceStartMark, sliceCut, sliceEndMark});
-    hideAll(dragMarks);
+    hideAll(gaugeParts.cracks);
+    hideAll(std::array<plat::ObjectRef, 3>{sliceParts.startMark, sliceParts.cut, sliceParts.endMark});
+    hideAll(dragParts.marks);
 }
 
 void MainGameControl::endPaw() {
     if (GuestCatControl* g = guests()) {
-        g->stopAppearCatFoot();
-        g->stopMoveCatFoot();
-        g->startDisappearCatFoot();
+        g->stopPawApproach();
+        g->stopPawWiggle();
+        g->startPawWithdrawal();
     }
 }
 
-plat::Sequence MainGameControl::Success() {
+plat::Sequence MainGameControl::settleAsWon() {
     endServingAsSuccess();
-    if (stealCanFlag) {
+    if (stolen_) {
         co_await plat::nextFrame();
         co_return;
     }
 
-    if (SoundManager* s = sound()) {
-        s->UIcan_open();
-        s->seCat_Meow();
-    }
+    playSound(SoundCue::CanOpened);
+    playSound(SoundCue::CatMeow);
     // Every display's opened state, as the shown can's is the one that counts.
-    for (size_t i = 0; i < openCans.size(); ++i) {
-        plat::setShown(openCans[i], true);
-        plat::setShown(touchGuides[i], false);
+    for (size_t i = 0; i < cans.opened.size(); ++i) {
+        plat::setShown(cans.opened[i], true);
+        plat::setShown(cans.guides[i], false);
     }
     hideOverlayChildren();
 
     if (GuestCatControl* g = guests()) {
-        g->PlayGuestAni(1, "happy", true, 0.f);
-        g->changeCatExp(world().random().rangeInclusive(1, 2), 1);
-        g->changeAwa(1);
+        g->playGuestAnimation(1, "happy", true, 0.f);
+        g->addCatExp(world().random().rangeInclusive(1, 2), 1);
+        g->changeAwareness(1);
     }
 
     Player& p = play::player();
     const int goldBefore = p.Gold;
-    counter::addSaturated(p.Gold, play::payout(curGame));
+    counter::addSaturated(p.Gold, play::payout(curGame_));
     if (PlayFeedback* f = feedback.get()) f->canPaid(p.Gold - goldBefore);
     counter::addSaturated(p.totalCan, 1);
-    if (SoundManager* s = sound()) s->UIget_coin();
-    curGame = 0;
+    playSound(SoundCue::CoinsPaid);
+    curGame_ = 0;
     counter::addSaturated(p.curCan, 1);
     if (MainGameManager* m = manager()) m->settleServing(1);
 
@@ -353,28 +307,26 @@ plat::Sequence MainGameControl::Success() {
     play::saveItems();
 
     co_await plat::wait(1.0);
-    playState(canObject, "CanDisappear");
+    playState(cans.holder, "CanDisappear");
     co_await plat::wait(1.0);
-    if (GuestCatControl* g = guests()) startSequence(g->distroyGuest(1), "distroyGuest");
+    if (GuestCatControl* g = guests()) startSequence(g->walkOutGuests(1), "walkOutGuests");
     co_await plat::wait(1.5);
     if (MainGameManager* m = manager()) m->setGameClear(true, 1);
 }
 
-plat::Sequence MainGameControl::Failure(int /*num*/) {
-    curGame = 0;
+plat::Sequence MainGameControl::settleAsLost() {
+    curGame_ = 0;
     stopLoop();
-    stopSequences("PinataSetting");
+    stopSequences("pinataCountdown");
     hideGaugeAndTimer();
-    chuhrFlag = false;
-    loopTiming = false;
-    if (SoundManager* s = sound()) {
-        s->UIcan_fail();
-        s->seCat_Angry();
-    }
+    treatWindow_ = false;
+    playLoopOn_ = false;
+    playSound(SoundCue::CanFailed);
+    playSound(SoundCue::CatAngry);
     hideTouchGuides();
-    if (stealCanFlag) co_return;
+    if (stolen_) co_return;
 
-    plat::setShown(failImg, true);
+    plat::setShown(outcomePictures.failure, true);
     Player& p = play::player();
     const bool lastHeart = loseHeart();
     counter::addSaturated(p.failCan, 1);
@@ -383,137 +335,142 @@ plat::Sequence MainGameControl::Failure(int /*num*/) {
     if (lastHeart) counter::addSaturated(p.brokenheart, 1);
     if (MainGameManager* m = manager()) m->settleServing(1);
     GuestCatControl* g = guests();
-    if (g) g->changeAwa(-1);
+    if (g) g->changeAwareness(-1);
 
     endPaw();
-    if (g) g->PlayGuestAni(1, "angry", true, 0.f);
+    if (g) g->playGuestAnimation(1, "angry", true, 0.f);
 
     co_await plat::wait(2.5);
     if (play::player().Life <= 0) {
-        GameOver();
+        showGameOver();
         co_return;   // the failure picture stays up behind the dialog
     }
-    playState(canObject, "CanDisappear");
-    if (GuestCatControl* gc = guests()) startSequence(gc->distroyGuest(1), "distroyGuest");
+    playState(cans.holder, "CanDisappear");
+    if (GuestCatControl* gc = guests()) startSequence(gc->walkOutGuests(1), "walkOutGuests");
     co_await plat::wait(1.5);
-    plat::setShown(failImg, false);
+    plat::setShown(outcomePictures.failure, false);
     if (MainGameManager* m = manager()) m->setGameClear(true, 1);
 }
 
-plat::Sequence MainGameControl::ChuhrSuccess(int num) {
-    endServingAsSuccess();
-    if (stealCanFlag) co_return;
+plat::Sequence MainGameControl::treatGiven(int cats) {
+    treatWindow_ = false;
+    return settleAsFed(cats);
+}
 
-    hideAll(openCans);
+plat::Sequence MainGameControl::settleAsFed(int num) {
+    endServingAsSuccess();
+    if (stolen_) co_return;
+
+    hideAll(cans.opened);
     hideTouchGuides();
-    if (GuestCatControl* g = guests()) g->changeAwa(1);
-    curGame = 0;
+    if (GuestCatControl* g = guests()) g->changeAwareness(1);
+    curGame_ = 0;
     counter::addSaturated(play::player().curCan, num);
     if (MainGameManager* m = manager()) m->settleServing(num);
     endPaw();
 
     co_await plat::wait(1.0);
-    playState(canObject, "CanDisappear");
+    playState(cans.holder, "CanDisappear");
     co_await plat::wait(1.0);
     // The walk-out belongs to the play controller, like every other one.
-    if (GuestCatControl* g = guests()) startSequence(g->distroyGuest(num), "distroyGuest");
+    if (GuestCatControl* g = guests()) startSequence(g->walkOutGuests(num), "walkOutGuests");
     co_await plat::until([this] {
         GuestCatControl* g = guests();
-        return !g || g->getoutcat;
+        return !g || g->queueSettled;
     });
     if (MainGameManager* m = manager()) m->setGameClear(true, num);
 }
 
 // --- the paw
 
-void MainGameControl::startStealCan() { startSequence(StealCan(), "StealCan"); }
-void MainGameControl::stopStealCan() { stopSequences("StealCan"); }
+void MainGameControl::startCanTheft() { startSequence(settleAsStolen(), "settleAsStolen"); }
+void MainGameControl::stopCanTheft() { stopSequences("settleAsStolen"); }
 
-plat::Sequence MainGameControl::StealCan() {
-    if (successFlag) {
+plat::Sequence MainGameControl::settleAsStolen() {
+    if (won_) {
         co_await plat::nextFrame();
         co_return;
     }
     stopSequences("loop");
-    chuhrFlag = false;
-    loopTiming = false;
-    stopSequences("PinataSetting");
+    treatWindow_ = false;
+    playLoopOn_ = false;
+    stopSequences("pinataCountdown");
     hideGaugeAndTimer();
-    stealCanFlag = true;
+    stolen_ = true;
     Player& p = play::player();
     loseHeart();
     counter::addSaturated(p.failCan, 1);
     if (MainGameManager* m = manager()) m->settleServing(1);
-    if (GuestCatControl* g = guests()) g->changeAwa(-1);
+    if (GuestCatControl* g = guests()) g->changeAwareness(-1);
     hideTouchGuides();
-    playState(canObject, "CanDisappear");
-    if (GuestCatControl* g = guests()) startSequence(g->distroyGuest(1), "distroyGuest");
+    playState(cans.holder, "CanDisappear");
+    if (GuestCatControl* g = guests()) startSequence(g->walkOutGuests(1), "walkOutGuests");
 
     co_await plat::wait(1.5);
     if (play::player().Life <= 0) {
-        GameOver();   // a stolen can ends the run without counting a broken heart
+        showGameOver();   // a stolen can ends the run without counting a broken heart
         co_return;
     }
     if (MainGameManager* m = manager()) m->setGameClear(true, 1);
 }
 
-plat::Sequence MainGameControl::Attack() {
-    plat::setShown(attack, true);
+plat::Sequence MainGameControl::showPawHit() {
+    plat::setShown(outcomePictures.pawHit, true);
     co_await plat::wait(1.0);
-    plat::setShown(attack, false);
+    plat::setShown(outcomePictures.pawHit, false);
 }
 
 void MainGameControl::pawCheck(bool hitCatFoot, float worldY) {
     GuestCatControl* g = guests();
-    if (!hitCatFoot || !(worldY > kPawHitBand.bottom && worldY < kPawHitBand.top) || catFootFlag || stealCanFlag || !g ||
-        !g->catFootAppearFlag)
+    if (!hitCatFoot || !(worldY > kPawHitBand.bottom && worldY < kPawHitBand.top) || pawHit_ || stolen_ || !g ||
+        !g->pawOut)
         return;
 
-    if (SoundManager* s = sound()) s->seCat_Sad();
+    playSound(SoundCue::CatSad);
     if (GameManager* gm = GameManager::gameManager.get(); gm && gm->vibrate) world().app().vibrate();
 
-    startSequence(Attack(), "Attack");
+    startSequence(showPawHit(), "showPawHit");
     if (CameraShake* shake = cameraShake.get()) startSequence(shake->Shake(1.f, 0.5f), "Shake");
 
-    g->stopAppearCatFoot();
-    stopStealCan();
-    g->PlayGuestAni(1, "sad", true, 0.f);
-    catFootFlag = true;
+    g->stopPawApproach();
+    stopCanTheft();
+    g->playGuestAnimation(1, "sad", true, 0.f);
+    pawHit_ = true;
 
     const bool lastHeart = loseHeart();
-    g->changeAwa(-1);
-    g->startDisappearCatFoot();
+    g->changeAwareness(-1);
+    g->startPawWithdrawal();
     if (lastHeart) {
         counter::addSaturated(play::player().brokenheart, 1);
-        GameOver();
+        showGameOver();
     }
 }
 
 // --- game over
 
-void MainGameControl::GameOver() {
+void MainGameControl::showGameOver() {
     stopAllSequences();
     if (MainGameManager* m = manager()) m->stopLoop();
     // The run is over: no serving is open any more, so no treat is taken and nothing resumes
     // until the continue or the restart deals a new can.
-    curGame = 0;
-    chuhrFlag = false;
+    curGame_ = 0;
+    treatWindow_ = false;
 
     hideGaugeAndTimer();
-    plat::SceneObject* popup = GameOverPopup.get();
-    plat::setShown(gameOverConfirm, false);
+    plat::SceneObject* popup = gameOverDialog.popup.get();
+    plat::setShown(gameOverDialog.confirm, false);
 
-    if (SoundManager* s = sound()) s->UIcat_gameover();
+    playSound(SoundCue::GameOver);
 
     Player& p = play::player();
     const bool record = p.curCan > p.bestCan;
     if (record) p.bestCan = p.curCan;
-    plat::setShown(newRecord, record);
-    plat::setText(stageNumText, std::to_string(p.stage));
+    plat::setShown(gameOverDialog.newRecord, record);
+    plat::setText(gameOverDialog.stageText, std::to_string(p.stage));
 
-    plat::setText(totalText, "캔 딴 횟수 " + std::to_string(p.curCan) + "개\n총 " + std::to_string(p.Gold) + "냥");
+    plat::setText(gameOverDialog.totals, "캔 딴 횟수 " + std::to_string(p.curCan) + "개\n총 " + std::to_string(p.Gold) + "냥");
 
-    plat::setText(adButtonLabel, p.resetGameFlag ? "이어서하기\n다이아 50개" : "이어서하기\n500냥");
+    plat::setText(gameOverDialog.continueLabel, p.resetGameFlag ? "이어서하기\n다이아 50개" : "이어서하기\n500냥");
 
     stopLoop();
     stopAllSequences();
@@ -521,20 +478,20 @@ void MainGameControl::GameOver() {
 }
 
 void MainGameControl::resetGame() {
-    plat::setShown(attack, false);
-    chuhrFlag = false;
-    loopTiming = true;
+    plat::setShown(outcomePictures.pawHit, false);
+    treatWindow_ = false;
+    playLoopOn_ = true;
     Player& p = play::player();
     p.Life = kStartingHearts;
     p.maxLife = kStartingHearts;
     setLifeText();
     p.Gold = kRestartGold;
     p.curCan = 0;
-    auto& cans = play::canData();
-    const size_t types = std::min(play::canTypes().size(), cans.size());
-    for (size_t i = 0; i < types; ++i) cans[i].curLevel = 1;
-    plat::setShown(succImg, false);
-    plat::setShown(failImg, false);
+    auto& levels = play::canData();
+    const size_t types = std::min(play::canTypes().size(), levels.size());
+    for (size_t i = 0; i < types; ++i) levels[i].curLevel = 1;
+    plat::setShown(outcomePictures.success, false);
+    plat::setShown(outcomePictures.failure, false);
 }
 
 // --- texts, guides, resuming
@@ -551,35 +508,31 @@ bool MainGameControl::loseHeart() {
 
 void MainGameControl::setLifeText() {
     const Player& p = play::player();
-    plat::setText(LifeText, "♥ " + std::to_string(p.Life) + " / " + std::to_string(p.maxLife));
+    plat::setText(topBar.lifeText, "♥ " + std::to_string(p.Life) + " / " + std::to_string(p.maxLife));
 }
 
-void MainGameControl::setUIG() {
+void MainGameControl::showTouchGuides() {
     const bool on = play::option().uiGuide;
-    for (const plat::ObjectRef& guide : touchGuides) plat::setShown(guide, on);
+    for (const plat::ObjectRef& guide : cans.guides) plat::setShown(guide, on);
 }
 
 void MainGameControl::holdPlay() {
-    loopTiming = false;
+    playLoopOn_ = false;
     stopLoop();
-    pinataTimeFlag = false;
+    pinataClock_ = false;
     if (GuestCatControl* g = guests()) g->holdPaw();
 }
 
-void MainGameControl::ContinueGame() {
+void MainGameControl::resumePlay() {
     // Something else still holds play (a pop-up over a panel, the game-over dialog): play goes
     // on when that closes.
     if (holds.anyShown()) return;
-    pinataTimeFlag = true;
+    pinataClock_ = true;
     // Between servings the stage loop deals the next can, whose set-up starts the loop and the
     // paw itself.
     if (!servingOpen()) return;
     startLoop();
-    catFootFlag = false;
-    if (GuestCatControl* g = guests()) g->startAppearCatFoot();
+    pawHit_ = false;
+    if (GuestCatControl* g = guests()) g->startPawApproach();
 }
 
-plat::Sequence MainGameControl::startChuhr() {
-    co_await plat::wait(2.0);
-    chuhrFlag = true;
-}

@@ -9,36 +9,18 @@
 #include "platform/Text.h"
 #include "platform/Wiring.h"
 #include "platform/World.h"
-#include "shell/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "state/CanData.h"
 #include "state/Counter.h"
 #include "state/Player.h"
 
 #include <string>
 
-void MainGameManager::remapReferences(const plat::CloneMap& m) {
-    m.remap(canObj);
-    m.remap(stageText);
-    m.remap(catNumText);
-    m.remap(StageNumText);
-    m.remap(GameOverPopup);
-    m.remap(tutorial);
-    m.remap(ttbutton);
-    m.remap(startButton);
-    m.remap(rePopup);
-    m.remap(gameControl);
-    m.remap(guestControl);
-    m.remap(mapManager);
-    m.remap(rePopupClose);
-    m.remap(skipPopup);
-    for (auto& page : tutorialPages) m.remap(page);
-}
-
 void MainGameManager::listHandles(plat::Wiring& w) const {
     w("canObj", canObj)("stageText", stageText)("catNumText", catNumText)("StageNumText", StageNumText);
     w("GameOverPopup", GameOverPopup)("tutorial", tutorial)("skipPopup", skipPopup);
     for (size_t i = 0; i < tutorialPages.size(); ++i) w("tutorialPages[" + std::to_string(i) + "]", tutorialPages[i]);
-    w("ttbutton", ttbutton)("startButton", startButton)("rePopup", rePopup)("rePopupClose", rePopupClose);
+    w("tutorialButton", tutorialButton)("startButton", startButton)("rePopup", rePopup)("rePopupClose", rePopupClose);
     w("gameControl", gameControl)("guestControl", guestControl)("mapManager", mapManager);
 }
 
@@ -78,7 +60,7 @@ void MainGameManager::start() {
     if (plat::Button* button = rePopupClose.get()) {
         button->removeProgramHandlers();
         button->addClickHandler([ctrl = gameControl] {
-            if (MainGameControl* c = ctrl.get()) c->ContinueGame();
+            if (MainGameControl* c = ctrl.get()) c->resumePlay();
         });
     }
 }
@@ -98,6 +80,8 @@ void MainGameManager::settleServing(int cats) {
     p.stage = curStage;
     p.catNum = counter::saturatingSum(curCatNum, cats);
     p.maxCatNum = totalCatNum;
+    // A point worth keeping in the cloud, when the account has one.
+    if (plat::OnlineAccount* account = world().services().gameServices().online()) account->profileSettled();
 }
 
 void MainGameManager::saveStageStart(int stage) {
@@ -145,12 +129,12 @@ plat::Sequence MainGameManager::loop() {
         }
         // The queue is asked only when a serving is over: it says when the next can is dealt.
         GuestCatControl* g = gameClear ? guests() : nullptr;
-        if (g && g->getoutcat) {
+        if (g && g->queueSettled) {
             if (curCatNum < totalCatNum) {
                 plat::setText(catNumText, std::to_string(curCatNum) + "/" + std::to_string(totalCatNum));
                 const int type = drawCanType();
                 gameClear = false;
-                if (MainGameControl* c = control()) c->startSequence(c->gameSetting(type), "gameSetting");
+                if (MainGameControl* c = control()) c->startSequence(c->dealCan(type), "dealCan");
             } else {
                 stageComplete = true;
             }
@@ -192,11 +176,11 @@ void MainGameManager::restartGame() {
     MainGameControl* c = control();
     if (p.resetGameFlag) {
         if (p.Dia < kContinueDia) return;
-        if (SoundManager* s = SoundManager::soundManager.get()) s->UIstore_upgrade();
+        playSound(SoundCue::StoreUpgraded);
         p.Dia -= kContinueDia;
     } else {
         if (p.Gold < kContinueGold) return;
-        if (SoundManager* s = SoundManager::soundManager.get()) s->UIstore_upgrade();
+        playSound(SoundCue::StoreUpgraded);
         p.Gold -= kContinueGold;
     }
     // Both continues give the hearts back: a diamond continue that left them at 0 would end the
@@ -204,7 +188,7 @@ void MainGameManager::restartGame() {
     p.Life = p.maxLife;
     if (c) {
         c->setLifeText();
-        c->chuhrFlag = false;
+        c->closeTreatWindow();
     }
     plat::setShown(GameOverPopup.get(), false);
     if (GuestCatControl* g = guests()) g->resetGame();
@@ -238,7 +222,7 @@ void MainGameManager::resetGame() {
 
 // --- tutorial
 
-void MainGameManager::skipTuto() {
+void MainGameManager::skipTutorial() {
     Player& p = play::player();
     p.newPlayer = false;
     p.tutorial = false;
@@ -263,7 +247,7 @@ void MainGameManager::setTutorial() {
             if (MainGameManager* m = self.get()) m->startPressed();
         });
     }
-    if (plat::Button* b = ttbutton.get()) {
+    if (plat::Button* b = tutorialButton.get()) {
         plat::setShown(&b->object(), true);
         b->removeProgramHandlers();
         b->addClickHandler([self = plat::ComponentRef<MainGameManager>(this)] {
@@ -273,7 +257,7 @@ void MainGameManager::setTutorial() {
 }
 
 void MainGameManager::nextPage() {
-    if (SoundManager* s = SoundManager::soundManager.get()) s->UIbut_click();
+    playSound(SoundCue::ButtonClick);
     if (!tutorial) return;
     for (int i = 0; i <= kTutorialPages - 2; ++i) {
         plat::SceneObject* page = tutorialPages[static_cast<size_t>(i)].get();
@@ -281,7 +265,7 @@ void MainGameManager::nextPage() {
         page->setActive(false);
         plat::setShown(tutorialPages[static_cast<size_t>(i + 1)], true);
         if (i == kTutorialPages - 2)
-            if (plat::Button* b = ttbutton.get()) plat::setShown(&b->object(), false);
+            if (plat::Button* b = tutorialButton.get()) plat::setShown(&b->object(), false);
         return;
     }
 }
@@ -292,7 +276,7 @@ void MainGameManager::startPressed() {
         p.newPlayer = false;
         startSetting();
     } else if (MainGameControl* c = control()) {
-        c->ContinueGame();
+        c->resumePlay();
     }
     rewardTutorial();
 }

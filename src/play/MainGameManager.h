@@ -37,7 +37,7 @@ public:
     plat::ObjectRef tutorial;               // the overlay: its pages and the skip question
     std::array<plat::ObjectRef, 19> tutorialPages;
     plat::ObjectRef skipPopup;              // "SkipPopup": whether to skip the tutorial
-    plat::ComponentRef<plat::Button> ttbutton;
+    plat::ComponentRef<plat::Button> tutorialButton;
     plat::ComponentRef<plat::Button> startButton;
     plat::ObjectRef rePopup;                // play is held while it shows; its close button resumes
     plat::ComponentRef<plat::Button> rePopupClose;
@@ -55,7 +55,6 @@ public:
     static constexpr int kTutorialDia = 20;
 
     void start() override;
-    void remapReferences(const plat::CloneMap& m) override;
     void listHandles(plat::Wiring& w) const override;
 
     plat::Sequence setting();
@@ -75,7 +74,7 @@ public:
 
     // Tutorial.
     void setTutorial();
-    void skipTuto();
+    void skipTutorial();
     void rewardTutorial();
     void nextPage();
     void startPressed();

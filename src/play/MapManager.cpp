@@ -19,12 +19,6 @@ void setVisible(const std::vector<plat::ObjectRef>& pics, size_t i, bool on) {
 
 }  // namespace
 
-void MapManager::remapReferences(const plat::CloneMap& m) {
-    m.remap(background);
-    for (auto* list : {&bg1, &bg2, &bg3, &bg4, &bg5})
-        for (auto& r : *list) m.remap(r);
-}
-
 std::vector<plat::ObjectRef>* MapManager::mapList(int mapNum) {
     switch (mapNum) {
         case 1: return &bg1;

@@ -17,7 +17,6 @@ public:
     std::vector<plat::ObjectRef> bg1, bg2, bg3, bg4, bg5;
 
     void start() override;
-    void remapReferences(const plat::CloneMap& m) override;
     void listHandles(plat::Wiring& w) const override { w("background", background); }
 
     // Advances map `mapNum` (1 to 5) by one time of day with a cross-fade.

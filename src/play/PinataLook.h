@@ -24,11 +24,9 @@ public:
     // The stage a fill of `value` out of `maxValue` shows: equal shares of the bar, the last
     // stage reached two thirds of the way with three stages.
     static size_t stageFor(float value, float maxValue, size_t count);
-    size_t shownStage() const { return shown_; }
 
     void start() override { apply(); }
     void update() override { apply(); }
-    void remapReferences(const plat::CloneMap& m) override { m.remap(bar), m.remap(picture); }
     void listHandles(plat::Wiring& w) const override;
 
 private:

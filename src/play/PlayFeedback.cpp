@@ -8,14 +8,6 @@
 
 #include <string>
 
-void PlayFeedback::remapReferences(const plat::CloneMap& m) {
-    m.remap(payoutText);
-    m.remap(payoutRise);
-    for (auto& c : coins) m.remap(c);
-    m.remap(goldBump);
-    for (auto& h : heartHalves) m.remap(h);
-}
-
 void PlayFeedback::listHandles(plat::Wiring& w) const {
     w("payoutText", payoutText)("payoutRise", payoutRise)("goldBump", goldBump);
     for (size_t i = 0; i < coins.size(); ++i) w("coins[" + std::to_string(i) + "]", coins[i]);

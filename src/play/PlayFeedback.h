@@ -36,7 +36,6 @@ public:
     plat::ComponentRef<plat::Bump> goldBump;         // on the gold pill
     std::array<plat::ComponentRef<plat::Animator>, 2> heartHalves;   // on the hearts pill
 
-    void remapReferences(const plat::CloneMap& m) override;
     void listHandles(plat::Wiring& w) const override;
 
     // A won can added `gold` to the purse (what was really added, after any cap).

@@ -48,9 +48,3 @@ bool PlayHolds::closeTopmost() const {
     return false;
 }
 
-void PlayHolds::remap(const plat::CloneMap& m) {
-    for (Entry& e : entries_) {
-        m.remap(e.root);
-        for (auto& c : e.closers) m.remap(c);
-    }
-}

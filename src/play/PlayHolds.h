@@ -9,7 +9,6 @@
 
 #include <vector>
 
-namespace plat { class CloneMap; }
 
 class PlayHolds {
 public:
@@ -28,7 +27,6 @@ public:
     // shows or the topmost entry has no close control showing (the game-over dialog).
     bool closeTopmost() const;
 
-    void remap(const plat::CloneMap& m);
 
 private:
     const Entry* topmostShown() const;

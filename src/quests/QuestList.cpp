@@ -9,7 +9,7 @@
 #include "platform/World.h"
 #include "quests/QuestRowParts.h"
 #include "quests/QuestTable.h"
-#include "shell/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "state/Counter.h"
 #include "state/ItemData.h"
 #include "state/PlayerData.h"
@@ -69,7 +69,7 @@ void cheer(plat::SceneObject* row) {
 }
 
 void click() {
-    if (SoundManager* s = SoundManager::soundManager.get()) s->UIbut_click();
+    playSound(SoundCue::ButtonClick);
 }
 
 void pay(const QuestData& quest) {

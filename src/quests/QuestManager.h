@@ -26,7 +26,6 @@ public:
     void awake() override;
     void start() override;
     void onApplicationQuit() override;
-    void remapReferences(const plat::CloneMap& m) override { m.remap(questContent); }
 
     // Reads "/QuestInfo.dat" into the records by position. A missing file keeps the defaults; an
     // unusable one is set aside as NAME.corrupt and keeps them too; a shorter file keeps the

@@ -17,10 +17,9 @@ public:
     plat::ComponentRef<plat::Text> reward;     // the button's label
     plat::ObjectRef clear;                     // the stamp over a claimed row
 
-    void remapReferences(const plat::CloneMap& m) override {
-        m.remap(name), m.remap(info), m.remap(button), m.remap(reward), m.remap(clear);
+    template <class Self, class Walk> static void eachHandle(Self& p, Walk& w) {
+        w("name", p.name)("info", p.info)("button", p.button)("reward", p.reward)("clear", p.clear);
     }
-    void listHandles(plat::Wiring& w) const override {
-        w("name", name)("info", info)("button", button)("reward", reward)("clear", clear);
-    }
+    void remapReferences(const plat::CloneMap& m) override { plat::Remapping r{m}; eachHandle(*this, r); }
+    void listHandles(plat::Wiring& w) const override { eachHandle(*this, w); }
 };

@@ -5,6 +5,7 @@
 // components it wires are told of an outcome after the game has settled it.
 //
 // It runs last, so it finds the objects it decorates by their names once, here in the builder.
+#include "scenes/DrawingOrders.h"
 #include "scenes/GameSceneContext.h"
 #include "scenes/SceneBuild.h"
 
@@ -29,8 +30,8 @@
 
 namespace {
 
-// Over the heads-up display and the treat buttons, under the menu panels.
-constexpr int kFeedbackOrder = 100;
+using drawing::kFeedbackOrder;
+
 constexpr int kCoins = 4;
 
 plat::AnimKey at(float t) {
@@ -142,8 +143,8 @@ void buildHeartBreak(plat::World& world, PlayFeedback& fx) {
 // ---- the pinata
 
 void buildPinataLook(MainGameControl& control) {
-    plat::SceneObject* pinata = control.CanPinata.get();
-    plat::SceneObject* slider = control.slider.get();
+    plat::SceneObject* pinata = control.cans.pinata.get();
+    plat::SceneObject* slider = control.progressBar.get();
     if (!pinata || !slider) return;
     auto& look = pinata->addComponent<PinataLook>();
     look.bar = slider->getComponent<plat::Bar>();
@@ -185,7 +186,7 @@ plat::AnimClip pressClip(plat::Vec2 at, float down, float up, float lifted, floa
 
 void buildGuideHands(MainGameControl& control) {
     const std::array<plat::SceneObject*, 5> displays = control.canDisplays();
-    const auto guide = [&](int type) { return control.touchGuides[static_cast<size_t>(type - 1)].get(); };
+    const auto guide = [&](int type) { return control.cans.guides[static_cast<size_t>(type - 1)].get(); };
 
     // Tap: down on the ring and up again.
     if (plat::SceneObject* touch = displays[0]) {
@@ -193,7 +194,7 @@ void buildGuideHands(MainGameControl& control) {
     }
     // Slice: press on the ring, slide to the star, let go.
     if (plat::SceneObject* slice = displays[1]) {
-        const plat::SceneObject* ringHolder = control.SliceCanRing.get();
+        const plat::SceneObject* ringHolder = control.sliceParts.ring.get();
         const plat::Vec2 from = local(ringHolder ? ringHolder->child("Ring") : nullptr);
         const plat::Vec2 to = local(slice->child("SliceEndPoint"));
         plat::AnimClip c;
@@ -273,7 +274,7 @@ void buildTreatFlights(GameSceneContext& ctx, plat::SceneObject& canvas, GuestCa
     // The cats stand in the queue behind the counter; their faces are about here.
     fx.queueY = -40.f;
     fx.slotX = &GuestCatControl::slotX;
-    fx.paw = guests.catFootObj;
+    fx.paw = guests.pawRoot;
     guests.feedback = &fx;
 }
 
@@ -290,7 +291,7 @@ void buildFeedback(GameSceneContext& ctx) {
     auto& root = build::node(*canvas, "Feedback", {0.f, 0.f}, {0.f, 0.f});
     root.setDrawingOrder(kFeedbackOrder);
     auto& fx = root.addComponent<PlayFeedback>();
-    const plat::SceneObject* can = control->canObject.get();
+    const plat::SceneObject* can = control->cans.holder.get();
     buildPayout(world, root, fx, can ? can->worldPosition() * plat::kPixelsPerUnit : plat::Vec2{});
     buildHeartBreak(world, fx);
     control->feedback = &fx;

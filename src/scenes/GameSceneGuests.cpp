@@ -7,6 +7,7 @@
 // out of its chest over the can (9). The queue container is scaled 1/96 so the queue's places are
 // written in reference pixels; each cat's rig is scaled back up so that one rig unit is about one
 // world unit.
+#include "scenes/DrawingOrders.h"
 #include "scenes/GameSceneContext.h"
 #include "scenes/GuestDump.h"
 #include "scenes/LayoutDump.h"
@@ -27,7 +28,7 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/World.h"
-#include "shell/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "state/CatRoster.h"
 
 #include <cstdio>
@@ -36,7 +37,8 @@
 
 namespace {
 
-constexpr int kPawOrder = 9;                 // over the can on the counter
+using namespace drawing;
+
 constexpr int kCatTemplates = state::kCatCount;
 constexpr int kPawVariants = 11;
 
@@ -54,9 +56,6 @@ constexpr float kCatRigScale = 1.1f;
 // hit box; the leg is stretched from the chest to the paw.
 constexpr plat::Vec2 kPawSize{1.6f, 1.5f};
 constexpr float kLegWidth = 1.f;
-constexpr int kLegOrder = kPawOrder;
-constexpr int kClosedPawOrder = kPawOrder + 1;
-constexpr int kOpenPawOrder = kPawOrder + 2;
 // Where the leg leaves the front cat (from its seat, on its chest under the chin), where the paw
 // lands at the middle of its wiggle (the back half of the can's lid, clear of the touch can's
 // ring), and how much of the wiggle's moves it shows on the lid.
@@ -84,13 +83,13 @@ plat::ObjectRef buildCatTemplates(plat::World& world) {
     for (int k = 0; k < kCatTemplates; ++k) {
         auto& cat = holder.createChild("cat" + twoDigits(k));
         auto& body = cat.createChild("Cat");
-        body.setDrawingOrder(3);
+        body.setDrawingOrder(kCatBodyOrder);
         auto& rig = addRig(body, "Skeletons/cat", plat::kPixelsPerUnit * kCatRigScale);
         rig.setSkin("cat" + twoDigits(k));
         rig.state().setAnimation(0, "idle", true);
         cat.addComponent<GuestWalk>().rig = plat::ComponentRef<plat::SkeletonAnimation>(&rig);
         auto& emotion = cat.createChild("Emotion");
-        emotion.setDrawingOrder(4);
+        emotion.setDrawingOrder(kCatEmotionOrder);
         addRig(emotion, "Skeletons/emotion", plat::kPixelsPerUnit * kCatRigScale);
         emotion.setActive(false);
         auto& parts = cat.addComponent<GuestCatParts>();
@@ -142,7 +141,7 @@ plat::ObjectRef buildPaw(plat::World& world, GuestCatControl& guests, const plat
         auto& variant = paw.createChild("Paw" + twoDigits(k));
         auto& open = picture(variant, "Open", "Images/Cat/Paw/paw" + n, kPawSize, kOpenPawOrder);
         picture(variant, "Closed", "Images/Cat/Paw/fist" + n, kPawSize, kClosedPawOrder);
-        auto& leg = picture(variant, "Leg", "Images/Cat/Paw/arm" + n, {kLegWidth, 0.f}, kLegOrder);
+        auto& leg = picture(variant, "Leg", "Images/Cat/Paw/arm" + n, {kLegWidth, 0.f}, kPawOrder);
         variant.setActive(k == 0);
         guests.pawVariants.push_back(variant.ref());
         guests.pawOpen.push_back(open.ref());
@@ -163,13 +162,13 @@ struct TreatButton {
 // The toy and the three treats: left and right of the can on the counter, clear of the menu
 // bar's home and help buttons below them.
 constexpr TreatButton kTreatButtons[] = {
-    {"ItemButton", "Images/Item/ItemButton", "Images/Item/catToy", -420.f, -335.f, &GuestCatControl::catItemToyButton},
+    {"ItemButton", "Images/Item/ItemButton", "Images/Item/catToy", -420.f, -335.f, &GuestCatControl::toyButtonPressed},
     {"ItemButton2", "Images/Item/ItemButton", "Images/Item/GoldChuhr", -420.f, -535.f,
-     &GuestCatControl::catItemNyanChuhrButton},
+     &GuestCatControl::treatButtonPressed},
     {"ItemButton3", "Images/Item/ItemButton", "Images/Item/GoldChuhr2", 420.f, -335.f,
-     &GuestCatControl::catItemNyanChuhrButton2},
+     &GuestCatControl::treatBundleButtonPressed},
     {"ItemButtonDiaCh", "Images/Item/ItemButtonDia", "Images/Item/GreatChuhr", 420.f, -535.f,
-     &GuestCatControl::catItemDiaChuhrButton},
+     &GuestCatControl::greatTreatButtonPressed},
 };
 
 static_assert(std::size(kTreatButtons) == GuestCatControl::kTreatButtons);
@@ -224,35 +223,35 @@ void buildSoundManager(GameSceneContext& ctx) {
     music.setLoop(true);
     music.playOnAwake = true;
     auto& sm = obj.addComponent<SoundManager>();
-    sm.uiSound = plat::ComponentRef<plat::AudioSource>(&channel(obj.createChild("uiSound")));
-    sm.uiSound2 = plat::ComponentRef<plat::AudioSource>(&channel(obj.createChild("uiSound2")));
-    sm.seSound = plat::ComponentRef<plat::AudioSource>(&channel(obj.createChild("seSound")));
+    sm.uiChannel = plat::ComponentRef<plat::AudioSource>(&channel(obj.createChild("uiSound")));
+    sm.uiChannel2 = plat::ComponentRef<plat::AudioSource>(&channel(obj.createChild("uiSound2")));
+    sm.voiceChannel = plat::ComponentRef<plat::AudioSource>(&channel(obj.createChild("seSound")));
 
-    sm.Idle = "Idle";
-    sm.Cat_Hudle = "Cat_Hudle";
-    sm.but_click = "but_click";
-    sm.get_coin = "get_coin";
-    sm.can_open = "can_open";
-    sm.can_fail = "can_fail";
-    sm.store_can_open = "store_can_open";
-    sm.can_touch = "can_touch";
-    sm.store_upgrade = "store_upgrade";
-    sm.cat_gameover = "cat_gameover";
-    sm.cat_toy = "cat_toy";
-    sm.can_drag = "can_drag";
-    sm.can_gauge00 = "can_gauge00";
-    sm.can_gauge01 = "can_gauge01";
-    sm.can_gauge02 = "can_gauge02";
-    sm.can_slide = "can_slide";
-    sm.can_touch2 = "can_touch2";
-    sm.cat_voice1 = "cat_voice1";
-    sm.cat_voice2 = "cat_voice2";
-    sm.cat_voice3 = "cat_voice3";
-    sm.Cat_Angry = "Cat_Angry";
-    sm.Cat_Meow00 = "Cat_Meow00";
-    sm.Cat_Meow01 = "Cat_Meow01";
-    sm.Cat_Meow02 = "Cat_Meow02";
-    sm.Cat_Sad = "Cat_Sad";
+    sm.idleMusic = "Idle";
+    sm.pawMusic = "Cat_Hudle";
+    sm.buttonClick = "but_click";
+    sm.coinsPaid = "get_coin";
+    sm.canOpened = "can_open";
+    sm.canFailed = "can_fail";
+    sm.storeCanOpened = "store_can_open";
+    sm.canTouched = "can_touch";
+    sm.storeUpgraded = "store_upgrade";
+    sm.gameOver = "cat_gameover";
+    sm.toyGiven = "cat_toy";
+    sm.dragLoop = "can_drag";
+    sm.gaugeKnock0 = "can_gauge00";
+    sm.gaugeKnock1 = "can_gauge01";
+    sm.gaugeKnock2 = "can_gauge02";
+    sm.sliceLoop = "can_slide";
+    sm.canTapped = "can_touch2";
+    sm.catVoice1 = "cat_voice1";
+    sm.catVoice2 = "cat_voice2";
+    sm.catVoice3 = "cat_voice3";
+    sm.catAngry = "Cat_Angry";
+    sm.catMeow0 = "Cat_Meow00";
+    sm.catMeow1 = "Cat_Meow01";
+    sm.catMeow2 = "Cat_Meow02";
+    sm.catSad = "Cat_Sad";
 
     // The three bars belong in the options panel, which moves them there; until then they
     // wait in a hidden holder so they are never drawn loose on the play screen.
@@ -261,9 +260,9 @@ void buildSoundManager(GameSceneContext& ctx) {
     ctx.bgmSlider = volumeBar(bars, "bgmSlider");
     ctx.uiSlider = volumeBar(bars, "UISlider");
     ctx.seSlider = volumeBar(bars, "seSlider");
-    sm.bgmSlider = ctx.bgmSlider->getComponentRef<plat::Bar>();
-    sm.UISlider = ctx.uiSlider->getComponentRef<plat::Bar>();
-    sm.seSlider = ctx.seSlider->getComponentRef<plat::Bar>();
+    sm.musicBar = ctx.bgmSlider->getComponentRef<plat::Bar>();
+    sm.uiBar = ctx.uiSlider->getComponentRef<plat::Bar>();
+    sm.voiceBar = ctx.seSlider->getComponentRef<plat::Bar>();
 }
 
 }  // namespace
@@ -274,12 +273,12 @@ void buildGuestArea(GameSceneContext& ctx) {
     plat::World& world = ctx.world;
 
     auto& guests = ctx.gameManager->addComponent<GuestCatControl>();
-    guests.guestPref = buildCatTemplates(world);
-    guests.CatListObj = buildQueue(world);
-    guests.CatListObjTrans = guests.CatListObj;
+    guests.catTemplateHolder = buildCatTemplates(world);
+    guests.queueObject = buildQueue(world);
+    guests.queueParent = guests.queueObject;
     const auto* control = ctx.gameManager->getComponent<MainGameControl>();
-    guests.catFootObj = buildPaw(world, guests, control ? control->canObject : plat::ObjectRef());
-    guests.gameControl = ctx.gameManager->getComponentRef<MainGameControl>();
+    guests.pawRoot = buildPaw(world, guests, control ? control->cans.holder : plat::ObjectRef());
+    guests.serving = ctx.gameManager->getComponentRef<MainGameControl>();
     if (auto* play = ctx.gameManager->getComponent<MainGameControl>()) play->guestControl = &guests;
     if (auto* manager = ctx.gameManager->getComponent<MainGameManager>()) manager->guestControl = &guests;
 

@@ -2,6 +2,7 @@
 // cover, the pop-up message, the background pictures behind the counter, the tablecloth on it,
 // and the tutorial's pages and controls. Laid out for the 1080 x 1920 portrait screen: the menu
 // bar along the bottom edge, the panels in the middle above it.
+#include "scenes/DrawingOrders.h"
 #include "scenes/GameSceneContext.h"
 #include "scenes/MenusDump.h"
 #include "scenes/SceneBuild.h"
@@ -40,17 +41,7 @@ using plat::Color;
 using plat::SceneObject;
 using plat::Vec2;
 
-// Drawing orders of the canvas layers this area adds (higher on top).
-// The tutorial overlay (200) lies over all of the menus but the pop-up message; the pause cover
-// lies under the menu bar so that the bar's buttons stay pressable while a panel is open.
-constexpr int kMenuPauseCover = 100;
-constexpr int kMenuPanels = 120;
-constexpr int kMenuDetail = 130;
-constexpr int kMenuBar = 140;
-constexpr int kMenuPopMessage = 400;
-// World drawing orders: the background behind everything, the cloth on the counter top.
-constexpr int kBackgroundOrder = -100;
-constexpr int kTableclothOrder = 6;
+using namespace drawing;
 // The continuation art reaches kMaxExtendX past each side; the maps' reaches from kMaxExtendY
 // above the screen down to reference y 1400, under the counter's top.
 constexpr float kWideWidth = plat::kReferenceWidth + 2 * plat::kMaxExtendX;
@@ -127,8 +118,8 @@ void buildMenuBar(SceneObject& canvas, SystemManager& sm, MenuParts& parts) {
     };
     const std::array<MenuButton, 4> buttons{{
         {"QuestButton", "Images/UI/IconQuest", "퀘스트", &SystemManager::QuestButton},
-        {"IntemsionButton", "Images/UI/IconEnhance", "강화", &SystemManager::IntemsionButton},
-        {"IllustbookButton", "Images/UI/IconCatBook", "도감", &SystemManager::IllustbookButton},
+        {"IntemsionButton", "Images/UI/IconEnhance", "강화", &SystemManager::enhancementButton},
+        {"IllustbookButton", "Images/UI/IconCatBook", "도감", &SystemManager::catBookButton},
         {"StoreButton", "Images/UI/IconStore", "상점", &SystemManager::StoreButton},
     }};
     for (size_t i = 0; i < buttons.size(); ++i) {
@@ -213,9 +204,9 @@ void buildQuestPanel(SceneObject& canvas, SceneObject& templates, SystemManager&
 
 void buildEnhancementPanel(SceneObject& canvas, SystemManager& sm, MenuParts& parts) {
     SceneObject& panel = panelNode(canvas, "IntemsionPopup", sm, parts);
-    sm.IntemsionPopup = panel.ref();
+    sm.enhancementPopup = panel.ref();
     SceneObject& content = build::node(panel, "IntemsionContent", {0.f, kEnhancementContentY}, {900.f, 1200.f});
-    sm.IntemsionContent = content.ref();
+    sm.enhancementContent = content.ref();
 
     const std::array<const char*, 5> cans{"Images/Can/TouchCan", "Images/Can/SliceCan", "Images/Can/DragCan",
                                           "Images/Can/GaugeCan", "Images/Can/PinataCan"};
@@ -425,12 +416,12 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
 
 void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm, MenuParts& parts) {
     SceneObject& panel = panelNode(canvas, "IllustbookPopup", sm, parts);
-    sm.IllustbookPopup = panel.ref();
+    sm.catBookPopup = panel.ref();
     panel.setActive(false);   // the scene holds the cat book hidden at start
 
     // Summary page: three bars with their percentages, and the way to the list.
     SceneObject& summary = build::node(panel, "IllustbookContent", {0.f, -60.f}, {900.f, 1200.f});
-    sm.IllustbookContent = summary.ref();
+    sm.catBookContent = summary.ref();
     struct Summary {
         const char* title;
         plat::ComponentRef<plat::Bar> SystemManager::*bar;
@@ -499,7 +490,7 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
     detail.setDrawingOrder(kMenuDetail);
     build::addImage(detail, "Images/UI/Dialog", build::Presses::Block);
     detail.setActive(false);
-    sm.CatIllustbookPopup = detail.ref();
+    sm.catDetailPopup = detail.ref();
     SceneObject& plate = build::image(detail, "NamePlate", {0.f, 470.f}, {540.f, 120.f}, "Images/UI/NamePlate",
                                       build::Presses::PassThrough)
                              .object();
@@ -538,8 +529,8 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
 // places stay as the code knows them.
 void addPanelTitles(SystemManager& sm) {
     const std::array<std::pair<const plat::ObjectRef*, const char*>, 4> titles{{{&sm.QuestPopup, "퀘스트"},
-                                                                               {&sm.IntemsionPopup, "강화"},
-                                                                               {&sm.IllustbookPopup, "도감"},
+                                                                               {&sm.enhancementPopup, "강화"},
+                                                                               {&sm.catBookPopup, "도감"},
                                                                                {&sm.StorePopup, "상점"}}};
     for (const auto& [panel, title] : titles)
         if (SceneObject* p = panel->get())
@@ -556,18 +547,18 @@ void holdPlayWhilePanelsShow(GameSceneContext& ctx, SystemManager& sm, const Men
             if (p == panel) return close.get();
         return nullptr;
     };
-    for (const plat::ObjectRef* panel : {&sm.QuestPopup, &sm.IntemsionPopup, &sm.StorePopup})
+    for (const plat::ObjectRef* panel : {&sm.QuestPopup, &sm.enhancementPopup, &sm.StorePopup})
         if (SceneObject* p = panel->get()) holdPlayWhileShown(ctx, *p, {closeOf(*panel)});
-    if (SceneObject* book = sm.IllustbookPopup.get())
-        holdPlayWhileShown(ctx, *book, {parts.detailClose.get(), closeOf(sm.IllustbookPopup)});
+    if (SceneObject* book = sm.catBookPopup.get())
+        holdPlayWhileShown(ctx, *book, {parts.detailClose.get(), closeOf(sm.catBookPopup)});
 }
 
 void buildPopMessage(SceneObject& canvas, SystemManager& sm) {
     SceneObject& box = build::node(canvas, "popPopup", {0.f, 200.f}, {820.f, 400.f});
     box.setDrawingOrder(kMenuPopMessage);
     build::addImage(box, "Images/UI/Popup", build::Presses::PassThrough);
-    sm.popPopupText = &build::text(box, "Text", {0.f, 0.f}, {740.f, 300.f}, "", {.size = palette::text::kBody});
-    sm.popPopup = box.ref();
+    sm.popMessageText = &build::text(box, "Text", {0.f, 0.f}, {740.f, 300.f}, "", {.size = palette::text::kBody});
+    sm.popMessage = box.ref();
 }
 
 // The background: twenty world pictures (five maps of four times of day) behind the cats, under
@@ -630,7 +621,7 @@ void renderRowsAfterGameOver(GameSceneContext& ctx, SystemManager& sm) {
         plat::Button* button = control->get();
         if (!button) continue;
         button->addSceneHandler([self] {
-            if (SystemManager* s = self.get()) s->setIntemsionItemText();
+            if (SystemManager* s = self.get()) s->setEnhancementTexts();
         });
     }
 }
@@ -686,7 +677,7 @@ void buildTutorialPages(GameSceneContext& ctx, const MenuParts& parts) {
                           {.size = palette::text::kMedium, .color = palette::kWhite});
         skipButton = &no.button;
         no.button.addSceneHandler([mgr] {
-            if (MainGameManager* m = mgr.get()) m->skipTuto();
+            if (MainGameManager* m = mgr.get()) m->skipTutorial();
         });
         SceneObject& yes =
             build::button(*skip, "SeeTutorialButton", {180.f, -170.f}, {330.f, 130.f}, "Images/UI/ButtonLong",
@@ -702,7 +693,7 @@ void buildTutorialPages(GameSceneContext& ctx, const MenuParts& parts) {
     SceneObject& next = build::button(*overlay, "NextButton", {220.f, -660.f}, {380.f, 140.f}, "Images/UI/ButtonLong",
                                       "다음", {.size = palette::text::kButton, .color = palette::kWhite});
     next.setActive(false);
-    manager->ttbutton = next.getComponent<plat::Button>();
+    manager->tutorialButton = next.getComponent<plat::Button>();
     SceneObject& start =
         build::button(*overlay, "StartButton", {-220.f, -660.f}, {380.f, 140.f}, "Images/UI/ButtonLongOrange",
                       "시작하기", {.size = palette::text::kButton, .color = palette::kWhite});
@@ -744,7 +735,7 @@ void buildMenus(GameSceneContext& ctx) {
         sm.guestControl = gm->getComponentRef<GuestCatControl>();
     }
     smObject.addComponent<MenusDumpSections>();
-    sm.tablebo = cloth.ref();
+    sm.tableclothPicture = cloth.ref();
 
     SceneObject* canvas = ctx.mainCanvas.get();
     if (!canvas) return;

@@ -5,6 +5,7 @@
 // World objects (counter, cans) are drawn behind the canvas. The cans sit in a container scaled
 // 1/96, so their pictures, colliders and marks are placed in reference pixels (y up) around the
 // can's centre; the numbers follow the can art (assets/ART.md).
+#include "scenes/DrawingOrders.h"
 #include "scenes/GameSceneContext.h"
 #include "scenes/PlayDump.h"
 #include "scenes/SceneBuild.h"
@@ -33,14 +34,7 @@
 
 namespace {
 
-// Drawing orders of the world objects. The guest cats are drawn at 3 and 4 (their overlay);
-// the counter stands in front of them and the can on the counter.
-constexpr int kCounterOrder = 5;
-constexpr int kCanOrder = 7;
-// Canvas layers that must cover the menu bar and the treat buttons.
-constexpr int kPausePopupOrder = 150;
-constexpr int kGameOverOrder = 160;
-constexpr int kTutorialOrder = 200;
+using namespace drawing;
 
 constexpr float kCanWorldY = -490.f / plat::kPixelsPerUnit;   // the can's centre on the counter
 
@@ -100,98 +94,89 @@ plat::ObjectRef addGuide(plat::SceneObject& can, const std::string& art, float w
 constexpr plat::Vec2 kDragPoints[10] = {{-172, 20}, {-144, 77}, {-68, 115}, {30, 122},  {118, 96},
                                         {167, 44},  {162, -16}, {103, -63}, {10, -84}, {-86, -70}};
 
-struct Cans {
-    plat::SceneObject* holder;
-    std::array<plat::ObjectRef, 5> open;     // each display's "OpenCan", in type order
-    std::array<plat::ObjectRef, 5> guides;   // each display's "TouchUI"
-    std::vector<plat::ObjectRef> cracks;
-    plat::ObjectRef sliceStart, sliceCut, sliceEnd;
-    std::array<plat::ObjectRef, 10> dragMarkList;
-    plat::Squash* squash;
-    plat::SceneObject* touch;
-    plat::SceneObject* slice;
-    plat::SceneObject* sliceRing;
-    plat::SceneObject* sliceMarks;
-    plat::SceneObject* drag;
-    plat::SceneObject* dragMarks;
-    plat::SceneObject* gauge;
-    plat::SceneObject* gaugeCracks;
-    plat::SceneObject* pinata;
-};
-
-Cans buildCans(plat::World& world) {
-    Cans c{};
+// The can holder and the five can displays with their gesture parts, straight into the play
+// controller's part structs. The holder also goes to the stage flow, which shows and hides it.
+void buildCans(plat::World& world, MainGameControl& control) {
+    MainGameControl::CanDisplays& c = control.cans;
     auto& holder = world.createObject("CanHolder");
     holder.setLocalPosition({0.f, kCanWorldY});
     holder.setDrawingOrder(kCanOrder);
     // The can fades as one picture: its closed lid must not show through the opened can.
     holder.setAlphaGroup(true);
     addCanStates(holder.addComponent<plat::Animator>());
-    c.holder = &holder;
+    c.holder = holder.ref();
 
     auto& art = holder.createChild("CanArt");
     art.setLocalScale(1.f / plat::kPixelsPerUnit);
-    c.squash = &art.addComponent<plat::Squash>();   // each gauge and pinata hit squashes the whole can
+    // Each gauge and pinata hit squashes the whole can.
+    control.gaugeParts.squash = plat::ComponentRef<plat::Squash>(&art.addComponent<plat::Squash>());
 
     // Touch: tap the ring at the front of the lid.
-    c.touch = &canDisplay(art, "TouchCan", "TouchCan", 480, 500, c.open[0]);
-    build::collider(*c.touch, "Ring", {0, -64}, {110, 120}, "CanRing");
-    c.guides[0] = addGuide(*c.touch, "TouchGuide", 480, 500);
+    auto& touch = canDisplay(art, "TouchCan", "TouchCan", 480, 500, c.opened[0]);
+    build::collider(touch, "Ring", {0, -64}, {110, 120}, "CanRing");
+    c.guides[0] = addGuide(touch, "TouchGuide", 480, 500);
+    c.touch = touch.ref();
 
     // Slice: from the ring on the left of the lid to the star on the right.
-    c.slice = &canDisplay(art, "SliceCan", "SliceCan", 480, 500, c.open[1]);
-    build::collider(*c.slice, "SliceEndPoint", {150, 14}, {110, 110}, "SliceEndPoint");
-    c.guides[1] = addGuide(*c.slice, "SliceGuide", 480, 500);
-    c.sliceRing = &build::sprite(art, "SliceCanRing", {0.f, 0.f}, {480, 500}, "Images/Can/SliceRing").object();
-    build::collider(*c.sliceRing, "Ring", {-170, 14}, {120, 100}, "CanRing");
-    c.sliceRing->setActive(false);
-    c.sliceMarks = &art.createChild("SliceMarks");
-    c.sliceStart =
-        build::sprite(*c.sliceMarks, "StartMark", {-150, 14}, {120, 120}, "Images/Can/SliceStartMark").object().ref();
-    c.sliceCut = build::sprite(*c.sliceMarks, "Cut", {0.f, 0.f}, {480, 500}, "Images/Can/SliceCut").object().ref();
-    c.sliceEnd =
-        build::sprite(*c.sliceMarks, "EndMark", {150, 14}, {150, 150}, "Images/Can/SliceEndMark").object().ref();
-    for (const plat::ObjectRef& mark : {c.sliceStart, c.sliceCut, c.sliceEnd}) mark->setActive(false);
+    MainGameControl::SliceParts& sl = control.sliceParts;
+    auto& slice = canDisplay(art, "SliceCan", "SliceCan", 480, 500, c.opened[1]);
+    build::collider(slice, "SliceEndPoint", {150, 14}, {110, 110}, "SliceEndPoint");
+    c.guides[1] = addGuide(slice, "SliceGuide", 480, 500);
+    c.slice = slice.ref();
+    auto& ring = build::sprite(art, "SliceCanRing", {0.f, 0.f}, {480, 500}, "Images/Can/SliceRing").object();
+    build::collider(ring, "Ring", {-170, 14}, {120, 100}, "CanRing");
+    ring.setActive(false);
+    sl.ring = ring.ref();
+    auto& sliceMarks = art.createChild("SliceMarks");
+    sl.marks = sliceMarks.ref();
+    sl.startMark =
+        build::sprite(sliceMarks, "StartMark", {-150, 14}, {120, 120}, "Images/Can/SliceStartMark").object().ref();
+    sl.cut = build::sprite(sliceMarks, "Cut", {0.f, 0.f}, {480, 500}, "Images/Can/SliceCut").object().ref();
+    sl.endMark = build::sprite(sliceMarks, "EndMark", {150, 14}, {150, 150}, "Images/Can/SliceEndMark").object().ref();
+    for (const plat::ObjectRef& mark : {sl.startMark, sl.cut, sl.endMark}) mark->setActive(false);
 
     // Drag: a curve of ten points around the lid. The lid itself also answers the pointer, so the
     // drag sound runs while the finger travels between points.
-    c.drag = &canDisplay(art, "DragCan", "DragCan", 480, 500, c.open[2]);
-    build::sprite(*c.drag, "Path", {0.f, 0.f}, {480, 500}, "Images/Can/DragPath");
-    build::collider(*c.drag, "Lid", {0, 20}, {440, 300}, "DragCanLid");
+    auto& drag = canDisplay(art, "DragCan", "DragCan", 480, 500, c.opened[2]);
+    build::sprite(drag, "Path", {0.f, 0.f}, {480, 500}, "Images/Can/DragPath");
+    build::collider(drag, "Lid", {0, 20}, {440, 300}, "DragCanLid");
     for (int k = 0; k < 10; ++k)
-        build::collider(*c.drag, "DragPoint" + std::to_string(k + 1), {kDragPoints[k].x, kDragPoints[k].y}, {76, 76},
+        build::collider(drag, "DragPoint" + std::to_string(k + 1), {kDragPoints[k].x, kDragPoints[k].y}, {76, 76},
                         "DragPoint" + std::to_string(k + 1))
             .object();
-    c.guides[2] = addGuide(*c.drag, "DragGuide", 480, 500);
-    c.dragMarks = &art.createChild("DragMarks");
+    c.guides[2] = addGuide(drag, "DragGuide", 480, 500);
+    c.drag = drag.ref();
+    auto& dragMarks = art.createChild("DragMarks");
+    control.dragParts.marksHolder = dragMarks.ref();
     for (int k = 0; k < 10; ++k) {
-        auto& mark = build::sprite(*c.dragMarks, "Mark" + std::to_string(k + 1), {kDragPoints[k].x, kDragPoints[k].y},
+        auto& mark = build::sprite(dragMarks, "Mark" + std::to_string(k + 1), {kDragPoints[k].x, kDragPoints[k].y},
                                    {80, 80}, "Images/Can/DragMark")
                          .object();
         mark.setActive(false);
-        c.dragMarkList[static_cast<size_t>(k)] = mark.ref();
+        control.dragParts.marks[static_cast<size_t>(k)] = mark.ref();
     }
 
     // Gauge: tap the body ten times; one crack piece shows per tap.
-    c.gauge = &canDisplay(art, "GaugeCan", "GaugeCan", 480, 500, c.open[3]);
-    build::collider(*c.gauge, "Body", {0, 0}, {400, 330}, "CanBody");
-    c.guides[3] = addGuide(*c.gauge, "GaugeGuide", 480, 500);
-    c.gaugeCracks = &art.createChild("GaugeCracks");
+    auto& gauge = canDisplay(art, "GaugeCan", "GaugeCan", 480, 500, c.opened[3]);
+    build::collider(gauge, "Body", {0, 0}, {400, 330}, "CanBody");
+    c.guides[3] = addGuide(gauge, "GaugeGuide", 480, 500);
+    c.gauge = gauge.ref();
+    auto& cracks = art.createChild("GaugeCracks");
+    control.gaugeParts.cracksHolder = cracks.ref();
     for (int i = 0; i < 12; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "GaugeCrack%02d", i);
-        auto& piece =
-            build::sprite(*c.gaugeCracks, name, {0.f, 0.f}, {480, 500}, std::string("Images/Can/") + name).object();
+        auto& piece = build::sprite(cracks, name, {0.f, 0.f}, {480, 500}, std::string("Images/Can/") + name).object();
         piece.setActive(false);
-        c.cracks.push_back(piece.ref());
+        control.gaugeParts.cracks.push_back(piece.ref());
     }
 
     // Pinata: big, so fast taps land on it easily, and a little higher than the cans, its top
     // still under the front cat's chin.
-    c.pinata = &canDisplay(art, "PinataCan", "PinataCan", 560, 620, c.open[4], 20);
-    build::collider(*c.pinata, "Bound", {0, 0}, {440, 500}, "PinataBound");
-    c.guides[4] = addGuide(*c.pinata, "PinataGuide", 560, 620);
-    return c;
+    auto& pinata = canDisplay(art, "PinataCan", "PinataCan", 560, 620, c.opened[4], 20);
+    build::collider(pinata, "Bound", {0, 0}, {440, 500}, "PinataBound");
+    c.guides[4] = addGuide(pinata, "PinataGuide", 560, 620);
+    c.pinata = pinata.ref();
 }
 
 void buildCounter(GameSceneContext& ctx) {
@@ -228,53 +213,14 @@ plat::Text& hudPill(plat::SceneObject& hud, const std::string& name, const std::
     return t;
 }
 
-}  // namespace
-
-void buildPlayArea(GameSceneContext& ctx) {
-    plat::World& world = ctx.world;
-    registerPlayDumpSections();
-
-    plat::SceneObject& gm = *ctx.gameManager;
-    auto& manager = gm.addComponent<MainGameManager>();
-    auto& control = gm.addComponent<MainGameControl>();
-    auto& shake = ctx.mainCamera->addComponent<CameraShake>();
-    shake.MainCanvas = ctx.mainCanvas;
-    control.cameraShake = &shake;
-    control.mainCamera = ctx.mainCamera->getComponentRef<plat::Camera>();
-    control.gameManager = &manager;
-    manager.gameControl = &control;
-
-    buildCounter(ctx);
-    const Cans cans = buildCans(world);
-    manager.canObj = cans.holder->ref();
-    control.canObject = cans.holder->ref();
-    control.canSquash = plat::ComponentRef<plat::Squash>(cans.squash);
-    control.can1 = cans.touch->ref();
-    control.sliceImg = cans.slice->ref();
-    control.SliceCanRing = cans.sliceRing->ref();
-    control.sliceCanOpenImg = cans.sliceMarks->ref();
-    control.dragImg = cans.drag->ref();
-    control.dragCanOpenImg = cans.dragMarks->ref();
-    control.canGauge = cans.gauge->ref();
-    control.gaugeCanOpenImg = cans.gaugeCracks->ref();
-    control.CanPinata = cans.pinata->ref();
-    control.openCans = cans.open;
-    control.touchGuides = cans.guides;
-    control.gaugeCracks = cans.cracks;
-    control.sliceStartMark = cans.sliceStart;
-    control.sliceCut = cans.sliceCut;
-    control.sliceEndMark = cans.sliceEnd;
-    control.dragMarks = cans.dragMarkList;
-    control.pinataTime = 7.f;
-
-    plat::SceneObject& canvas = *ctx.mainCanvas;
-    auto& play = canvas.createChild("PlayHud");
-
+void buildTopBar(plat::SceneObject& play, MainGameControl& control) {
     // Hearts, gold and diamonds along the top; the right corner is left for the options button.
-    control.LifeText = &hudPill(play, "LifePill", "", -390, "LifeText");
-    control.GoldText = &hudPill(play, "GoldPill", "Images/Item/Gold", -115, "GoldText");
-    control.DiaText = &hudPill(play, "DiaPill", "Images/Item/Diamond", 160, "DiaText");
+    control.topBar.lifeText = &hudPill(play, "LifePill", "", -390, "LifeText");
+    control.topBar.goldText = &hudPill(play, "GoldPill", "Images/Item/Gold", -115, "GoldText");
+    control.topBar.diamondText = &hudPill(play, "DiaPill", "Images/Item/Diamond", 160, "DiaText");
+}
 
+void buildStageBanner(plat::SceneObject& play, MainGameManager& manager) {
     // The stage banner and the progress within the stage.
     auto& ribbon = build::image(play, "StageRibbon", {0, 720}, {560, 162}, "Images/UI/StageRibbon").object();
     auto& stageText = build::text(ribbon, "stageText", {0, 10}, {520, 90}, "",
@@ -288,7 +234,9 @@ void buildPlayArea(GameSceneContext& ctx) {
     catNum.bold = true;
     catNum.fit = true;
     manager.catNumText = &catNum;
+}
 
+void buildProgressBarAndCountdown(plat::SceneObject& play, MainGameControl& control) {
     // The shared progress bar and the pinata countdown, by the can and clear of the cats' faces
     // above it: the bar across the can's front near its foot, the countdown on a pill at the
     // pinata's upper right, between it and the treat buttons. The bar is the inner track of the
@@ -304,23 +252,27 @@ void buildPlayArea(GameSceneContext& ctx) {
     bar.easeSeconds = 0.15f;   // the fill is seen to rise with each hit
     build::image(slider, "Back", {0, 0}, {440, 50}, "Images/UI/ProgressBack").object().setDrawingOrder(-1);
     slider.setActive(false);
-    control.slider = slider.ref();
-    auto& timeText = build::text(play, "timeText", {228, -262}, {140, 124}, "",
-                                 {.size = palette::text::kCountdown, .color = palette::kAlarm});
-    timeText.bold = true;
-    timeText.fit = true;
-    build::image(timeText.object(), "Back", {0, 0}, {150, 130}, "Images/UI/HudPill").object().setDrawingOrder(-1);
-    timeText.object().setActive(false);
-    control.timeText = &timeText;
+    control.progressBar = slider.ref();
+    auto& countdown = build::text(play, "timeText", {228, -262}, {140, 124}, "",
+                                  {.size = palette::text::kCountdown, .color = palette::kAlarm});
+    countdown.bold = true;
+    countdown.fit = true;
+    build::image(countdown.object(), "Back", {0, 0}, {150, 130}, "Images/UI/HudPill").object().setDrawingOrder(-1);
+    countdown.object().setActive(false);
+    control.pinataTimeText = &countdown;
+}
 
+void buildOutcomePictures(plat::SceneObject& play, MainGameControl& control) {
     // Outcome stamps over the can, and the flash on the can's lid, where the paw is hit.
-    control.succImg = build::image(play, "succImg", {0, -490}, {420, 420}, "Images/UI/Success").object().ref();
-    control.succImg->setActive(false);
-    control.failImg = build::image(play, "failImg", {0, -490}, {420, 420}, "Images/UI/Failure").object().ref();
-    control.failImg->setActive(false);
-    control.attack = build::image(play, "attack", {0, -413}, {400, 400}, "Images/Effect/Attack").object().ref();
-    control.attack->setActive(false);
+    MainGameControl::OutcomePictures& o = control.outcomePictures;
+    o.success = build::image(play, "succImg", {0, -490}, {420, 420}, "Images/UI/Success").object().ref();
+    o.failure = build::image(play, "failImg", {0, -490}, {420, 420}, "Images/UI/Failure").object().ref();
+    o.pawHit = build::image(play, "attack", {0, -413}, {400, 400}, "Images/Effect/Attack").object().ref();
+    for (const plat::ObjectRef& picture : {o.success, o.failure, o.pawHit}) picture->setActive(false);
+}
 
+void buildPausePopup(GameSceneContext& ctx, plat::SceneObject& play, MainGameManager& manager) {
+    plat::SceneObject& canvas = *ctx.mainCanvas;
     // A pause button: the pop-up holds play while it shows; its close button resumes.
     auto& rePopup = canvas.createChild("rePopup");
     rePopup.setDrawingOrder(kPausePopupOrder);
@@ -345,7 +297,10 @@ void buildPlayArea(GameSceneContext& ctx) {
     pause.getComponent<plat::Button>()->addSceneHandler([popup = rePopup.ref()] {
         if (plat::SceneObject* p = popup.get()) p->setActive(true);
     });
+}
 
+void buildGameOverDialog(GameSceneContext& ctx, MainGameManager& manager, MainGameControl& control) {
+    plat::SceneObject& canvas = *ctx.mainCanvas;
     // The game-over dialog.
     auto& over = canvas.createChild("GameOverPopup");
     over.setDrawingOrder(kGameOverOrder);
@@ -359,23 +314,23 @@ void buildPlayArea(GameSceneContext& ctx) {
     stageNum.bold = true;
     stageNum.fit = true;
     manager.StageNumText = &stageNum;
-    control.stageNumText = &stageNum;
+    control.gameOverDialog.stageText = &stageNum;
     // The word goes on the seal's band, below its star: in the 240 px picture the band is
     // 140 x 40, its centre 60 px below the middle, turned 14 degrees with the seal (the word's
     // box a little taller than the band: a line's height is more than its capitals').
     constexpr float kStampSize = 220.f, kStampScale = kStampSize / 240.f;
     auto& record = build::image(back, "New", {300, 250}, {kStampSize, kStampSize}, "Images/UI/ClearStamp").object();
-    control.newRecord = record.ref();
+    control.gameOverDialog.newRecord = record.ref();
     build::text(record, "Text", {14.5f * kStampScale, -58.2f * kStampScale}, {120.f * kStampScale, 44.f * kStampScale},
                 "NEW", {.size = palette::text::kStamp, .color = palette::kWhite, .fit = true})
         .bold = true;
-    control.totalText =
+    control.gameOverDialog.totals =
         &build::text(back, "totalText", {0, 60}, {780, 160}, "", {.size = palette::text::kLead, .fit = true});
     const build::LabelledButton cont =
         build::button(back, "AdButton", {0, -150}, {460, 170}, "Images/UI/ButtonLongOrange", "이어서하기\n500냥",
                       {.size = palette::text::kLabel, .color = palette::kWhite}, kLabelInset);
-    control.AdButton = cont.object().ref();
-    control.adButtonLabel = &cont.label;
+    control.gameOverDialog.continueButton = cont.object().ref();
+    control.gameOverDialog.continueLabel = &cont.label;
     const plat::ComponentRef<MainGameManager> managerRef(&manager);
     const plat::ComponentRef<MainGameControl> controlRef(&control);
     cont.button.addSceneHandler([managerRef] {
@@ -396,7 +351,7 @@ void buildPlayArea(GameSceneContext& ctx) {
                              {.size = palette::text::kSubtitle, .color = palette::kWhite}, kLabelInset)
                    .object();
     confirm.setActive(false);
-    control.gameOverConfirm = confirm.ref();
+    control.gameOverDialog.confirm = confirm.ref();
     restart.getComponent<plat::Button>()->addSceneHandler([d = confirm.ref()] {
         if (plat::SceneObject* o = d.get()) o->setActive(true);
     });
@@ -418,11 +373,14 @@ void buildPlayArea(GameSceneContext& ctx) {
     holdPlayWhileShown(ctx, over, {no.getComponent<plat::Button>()});
     over.setActive(false);
     manager.GameOverPopup = over.ref();
-    control.GameOverPopup = over.ref();
+    control.gameOverDialog.popup = over.ref();
     ctx.gameOverPopup = over.ref();
     ctx.gameOverContinue = &cont.button;
     ctx.gameOverRestart = yes.getComponent<plat::Button>();
+}
 
+void buildTutorial(GameSceneContext& ctx, MainGameManager& manager) {
+    plat::SceneObject& canvas = *ctx.mainCanvas;
     // The tutorial overlay: children 0-18 are the pages (filled by the menus builder), then the
     // question whether to skip it.
     auto& tutorial = canvas.createChild("Tutorial");
@@ -446,4 +404,35 @@ void buildPlayArea(GameSceneContext& ctx) {
     tutorial.setActive(false);
     manager.tutorial = tutorial.ref();
     ctx.tutorial = tutorial.ref();
+}
+
+}  // namespace
+
+void buildPlayArea(GameSceneContext& ctx) {
+    plat::World& world = ctx.world;
+    registerPlayDumpSections();
+
+    plat::SceneObject& gm = *ctx.gameManager;
+    auto& manager = gm.addComponent<MainGameManager>();
+    auto& control = gm.addComponent<MainGameControl>();
+    auto& shake = ctx.mainCamera->addComponent<CameraShake>();
+    shake.MainCanvas = ctx.mainCanvas;
+    control.cameraShake = &shake;
+    control.mainCamera = ctx.mainCamera->getComponentRef<plat::Camera>();
+    control.gameManager = &manager;
+    manager.gameControl = &control;
+
+    buildCounter(ctx);
+    buildCans(world, control);
+    manager.canObj = control.cans.holder;
+    control.pinataSeconds = 7.f;
+
+    plat::SceneObject& play = ctx.mainCanvas->createChild("PlayHud");
+    buildTopBar(play, control);
+    buildStageBanner(play, manager);
+    buildProgressBarAndCountdown(play, control);
+    buildOutcomePictures(play, control);
+    buildPausePopup(ctx, play, manager);
+    buildGameOverDialog(ctx, manager, control);
+    buildTutorial(ctx, manager);
 }

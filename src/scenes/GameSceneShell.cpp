@@ -1,7 +1,9 @@
 // The shell's part of "GameScene": the options panel (volumes, vibration and guide switches, the
 // coupon box), the options button, the quit pop-up, the rewarded-video TV with its cool-down and
 // reward pop-up, the banner on the game-over dialog, the leaderboard and the achievements.
+#include "scenes/DrawingOrders.h"
 #include "scenes/GameSceneContext.h"
+#include "scenes/OnlineScreens.h"
 #include "scenes/ShellDump.h"
 #include "scenes/SceneBuild.h"
 
@@ -20,8 +22,8 @@
 #include "services/RankingBoard.h"
 #include "services/RewardAds.h"
 #include "services/RewardCoolTime.h"
-#include "shell/GameManager.h"
-#include "shell/SwitchLook.h"
+#include "options/GameManager.h"
+#include "options/SwitchLook.h"
 
 namespace {
 
@@ -30,14 +32,7 @@ using plat::ObjectRef;
 using plat::SceneObject;
 using plat::Vec2;
 
-// Over the play screen and under the menu panels' pause cover.
-constexpr int kHudOrder = 90;
-// Over the game-over dialog and the tutorial, under the menus' pop-up message (the coupon
-// message shows on top of the options panel).
-constexpr int kRewardPopupOrder = 250;
-constexpr int kAchievementOrder = 260;
-constexpr int kOptionsOrder = 300;
-constexpr int kQuitOrder = 350;
+using namespace drawing;
 
 constexpr Vec2 kFullScreen{1080, 1920};
 
@@ -51,7 +46,7 @@ std::function<void()> closeAndResume(const GameSceneContext& ctx, ObjectRef popu
         ctx.gameManager ? ctx.gameManager->getComponentRef<MainGameControl>() : ComponentRef<MainGameControl>();
     return [control, popup] {
         plat::setShown(popup, false);
-        if (MainGameControl* c = control.get()) c->ContinueGame();
+        if (MainGameControl* c = control.get()) c->resumePlay();
     };
 }
 
@@ -176,6 +171,7 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
                   [b = box.ref()] { plat::setShown(b, true); });
 
     buildProfileButtons(ctx, panel);
+    buildDeviceLink(ctx, popup, panel);
 
     popup.setActive(false);
     holdPlayWhileShown(ctx, popup, {gm.couponCloseButton.get(), &optionClose});
@@ -184,7 +180,7 @@ void buildOptions(GameSceneContext& ctx, GameManager& gm) {
                                    [p = popup.ref()] { plat::setShown(p, true); });
     open.object().setDrawingOrder(kHudOrder);
     open.object().addComponent<plat::ScreenAnchor>().edge = plat::ScreenAnchor::Edge::Top;
-    gm.OptionButton = open.object().ref();
+    gm.optionButton = open.object().ref();
 }
 
 void buildQuitPopup(GameSceneContext& ctx, GameManager& gm) {
@@ -199,7 +195,7 @@ void buildQuitPopup(GameSceneContext& ctx, GameManager& gm) {
     build::button(dialog, "QuitConfirmButton", {-180, -170}, {330, 130}, "Images/UI/ButtonLongOrange", "종료",
                   {.size = palette::text::kButton, .color = palette::kWhite}, {0.f, 0.f},
                   [self] {
-                      if (auto* g = self.get()) g->QuitButton();
+                      if (auto* g = self.get()) g->quit();
                   })
         .button;
     auto& cancel = build::button(dialog, "QuitCancelButton", {180, -170}, {330, 130}, "Images/UI/ButtonLongGrey",
@@ -207,7 +203,7 @@ void buildQuitPopup(GameSceneContext& ctx, GameManager& gm) {
                                  closeAndResume(ctx, popup.ref()))
                        .button;
     popup.setActive(false);
-    gm.QuitPopup = popup.ref();
+    gm.quitPopup = popup.ref();
     holdPlayWhileShown(ctx, popup, {&cancel});
 }
 
@@ -318,13 +314,13 @@ void buildGameServicesControls(GameSceneContext& ctx) {
     build::button(dialog, "WelcomeAchievementButton", {0, 70}, {640, 130}, "Images/UI/ButtonLong",
                   "고양이 세상에 어서 와!", {.size = palette::text::kMedium, .color = palette::kWhite}, {0.f, 0.f},
                   [] {
-                      if (auto* g = GameServices::gameServices.get()) g->WelecomeToCatWorldBut();
+                      if (auto* g = GameServices::gameServices.get()) g->welcomeToCatWorldPressed();
                   })
         .button;
     build::button(dialog, "LostTinlarkAchievementButton", {0, -80}, {640, 130}, "Images/UI/ButtonLongBlue",
                   "길 잃은 틴라크", {.size = palette::text::kMedium, .color = palette::kWhite}, {0.f, 0.f},
                   [] {
-                      if (auto* g = GameServices::gameServices.get()) g->LostTinlarkBut();
+                      if (auto* g = GameServices::gameServices.get()) g->lostTinlarkPressed();
                   })
         .button;
     auto& close = build::iconButton(dialog, "AchievementCloseButton", {370, 260}, {110, 110}, "Images/UI/Close",
@@ -346,7 +342,7 @@ void buildShellUi(GameSceneContext& ctx) {
     auto& gm = ctx.gameManager->addComponent<GameManager>();
     gm.couponSalt = settings.couponSalt;
     gm.couponHash = settings.couponHash;
-    gm.systemManager = ctx.systemManager;
+    gm.couponListener = ctx.systemManager;
 
     buildOptions(ctx, gm);
     buildQuitPopup(ctx, gm);

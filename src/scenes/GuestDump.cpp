@@ -2,7 +2,7 @@
 
 #include "platform/DumpRegistry.h"
 #include "platform/Json.h"
-#include "shell/SoundManager.h"
+#include "sound/SoundManager.h"
 
 void registerGuestDumpSections() {
     plat::DumpRegistry::add("sounds", [](plat::World&) {

@@ -71,20 +71,20 @@ plat::Json layoutSection(plat::World& w) {
 
     plat::Json can;
     if (control)
-        for (const plat::ObjectRef& c : {control->can1, control->sliceImg, control->dragImg, control->canGauge, control->CanPinata})
+        for (const plat::ObjectRef& c : {control->cans.touch, control->cans.slice, control->cans.drag, control->cans.gauge, control->cans.pinata})
             if (c && c->activeInHierarchy() && can.isNull()) can = spriteBox(w, c.get());
     j.set("can", can);
 
     // The paw as drawn: the open paw over the closed one share a box; nothing while it rests.
     plat::Json paw;
-    const plat::SceneObject* pawObject = guests ? guests->catFootObj.get() : nullptr;
+    const plat::SceneObject* pawObject = guests ? guests->pawRoot.get() : nullptr;
     if (pawObject && pawObject->alpha() > 0.f)
         for (const plat::ObjectRef& v : guests->pawVariants)
             if (v && v->activeInHierarchy() && v->childCount() > 1 && paw.isNull()) paw = spriteBox(w, v->child(1));
     j.set("paw", paw);
 
     plat::Json frame;
-    if (const plat::SceneObject* popup = control ? control->GameOverPopup.get() : nullptr)
+    if (const plat::SceneObject* popup = control ? control->gameOverDialog.popup.get() : nullptr)
         if (const plat::SceneObject* back = popup->child("Back"); back && back->activeInHierarchy()) {
             const plat::Vec2 scale = back->worldScale();
             const plat::Vec2 half{back->size().x * scale.x / 2, back->size().y * scale.y / 2};

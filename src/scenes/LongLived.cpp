@@ -4,6 +4,8 @@
 #include "quests/QuestManager.h"
 #include "state/ItemData.h"
 #include "state/PlayerData.h"
+#include "scenes/OnlineScreens.h"
+#include "services/CloudProfile.h"
 #include "services/GameServices.h"
 
 void addLongLivedObjects(plat::World& world) {
@@ -11,5 +13,7 @@ void addLongLivedObjects(plat::World& world) {
     world.createObject("PlayerData").addComponent<PlayerData>();
     world.createObject("ItemData").addComponent<ItemData>();
     world.createObject("QuestManager").addComponent<QuestManager>();
-    world.createObject("GameServices").addComponent<GameServices>();
+    auto& services = world.createObject("GameServices");
+    services.addComponent<GameServices>();
+    services.addComponent<CloudProfile>().openChoice = openCloudChoice;
 }

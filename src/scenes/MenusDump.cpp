@@ -30,7 +30,7 @@ Json menusSection(plat::World& w) {
     j.set("label", sm->MenuInfoText ? Json(sm->MenuInfoText->text) : Json());
     SceneObject* open = sm->openPanel();
     j.set("open", open ? Json(open->name()) : Json());
-    SceneObject* pop = sm->popPopup.get();
+    SceneObject* pop = sm->popMessage.get();
     j.set("popup", pop && pop->activeSelf() ? textOrNull(pop->child(size_t{0})) : Json());
     return j;
 }
@@ -79,14 +79,14 @@ Json storeSection(plat::World& w) {
     j.set("treats", rowLabels(sm->StoreContent.get()));
     j.set("tablecloths", rowLabels(sm->tableContent.get()));
     j.set("maps", rowLabels(sm->mapContent.get()));
-    j.set("tablebo", menus::picturePath(sm->tablebo.get()));
+    j.set("tablebo", menus::picturePath(sm->tableclothPicture.get()));
     return j;
 }
 
 Json enhancementSection(plat::World& w) {
     Json rows = Json::array();
     SystemManager* sm = systemManager(w);
-    SceneObject* content = sm ? sm->IntemsionContent.get() : nullptr;
+    SceneObject* content = sm ? sm->enhancementContent.get() : nullptr;
     for (size_t i = 0; content && i < content->childCount(); ++i) {
         SceneObject* row = content->child(i);
         Json r = Json::object();

@@ -25,7 +25,7 @@ plat::Json playSection(plat::World& w) {
     plat::SceneObject* gm = w.find("GameManager");
     if (!gm) return j;
     if (const auto* c = gm->getComponent<MainGameControl>()) {
-        j.set("curGame", c->curGame);
+        j.set("curGame", c->servedCan());
     }
     if (const auto* m = gm->getComponent<MainGameManager>()) {
         j.set("gameClear", m->gameClear);
@@ -35,24 +35,24 @@ plat::Json playSection(plat::World& w) {
         j.set("totalCatNum", m->totalCatNum);
     }
     if (const auto* c = gm->getComponent<MainGameControl>()) {
-        j.set("loopTiming", c->loopTiming);
-        j.set("pinataTimeFlag", c->pinataTimeFlag);
-        j.set("pinataDTime", c->pinataDTime);
-        j.set("successFlag", c->successFlag);
-        j.set("stealCanFlag", c->stealCanFlag);
-        j.set("chuhrFlag", c->chuhrFlag);
-        j.set("catFootFlag", c->catFootFlag);
+        j.set("loopTiming", c->playRunning());
+        j.set("pinataTimeFlag", c->pinataClockRunning());
+        j.set("pinataDTime", c->pinataSecondsLeft());
+        j.set("successFlag", c->servingWon());
+        j.set("stealCanFlag", c->canStolen());
+        j.set("chuhrFlag", c->treatWindowOpen());
+        j.set("catFootFlag", c->pawHitThisApproach());
     }
     if (const auto* g = gm->getComponent<GuestCatControl>()) {
-        j.set("getoutcat", g->getoutcat);
-        j.set("catFootAppearFlag", g->catFootAppearFlag);
+        j.set("getoutcat", g->queueSettled);
+        j.set("catFootAppearFlag", g->pawOut);
         plat::Json cats = plat::Json::array();
         for (int n : g->catNumber) cats.push(n);
         j.set("catNumber", cats);
     }
     bool overVisible = false;
     if (const auto* c = gm->getComponent<MainGameControl>())
-        if (const plat::SceneObject* popup = c->GameOverPopup.get()) overVisible = popup->activeInHierarchy();
+        if (const plat::SceneObject* popup = c->gameOverDialog.popup.get()) overVisible = popup->activeInHierarchy();
     j.set("gameOverVisible", overVisible);
     return j;
 }
@@ -62,15 +62,15 @@ plat::Json hudSection(plat::World& w) {
     plat::SceneObject* gm = w.find("GameManager");
     const auto* c = gm ? gm->getComponent<MainGameControl>() : nullptr;
     const auto* m = gm ? gm->getComponent<MainGameManager>() : nullptr;
-    j.set("LifeText", c ? textOf(c->LifeText) : plat::Json());
-    j.set("GoldText", c ? textOf(c->GoldText) : plat::Json());
-    j.set("DiaText", c ? textOf(c->DiaText) : plat::Json());
+    j.set("LifeText", c ? textOf(c->topBar.lifeText) : plat::Json());
+    j.set("GoldText", c ? textOf(c->topBar.goldText) : plat::Json());
+    j.set("DiaText", c ? textOf(c->topBar.diamondText) : plat::Json());
     j.set("stageText", m ? textOf(m->stageText) : plat::Json());
     j.set("catNumText", m ? textOf(m->catNumText) : plat::Json());
     j.set("StageNumText", m ? textOf(m->StageNumText) : plat::Json());
-    j.set("timeText", c ? textOf(c->timeText) : plat::Json());
-    j.set("totalText", c ? textOf(c->totalText) : plat::Json());
-    const plat::SceneObject* ad = c ? c->AdButton.get() : nullptr;
+    j.set("timeText", c ? textOf(c->pinataTimeText) : plat::Json());
+    j.set("totalText", c ? textOf(c->gameOverDialog.totals) : plat::Json());
+    const plat::SceneObject* ad = c ? c->gameOverDialog.continueButton.get() : nullptr;
     j.set("continueLabel", textOf(ad ? ad->child(size_t{0}) : nullptr));
     for (const char* name : {"ItemButton", "ItemButton2", "ItemButton3", "ItemButtonDiaCh"}) {
         const plat::SceneObject* b = w.find(name);

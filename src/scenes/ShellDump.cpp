@@ -9,7 +9,7 @@
 #include "services/RankingBoard.h"
 #include "services/RewardAds.h"
 #include "services/RewardCoolTime.h"
-#include "shell/GameManager.h"
+#include "options/GameManager.h"
 #include "shell/IntroScript.h"
 #include "state/PlayerData.h"
 

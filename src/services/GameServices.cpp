@@ -22,20 +22,20 @@ void GameServices::awake() {
 }
 
 void GameServices::start() {
-    if (gameServices.get() == this) doAutoLogin();
+    if (gameServices.get() == this) signInAutomatically();
 }
 
-void GameServices::doAutoLogin() {
+void GameServices::signInAutomatically() {
     auto& client = world().services().gameServices();
-    if (bWaitingForAuth || client.isAuthenticated()) return;
-    bWaitingForAuth = true;
+    if (waitingForSignIn || client.isAuthenticated()) return;
+    waitingForSignIn = true;
     auto self = plat::ComponentRef<GameServices>(this);
     client.authenticate([self](bool ok) {
-        if (auto* s = self.get()) s->AuthenticateCallback(ok);
+        if (auto* s = self.get()) s->signInFinished(ok);
     });
 }
 
-void GameServices::AuthenticateCallback(bool) {}
+void GameServices::signInFinished(bool) {}
 
 void GameServices::reportAchievement(Achievement which) {
     reportedAchievements.push_back(which);
@@ -46,8 +46,6 @@ void GameServices::reportAchievement(Achievement which) {
     });
 }
 
-void GameServices::LostTinlarkBut() { reportAchievement(Achievement::Second); }
+void GameServices::lostTinlarkPressed() { reportAchievement(Achievement::Second); }
 
-void GameServices::WelecomeToCatWorldBut() { reportAchievement(Achievement::First); }
-
-void GameServices::UpdateAchievement() {}
+void GameServices::welcomeToCatWorldPressed() { reportAchievement(Achievement::First); }

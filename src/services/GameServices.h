@@ -14,7 +14,7 @@ public:
 
     int nAchievement = 0;
     bool isNew = false;
-    bool bWaitingForAuth = false;
+    bool waitingForSignIn = false;
 
     // The two achievements, as the dump names them: identifiers are settings and stay out of
     // every log line and dump.
@@ -25,11 +25,10 @@ public:
     void awake() override;
     void start() override;
 
-    void doAutoLogin();
-    void AuthenticateCallback(bool sucess);
-    void LostTinlarkBut();
-    void WelecomeToCatWorldBut();
-    void UpdateAchievement();
+    void signInAutomatically();
+    void signInFinished(bool succeeded);
+    void lostTinlarkPressed();
+    void welcomeToCatWorldPressed();
 
 private:
     void reportAchievement(Achievement which);

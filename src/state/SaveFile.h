@@ -168,9 +168,6 @@ public:
             return true;
         return writeAt(file, bytes, generation, now);
     }
-    // Forget what was written through write(path, bytes) (the next write of each such path goes
-    // to disk).
-    void forget() { written_.clear(); }
 
 private:
     bool writeAt(File& file, const Bytes& bytes, uint64_t generation, double now);

@@ -1,7 +1,7 @@
 // The command line: what a refused line says, what --help lists, and the window's options handed
 // on to the desktop start path exactly as they were meant.
 #include "app/CommandLine.h"
-#include "platform/sdl/DesktopOptions.h"
+#include "platform/DesktopOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -61,7 +61,7 @@ TEST(ShellDesktop, BannerStripFollowsTheGameOverDialog) {
     EXPECT_FALSE(s.shown("AdBanner/Strip"));
 
     // The banner has loaded: the next game over draws its first frame with the strip.
-    s.find("GameManager")->getComponent<MainGameControl>()->GameOver();
+    s.find("GameManager")->getComponent<MainGameControl>()->showGameOver();
     EXPECT_TRUE(s.shown("GameOverPopup"));
     EXPECT_TRUE(s.shown("AdBanner/Strip"));
 }
@@ -126,7 +126,7 @@ TEST_P(ShellHeldUnder, FifteenSecondsCostNoHeartTheCanStaysShutAndPlayGoesOnAfte
     s.load("GameScene");
     plat::SceneObject* gm = s.find("GameManager");
     auto* control = gm->getComponent<MainGameControl>();
-    ASSERT_TRUE(s.runUntil([&] { return control->curGame != 0 && control->loopTiming; }, 10.0));
+    ASSERT_TRUE(s.runUntil([&] { return control->servedCan() != 0 && control->playRunning(); }, 10.0));
     s.backend.runSeconds(0.6);
 
     c.open(s);
@@ -136,14 +136,14 @@ TEST_P(ShellHeldUnder, FifteenSecondsCostNoHeartTheCanStaysShutAndPlayGoesOnAfte
     EXPECT_EQ(ShellScene::player().Life, 5);
     tapCan(s);
     EXPECT_TRUE(s.shown(c.shownPath));
-    EXPECT_FALSE(control->successFlag);
+    EXPECT_FALSE(control->servingWon());
     EXPECT_EQ(ShellScene::player().Gold, gold);
 
     s.click(c.closePath);
     EXPECT_FALSE(s.shown(c.shownPath));
     s.backend.runSeconds(0.6);
     tapCan(s);
-    EXPECT_TRUE(control->successFlag);
+    EXPECT_TRUE(control->servingWon());
 }
 
 INSTANTIATE_TEST_SUITE_P(PopUps, ShellHeldUnder, ::testing::ValuesIn(kOverPlay),

@@ -96,6 +96,7 @@ Leaderboard_Id = board
 achievement_id = ach1
 achievement_2_id = ach2
 sign_in_fails = on
+server = http://127.0.0.1:8650
 )",
                 "test");
     EXPECT_TRUE(s.game.couponMatches("ABCDEFGHIJKLMNOPQRST"));
@@ -109,6 +110,34 @@ sign_in_fails = on
     EXPECT_EQ(s.game.achievementId, "ach1");
     EXPECT_EQ(s.game.achievement2Id, "ach2");
     EXPECT_TRUE(s.desktop.signInFails);
+    EXPECT_EQ(s.desktop.gameServicesServer, "http://127.0.0.1:8650");
+}
+
+TEST(Settings, TheServicesServerIsABaseUrlOrNothing) {
+    struct Case {
+        const char* value;
+        bool taken;
+    };
+    for (const Case& c : {Case{"http://127.0.0.1:8650", true}, Case{"https://cats.example.org", true},
+                          Case{"http://[::1]:8650/", true}, Case{"http://localhost", true}, Case{"", true},
+                          Case{"ftp://cats.example.org", false}, Case{"127.0.0.1:8650", false},
+                          Case{"http://user@cats.example.org", false}, Case{"http://cats.example.org/v1?x=1", false},
+                          Case{"http://cats.example.org:0", false}, Case{"http://cats.example.org:99999", false},
+                          Case{"http://", false}, Case{"http://bad host", false}}) {
+        SCOPED_TRACE(c.value);
+        LogCapture log;
+        Settings s;
+        s.desktop.gameServicesServer = "http://before:1";
+        s.applyText(std::string("[game_services]\nserver = ") + c.value + "\n", "test");
+        EXPECT_EQ(s.desktop.gameServicesServer, c.taken ? c.value : "http://before:1");
+        EXPECT_EQ(log.any("game_services.server must be"), !c.taken);
+    }
+    // The environment variable sets it too.
+    Settings s;
+    s.applyEnvironment([](const char* name) -> const char* {
+        return std::string(name) == "CATCOUNTER_GAME_SERVICES_SERVER" ? "http://10.0.0.2:8650" : nullptr;
+    });
+    EXPECT_EQ(s.desktop.gameServicesServer, "http://10.0.0.2:8650");
 }
 
 TEST(Settings, UnusableLinesAreLoggedAndChangeNothing) {

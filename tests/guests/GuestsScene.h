@@ -17,7 +17,7 @@ using playtest::PlayScene;
 // The cats of the queue, front first.
 inline std::vector<plat::SceneObject*> queue(PlayScene& s) {
     std::vector<plat::SceneObject*> out;
-    if (plat::SceneObject* q = s.guests().CatListObj.get())
+    if (plat::SceneObject* q = s.guests().queueObject.get())
         for (size_t i = 0; i < q->childCount(); ++i)
             if (!q->child(i)->pendingDestroy()) out.push_back(q->child(i));
     return out;
@@ -36,7 +36,7 @@ inline bool inSlot(plat::SceneObject* cat, int k) {
            cat->localPosition().y == -55.f;
 }
 
-inline plat::SceneObject* paw(PlayScene& s) { return s.guests().catFootObj.get(); }
+inline plat::SceneObject* paw(PlayScene& s) { return s.guests().pawRoot.get(); }
 inline float pawY(PlayScene& s) { return paw(s)->worldPosition().y; }
 
 // The stage flow never deals: the queue moves only when a test says so. The sequences are
@@ -50,10 +50,10 @@ inline void bringGuests(PlayScene& s, int curCat, int totalCatNum) {
     s.manager().startSequence(s.guests().settingGuest(curCat, totalCatNum));
 }
 
-inline void sendOut(PlayScene& s, int num) { s.control().startSequence(s.guests().distroyGuest(num)); }
+inline void sendOut(PlayScene& s, int num) { s.control().startSequence(s.guests().walkOutGuests(num)); }
 
 inline bool settle(PlayScene& s, double seconds = 10.0) {
-    return s.runUntil([&] { return s.guests().getoutcat; }, seconds);
+    return s.runUntil([&] { return s.guests().queueSettled; }, seconds);
 }
 
 inline Items& item(const std::string& name) { return PlayScene::item(name); }

@@ -21,7 +21,7 @@ int indexOf(const std::vector<std::string>& v, const std::string& name) {
 bool waitForPawOverCounter(PlayScene& s) { return s.runUntil([&] { return pawY(s) < 2.f; }, 12.0); }
 
 bool waitForWiggle(PlayScene& s) {
-    return waitForPawOverCounter(s) && s.runUntil([&] { return s.guests().catFootAppearFlag; }, 2.0);
+    return waitForPawOverCounter(s) && s.runUntil([&] { return s.guests().pawOut; }, 2.0);
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ bool waitForWiggle(PlayScene& s) {
 TEST(GuestPaw, LeftAloneItComesDownHoversWigglesAndWithdrawsAsTheCatTakesTheCan) {
     PlayScene s("paw_alone");
     s.start();
-    ASSERT_TRUE(s.runUntil([&] { return s.control().curGame != 0; }, 10.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.control().servedCan() != 0; }, 10.0));
     const double approachStart = s.world.time().time();
     ASSERT_FALSE(s.guests().catNumber.empty());
     EXPECT_EQ(pawY(s), 15.f);
@@ -53,13 +53,13 @@ TEST(GuestPaw, LeftAloneItComesDownHoversWigglesAndWithdrawsAsTheCatTakesTheCan)
     ASSERT_TRUE(waitForPawOverCounter(s));
     EXPECT_FLOAT_EQ(pawY(s), 1.f);
     const double overCounter = s.world.time().time();
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootAppearFlag; }, 2.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 2.0));
     EXPECT_NEAR(s.world.time().time() - overCounter, 1.0, 1.5 / 60.0);
     const double wiggleStart = s.world.time().time();
 
     // The wiggle keeps the paw about the counter for three seconds.
     float lowest = 99.f, highest = -99.f;
-    while (s.guests().catFootAppearFlag && s.world.time().time() - wiggleStart < 4.0) {
+    while (s.guests().pawOut && s.world.time().time() - wiggleStart < 4.0) {
         s.backend.runFrames(1);
         lowest = std::min(lowest, pawY(s));
         highest = std::max(highest, pawY(s));
@@ -70,7 +70,7 @@ TEST(GuestPaw, LeftAloneItComesDownHoversWigglesAndWithdrawsAsTheCatTakesTheCan)
 
     // Time up: the paw withdraws, the cat takes the can and goes back to idle.
     EXPECT_TRUE(s.guests().pawWithdrawing());
-    EXPECT_TRUE(s.control().stealCanFlag);
+    EXPECT_TRUE(s.control().canStolen());
     EXPECT_EQ(PlayScene::player().Life, 4);
     const auto after = s.journal();
     EXPECT_TRUE(contains(after, "stopUISound2"));
@@ -102,7 +102,7 @@ TEST_P(GuestToy, WorksOnlyWhileThePawWiggles) {
     // Bought in the store after the scene start: the store switches the button on.
     item("catToy").possession = c.toys;
     button(s, "ItemButton").interactable = true;
-    ASSERT_TRUE(s.runUntil([&] { return s.control().curGame != 0; }, 10.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.control().servedCan() != 0; }, 10.0));
 
     ASSERT_TRUE(c.duringWiggle ? waitForWiggle(s) : waitForPawOverCounter(s));
     plat::SceneObject* front = queue(s).front();
@@ -118,13 +118,13 @@ TEST_P(GuestToy, WorksOnlyWhileThePawWiggles) {
     // Long after the wiggle would have ended.
     s.backend.runSeconds(4.5);
     if (c.duringWiggle) {
-        EXPECT_FALSE(s.control().stealCanFlag);
+        EXPECT_FALSE(s.control().canStolen());
         EXPECT_EQ(PlayScene::player().Life, 5);
-        EXPECT_NE(s.control().curGame, 0);   // the serving goes on
+        EXPECT_NE(s.control().servedCan(), 0);   // the serving goes on
         EXPECT_GT(pawY(s), 14.f);
         EXPECT_EQ(body(front).currentAnimation(), "idle");
     } else {
-        EXPECT_TRUE(s.control().stealCanFlag);
+        EXPECT_TRUE(s.control().canStolen());
         EXPECT_EQ(PlayScene::player().Life, 4);
     }
 }
@@ -149,7 +149,7 @@ TEST(GuestPaw, EachCatReachesWithTheVariantOfItsFootNumber) {
     const auto& roster = PlayerData::getCatData();
     for (int cat = 0; cat < 20; ++cat) {
         s.guests().catNumber.front() = cat;
-        s.guests().startAppearCatFoot();
+        s.guests().startPawApproach();
         const int variant = roster[cat].footNum;
         if (cat == 18 || cat == 19) {
             EXPECT_EQ(variant, 4);
@@ -157,14 +157,14 @@ TEST(GuestPaw, EachCatReachesWithTheVariantOfItsFootNumber) {
         for (size_t k = 0; k < p->childCount(); ++k)
             EXPECT_EQ(p->child(k)->activeSelf(), static_cast<int>(k) == variant) << "cat " << cat << " child " << k;
         EXPECT_TRUE(p->child(variant)->child(0)->activeSelf());
-        s.guests().stopAppearCatFoot();
+        s.guests().stopPawApproach();
     }
 }
 
 TEST(GuestPaw, TheHoveringPawCanBeHitWhereThePlayerSeesIt) {
     PlayScene s("paw_hit_area");
     s.start();
-    ASSERT_TRUE(s.runUntil([&] { return s.control().curGame != 0; }, 10.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.control().servedCan() != 0; }, 10.0));
     ASSERT_TRUE(waitForWiggle(s));
     // A tap on the paw's pad is a hit on the paw, within the band the paw check accepts.
     const plat::Vec2 at = s.tagCenter("CatFoot");
@@ -175,7 +175,7 @@ TEST(GuestPaw, TheHoveringPawCanBeHitWhereThePlayerSeesIt) {
     EXPECT_EQ(hit->tag, "CatFoot");
     s.tapTag("CatFoot");
     EXPECT_EQ(PlayScene::player().Life, 4);
-    EXPECT_TRUE(s.control().catFootFlag);
-    EXPECT_FALSE(s.guests().catFootAppearFlag);
+    EXPECT_TRUE(s.control().pawHitThisApproach());
+    EXPECT_FALSE(s.guests().pawOut);
     EXPECT_TRUE(s.runUntil([&] { return pawY(s) > 14.f; }, 1.0));
 }

@@ -37,14 +37,14 @@ TEST_P(GuestArrivals, BringsTheCatsStillToComeUpToFiveIntoTheirSlots) {
     bringGuests(s, c.curCat, c.totalCatNum);
     if (c.cats == 0) {
         // Nothing to bring: settled at once, and the sequence ends one frame later.
-        EXPECT_TRUE(g.getoutcat);
+        EXPECT_TRUE(g.queueSettled);
         EXPECT_EQ(s.manager().runningSequenceCount(), 1u);
         s.backend.runFrames(1);
         EXPECT_EQ(s.manager().runningSequenceCount(), 0u);
         EXPECT_TRUE(queue(s).empty());
         return;
     }
-    EXPECT_FALSE(g.getoutcat);
+    EXPECT_FALSE(g.queueSettled);
     EXPECT_EQ(queue(s).size(), 1u);   // the first cat comes in the frame the stage starts
 
     // One cat every 0.3 s; settled 0.3 s after the last one, which is then still walking.
@@ -64,7 +64,7 @@ TEST_P(GuestArrivals, BringsTheCatsStillToComeUpToFiveIntoTheirSlots) {
         EXPECT_EQ(cats[k]->child(0)->drawingOrder(), 3);
         EXPECT_EQ(cats[k]->child(1)->drawingOrder(), 4);
         // A cat is a copy of the template of its number.
-        EXPECT_EQ(cats[k]->name(), g.guestListObj[g.catNumber[k]]->name());
+        EXPECT_EQ(cats[k]->name(), g.catTemplates[g.catNumber[k]]->name());
     }
 }
 
@@ -96,7 +96,7 @@ TEST(GuestQueue, AStageOfSevenServedOneAtATimeBringsEachCatInExactlyOnce) {
         // The stage flow counts the served cat when its serving is settled, before it walks out.
         p.catNum = served + 1;
         sendOut(s, 1);
-        EXPECT_FALSE(g.getoutcat);
+        EXPECT_FALSE(g.queueSettled);
         ASSERT_TRUE(settle(s)) << "serving " << served;
 
         const auto cats = queue(s);
@@ -153,7 +153,7 @@ TEST(GuestQueue, ASixthCatWaitsAtTheEntryPoint) {
     ASSERT_TRUE(settle(s));
     s.backend.runSeconds(2.0);
 
-    plat::SceneObject* extra = s.world.instantiate(s.guests().guestListObj[3], s.guests().CatListObjTrans);
+    plat::SceneObject* extra = s.world.instantiate(s.guests().catTemplates[3], s.guests().queueParent);
     s.manager().startSequence(s.guests().settingPosition(5, extra->ref()));
     EXPECT_EQ(extra->localPosition(), (plat::Vec2{GuestCatControl::kEntryX, -55.f}));
     EXPECT_EQ(s.manager().runningSequenceCount(), 0u);
@@ -181,11 +181,11 @@ TEST(GuestQueue, EveryTemplateIsACatOfTheRosterWithBothRigs) {
     PlayScene s("templates");
     s.start();
     const GuestCatControl& g = s.guests();
-    ASSERT_EQ(g.guestListObj.size(), 20u);
-    for (size_t k = 0; k < g.guestListObj.size(); ++k) {
-        plat::SceneObject* t = g.guestListObj[k].get();
+    ASSERT_EQ(g.catTemplates.size(), 20u);
+    for (size_t k = 0; k < g.catTemplates.size(); ++k) {
+        plat::SceneObject* t = g.catTemplates[k].get();
         ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t, g.guestPref->child(k));
+        EXPECT_EQ(t, g.catTemplateHolder->child(k));
         ASSERT_EQ(t->childCount(), 2u);
         EXPECT_EQ(t->child(1)->name(), "Emotion");
         auto* cat = t->child(0)->getComponent<plat::SkeletonAnimation>();
@@ -202,7 +202,7 @@ TEST(GuestQueue, EveryTemplateIsACatOfTheRosterWithBothRigs) {
             EXPECT_NE(emotion->skeleton()->animation(name), nullptr) << name;
     }
     // The templates themselves are never on screen.
-    EXPECT_FALSE(g.guestPref->activeInHierarchy());
+    EXPECT_FALSE(g.catTemplateHolder->activeInHierarchy());
 }
 
 // --- reactions
@@ -232,7 +232,7 @@ TEST_P(GuestReactions, PlayOnTheFrontCatsOnlyWithTheOverlayForEmotions) {
     const auto cats = queue(s);
     ASSERT_EQ(cats.size(), 3u);
 
-    s.guests().PlayGuestAni(2, c.name, true, 0.f);
+    s.guests().playGuestAnimation(2, c.name, true, 0.f);
     for (int k = 0; k < 2; ++k) {
         plat::AnimationState& a = body(cats[k]);
         EXPECT_EQ(a.currentAnimation(), *c.now ? c.now : "idle");
@@ -270,12 +270,12 @@ TEST(GuestQueue, HappyShowsTheOverlayAndAFollowingIdleHidesIt) {
     ASSERT_TRUE(settle(s));
     plat::SceneObject* cat = queue(s).front();
 
-    s.guests().PlayGuestAni(1, "happy", true, 0.f);
+    s.guests().playGuestAnimation(1, "happy", true, 0.f);
     EXPECT_TRUE(overlay(cat)->activeInHierarchy());
-    s.guests().PlayGuestAni(1, "idle", true, 0.f);
+    s.guests().playGuestAnimation(1, "idle", true, 0.f);
     EXPECT_FALSE(overlay(cat)->activeSelf());
     // More cats asked for than queued: only the one there reacts, nothing breaks.
-    s.guests().PlayGuestAni(5, "angry", true, 0.f);
+    s.guests().playGuestAnimation(5, "angry", true, 0.f);
     EXPECT_TRUE(overlay(cat)->activeSelf());
 }
 
@@ -308,7 +308,7 @@ TEST_P(GuestFriendship, AddsToTheFrontCatsWithinZeroTo2000AndSumsTheProfile) {
     s.guests().catNumber = c.queue;
 
     std::filesystem::remove(s.world.app().dataPath("/catsInfo.dat"));
-    s.guests().changeCatExp(c.exp, c.num);
+    s.guests().addCatExp(c.exp, c.num);
 
     int total = 7;
     for (size_t i = 0; i < c.endExp.size(); ++i) {
@@ -338,7 +338,7 @@ TEST(GuestQueue, AwarenessStaysWithinZeroAndTwoMillion) {
     holdStageFlow(s);
     for (const Case& c : cases) {
         PlayScene::player().awareness = c.start;
-        s.guests().changeAwa(c.change);
+        s.guests().changeAwareness(c.change);
         EXPECT_EQ(PlayScene::player().awareness, c.end) << c.start << " " << c.change;
         // Saved at once: the file holds the new value.
         std::ifstream file(s.world.app().dataPath("/playerInfo.dat"), std::ios::binary);

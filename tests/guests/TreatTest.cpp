@@ -39,8 +39,8 @@ TEST_P(GuestTreat, FeedsTheFrontCatsWhoCountAsServedWithoutGold) {
     item(c.item).possession = 2;
     button(s, c.button).interactable = true;   // as the store does once one is held
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.control().chuhrFlag);
-    ASSERT_TRUE(s.guests().getoutcat);
+    ASSERT_TRUE(s.control().treatWindowOpen());
+    ASSERT_TRUE(s.guests().queueSettled);
     const auto cats = queue(s);
     ASSERT_EQ(cats.size(), 5u);
     const std::vector<int> before = s.guests().catNumber;
@@ -50,8 +50,8 @@ TEST_P(GuestTreat, FeedsTheFrontCatsWhoCountAsServedWithoutGold) {
     EXPECT_TRUE(contains(s.journal(), "secat_voice1"));
     for (size_t k = 0; k < cats.size(); ++k)
         EXPECT_EQ(body(cats[k]).currentAnimation(), static_cast<int>(k) < c.cats ? c.eating : "idle") << k;
-    EXPECT_FALSE(s.control().chuhrFlag);
-    EXPECT_FALSE(s.guests().catFootAppearFlag);
+    EXPECT_FALSE(s.control().treatWindowOpen());
+    EXPECT_FALSE(s.guests().pawOut);
     EXPECT_EQ(item(c.item).possession, 1);
     EXPECT_EQ(buttonText(s, c.button), "1");
     EXPECT_TRUE(button(s, c.button).interactable);
@@ -121,12 +121,12 @@ TEST_P(GuestTreatRefused, SpendsNothingAndChangesNothing) {
     button(s, "ItemButton2").interactable = true;
     if (c.why == Refusal::LeadIn) {
         // The play loop takes treats only after its half-second lead-in.
-        ASSERT_TRUE(s.runUntil([&] { return s.control().curGame != 0; }, 10.0));
-        ASSERT_FALSE(s.control().chuhrFlag);
+        ASSERT_TRUE(s.runUntil([&] { return s.control().servedCan() != 0; }, 10.0));
+        ASSERT_FALSE(s.control().treatWindowOpen());
     } else {
         ASSERT_TRUE(s.waitForServing());
-        ASSERT_TRUE(s.control().chuhrFlag);
-        s.guests().getoutcat = false;   // as while cats are still walking
+        ASSERT_TRUE(s.control().treatWindowOpen());
+        s.guests().queueSettled = false;   // as while cats are still walking
     }
     const size_t cats = queue(s).size();
     s.journal();

@@ -37,7 +37,7 @@ std::string InvariantWatch::queueBreaks(plat::World& world) {
         if (plat::SceneObject* gm = world.find("GameManager")) guests_ = gm->getComponentRef<GuestCatControl>();
     if (GuestCatControl* guests = guests_.get()) {
         std::vector<plat::SceneObject*> queued;
-        if (plat::SceneObject* q = guests->CatListObj.get())
+        if (plat::SceneObject* q = guests->queueObject.get())
             for (size_t i = 0; i < q->childCount(); ++i)
                 if (plat::SceneObject* c = q->child(i); c && !c->pendingDestroy()) queued.push_back(c);
         const auto& numbers = guests->catNumber;
@@ -46,8 +46,8 @@ std::string InvariantWatch::queueBreaks(plat::World& world) {
             bad << queued.size() << " cats queued but catNumber holds " << numbers.size() << "; ";
         for (size_t i = 0; i < queued.size() && i < numbers.size(); ++i) {
             const int n = numbers[i];
-            const plat::SceneObject* t = n >= 0 && static_cast<size_t>(n) < guests->guestListObj.size()
-                                             ? guests->guestListObj[static_cast<size_t>(n)].get()
+            const plat::SceneObject* t = n >= 0 && static_cast<size_t>(n) < guests->catTemplates.size()
+                                             ? guests->catTemplates[static_cast<size_t>(n)].get()
                                              : nullptr;
             if (!t || t->name() != queued[i]->name())
                 bad << "slot " << i << " holds " << queued[i]->name() << " but catNumber says " << n << "; ";

@@ -70,14 +70,14 @@ public:
     // A can waits on the counter for its gesture, or the game-over dialog is up.
     bool waiting() {
         MainGameControl& c = s_.control();
-        return s_.gameOverShown() || (c.servingOpen() && c.loopTiming && !c.holds.anyShown() && ready_ >= 36);
+        return s_.gameOverShown() || (c.servingOpen() && c.playRunning() && !c.holds.anyShown() && ready_ >= 36);
     }
     bool over() const { return phase_ == kDone; }
 
     // The player's move for this frame (if any), then the frame.
     void step() {
         MainGameControl& c = s_.control();
-        ready_ = c.servingOpen() && c.loopTiming && !c.holds.anyShown() ? ready_ + 1 : 0;
+        ready_ = c.servingOpen() && c.playRunning() && !c.holds.anyShown() ? ready_ + 1 : 0;
         if (ops_.empty()) plan();
         if (!ops_.empty()) {
             ops_.front()();

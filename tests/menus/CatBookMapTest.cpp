@@ -43,7 +43,7 @@ TEST(CatBook, NewPlayerListShowsNicknamesEmptyBarsAndCount) {
     EXPECT_EQ(s.sm().TotalCatNumText->text, "사귄 친구 총 수 0/20");
     openCatList(s);
     EXPECT_TRUE(MenusScene::shown(s.sm().CatScroll.get()));
-    EXPECT_FALSE(MenusScene::shown(s.sm().IllustbookContent.get()));
+    EXPECT_FALSE(MenusScene::shown(s.sm().catBookContent.get()));
 }
 
 TEST(CatBook, CountLineAndNamesFollowBefriendedCats) {
@@ -70,7 +70,7 @@ TEST(CatBook, DetailPopupReadsCurrentValuesAndLinesOfTheTier) {
     s.journal();
     openCat(s, 3);
     EXPECT_EQ(MenusScene::count(s.journal(), "UIbut_click"), 1u);
-    ASSERT_TRUE(MenusScene::shown(s.sm().CatIllustbookPopup.get()));
+    ASSERT_TRUE(MenusScene::shown(s.sm().catDetailPopup.get()));
     EXPECT_EQ(s.sm().catNameText->text, PlayerData::getCatData()[3].getNickname());
     EXPECT_TRUE(tier1(3).count(s.sm().chatText->text)) << s.sm().chatText->text;
     EXPECT_FLOAT_EQ(s.sm().catSlider->maxValue(), 2000.f);
@@ -78,7 +78,7 @@ TEST(CatBook, DetailPopupReadsCurrentValuesAndLinesOfTheTier) {
     // Friendship gained during the scene: the pop-up shows it, the list keeps its first values.
     PlayerData::getCats()[3].exp = 2000;
     s.tap("IllustbookPopup/CatIllustbookPopup/CloseDetailButton");
-    EXPECT_FALSE(MenusScene::shown(s.sm().CatIllustbookPopup.get()));
+    EXPECT_FALSE(MenusScene::shown(s.sm().catDetailPopup.get()));
     openCat(s, 3);
     EXPECT_EQ(s.sm().catNameText->text, PlayerData::getCatData()[3].getName());
     EXPECT_FLOAT_EQ(s.sm().catSlider->value(), 2000.f);
@@ -175,8 +175,8 @@ TEST(Background, ContinueAfterGameOverGoesBackToTheFirstMorning) {
     s.start();
     EXPECT_EQ(visiblePictures(s), (std::vector<size_t>{2}));
     s.backend.runFrames(2);
-    ASSERT_TRUE(MenusScene::shown(s.control().GameOverPopup.get()));
-    s.tap(s.control().AdButton.get());
+    ASSERT_TRUE(MenusScene::shown(s.control().gameOverDialog.popup.get()));
+    s.tap(s.control().gameOverDialog.continueButton.get());
     EXPECT_EQ(MenusScene::player().curDay, 0);
     EXPECT_EQ(MenusScene::player().curMap, 1);
     EXPECT_EQ(visiblePictures(s), (std::vector<size_t>{0}));

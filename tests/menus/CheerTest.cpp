@@ -27,7 +27,7 @@ TEST(MenuCheer, UpgradeAnswersOnItsRowOnlyWhenItGoesThrough) {
     MenusScene::player().Gold = 39;   // one short of the touch can's first upgrade
     s.tap("HomeButton");
     s.tap("IntemsionButton");
-    plat::SceneObject* row = s.sm().IntemsionContent->child(size_t{0});
+    plat::SceneObject* row = s.sm().enhancementContent->child(size_t{0});
     s.tap(row->child("Button"));
     EXPECT_FALSE(cheering(row)) << "a refusal shows nothing";
     MenusScene::player().Gold = 40;

@@ -9,7 +9,7 @@ using menustest::MenusScene;
 
 namespace {
 
-plat::SceneObject* enhanceRow(MenusScene& s, int row) { return s.sm().IntemsionContent->child(static_cast<size_t>(row)); }
+plat::SceneObject* enhanceRow(MenusScene& s, int row) { return s.sm().enhancementContent->child(static_cast<size_t>(row)); }
 
 plat::SceneObject* treatRow(MenusScene& s, int row) { return s.sm().StoreContent->child(static_cast<size_t>(row)); }
 
@@ -126,7 +126,7 @@ TEST(Store, NewPlayerCatalogue) {
     const char* prices[] = {"2000냥", "3000냥", "5000냥", "7000냥", "10000냥"};
     for (size_t k = 1; k < 6; ++k) EXPECT_EQ(MenusScene::text(maps->child(k)->child("Button")), prices[k - 1]);
     for (size_t k = 0; k < 6; ++k) EXPECT_FALSE(MenusScene::shown(maps->child(k)->child("numText")));
-    EXPECT_EQ(menus::picturePath(s.sm().tablebo.get()), "Images/Table/Tablecloth0");
+    EXPECT_EQ(menus::picturePath(s.sm().tableclothPicture.get()), "Images/Table/Tablecloth0");
 }
 
 TEST(Store, TableclothNeedsMoreThanItsPriceThenAppliesOneAtATime) {
@@ -156,7 +156,7 @@ TEST(Store, TableclothNeedsMoreThanItsPriceThenAppliesOneAtATime) {
     EXPECT_EQ(MenusScene::text(cloths->child(size_t{0})->child("Button")), "적용");
     EXPECT_EQ(MenusScene::text(cloths->child(size_t{2})->child("Button")), "500냥");
     EXPECT_EQ(MenusScene::player().tablecloth, 1);
-    EXPECT_EQ(menus::picturePath(s.sm().tablebo.get()), "Images/Table/Tablecloth1");
+    EXPECT_EQ(menus::picturePath(s.sm().tableclothPicture.get()), "Images/Table/Tablecloth1");
     EXPECT_EQ(MenusScene::player().Gold, 1);
 
     s.tap(cloths->child(size_t{0})->child("Button"));

@@ -138,7 +138,7 @@ TEST(EnhancementLayout, EveryRowsExplanationBubbleStaysInsideThePanel) {
     MenusScene s("layout_bubble");
     s.start();
     s.tap("IntemsionButton");
-    plat::SceneObject* panel = s.sm().IntemsionPopup.get();
+    plat::SceneObject* panel = s.sm().enhancementPopup.get();
     ASSERT_NE(panel, nullptr);
     const Box body = bodyOf(*panel);
     for (size_t i = 0; i < s.sm().enhancementRows.size(); ++i) {

@@ -10,8 +10,8 @@ namespace {
 // A returning player's scene with a serving under way, so that holding and resuming show.
 void startServing(MenusScene& s) {
     s.start();
-    for (int i = 0; i < 600 && !(s.control().curGame != 0 && s.control().loopTiming); ++i) s.backend.runFrames(1);
-    ASSERT_TRUE(s.control().loopTiming) << "no serving began";
+    for (int i = 0; i < 600 && !(s.control().servedCan() != 0 && s.control().playRunning()); ++i) s.backend.runFrames(1);
+    ASSERT_TRUE(s.control().playRunning()) << "no serving began";
 }
 
 }  // namespace
@@ -23,16 +23,16 @@ TEST(MenuPanels, SameButtonOpensThenClosesAndResumesPlay) {
     EXPECT_EQ(s.sm().MenuInfoText->text, "퀘스트");
     EXPECT_TRUE(MenusScene::shown(s.sm().QuestPopup.get()));
     EXPECT_TRUE(MenusScene::shown(s.sm().PauseImage.get()));
-    EXPECT_FALSE(s.control().loopTiming);
-    EXPECT_FALSE(s.control().pinataTimeFlag);
+    EXPECT_FALSE(s.control().playRunning());
+    EXPECT_FALSE(s.control().pinataClockRunning());
     EXPECT_EQ(MenusScene::count(s.journal(), "UIbut_click"), 1u);
 
     s.tap("QuestButton");
     EXPECT_EQ(s.sm().MenuInfoText->text, "OPEN");
     EXPECT_EQ(s.sm().openPanel(), nullptr);
     EXPECT_FALSE(MenusScene::shown(s.sm().PauseImage.get()));
-    EXPECT_TRUE(s.control().loopTiming) << "closing resumes the play";
-    EXPECT_TRUE(s.control().pinataTimeFlag);
+    EXPECT_TRUE(s.control().playRunning()) << "closing resumes the play";
+    EXPECT_TRUE(s.control().pinataClockRunning());
     EXPECT_EQ(MenusScene::count(s.journal(), "UIbut_click"), 1u);
 }
 
@@ -40,17 +40,17 @@ TEST(MenuPanels, AnotherButtonSwitchesPanelsAndKeepsPlayHeld) {
     MenusScene s("panels_switch");
     startServing(s);
     s.tap("IntemsionButton");
-    ASSERT_TRUE(MenusScene::shown(s.sm().IntemsionPopup.get()));
+    ASSERT_TRUE(MenusScene::shown(s.sm().enhancementPopup.get()));
     s.tap("StoreButton");
     EXPECT_EQ(s.sm().MenuInfoText->text, "상점");
     EXPECT_TRUE(MenusScene::shown(s.sm().StorePopup.get()));
-    EXPECT_FALSE(MenusScene::shown(s.sm().IntemsionPopup.get()));
+    EXPECT_FALSE(MenusScene::shown(s.sm().enhancementPopup.get()));
     EXPECT_TRUE(MenusScene::shown(s.sm().PauseImage.get()));
-    EXPECT_FALSE(s.control().loopTiming);
+    EXPECT_FALSE(s.control().playRunning());
 
     s.tap("IllustbookButton");
     EXPECT_EQ(s.sm().MenuInfoText->text, "도감");
-    EXPECT_TRUE(MenusScene::shown(s.sm().IllustbookContent.get())) << "the cat book opens on its summary";
+    EXPECT_TRUE(MenusScene::shown(s.sm().catBookContent.get())) << "the cat book opens on its summary";
     EXPECT_FALSE(MenusScene::shown(s.sm().CatScroll.get()));
     EXPECT_FALSE(MenusScene::shown(s.sm().StorePopup.get()));
 }
@@ -65,7 +65,7 @@ TEST(MenuPanels, PauseCoverClosesEveryPanelSilently) {
     s.backend.runFrames(3);
     EXPECT_EQ(s.sm().openPanel(), nullptr);
     EXPECT_EQ(s.sm().MenuInfoText->text, "OPEN");
-    EXPECT_TRUE(s.control().loopTiming);
+    EXPECT_TRUE(s.control().playRunning());
     EXPECT_EQ(MenusScene::count(s.journal(), "UIbut_click"), 0u);
 }
 
@@ -73,18 +73,18 @@ TEST(MenuPanels, ContinueWhilePanelOpenKeepsPlayHeld) {
     MenusScene s("panels_hold");
     startServing(s);
     s.tap("QuestButton");
-    s.control().ContinueGame();
-    EXPECT_FALSE(s.control().loopTiming);
+    s.control().resumePlay();
+    EXPECT_FALSE(s.control().playRunning());
     s.backend.runFrames(1);
-    EXPECT_FALSE(s.control().loopTiming);
-    EXPECT_FALSE(s.control().pinataTimeFlag);
+    EXPECT_FALSE(s.control().playRunning());
+    EXPECT_FALSE(s.control().pinataClockRunning());
 }
 
 TEST(MenuPanels, HomeButtonRerendersEnhancementRowsWhilePanelClosed) {
     MenusScene s("panels_home");
     s.start();
     MenusScene::cans()[1].openFlag = true;   // changed elsewhere: the rows do not follow on their own
-    plat::SceneObject* slice = s.sm().IntemsionContent->child(size_t{1});
+    plat::SceneObject* slice = s.sm().enhancementContent->child(size_t{1});
     ASSERT_EQ(MenusScene::text(slice->child("ImageBox/LevelText")), "미개방");
     s.tap("HomeButton");
     EXPECT_EQ(MenusScene::text(slice->child("ImageBox/LevelText")), "레벨 1");
@@ -127,11 +127,11 @@ TEST(MenuPanels, PopMessageShowsOneSecondAndDropsASecondRequest) {
     MenusScene s("panels_popup");
     s.start();
     SystemManager& sm = s.sm();
-    sm.startSequence(sm.appearPopPopup("쿠폰이 적용되었습니다."));
-    plat::SceneObject* box = sm.popPopup.get();
+    sm.startSequence(sm.showPopMessage("쿠폰이 적용되었습니다."));
+    plat::SceneObject* box = sm.popMessage.get();
     ASSERT_TRUE(MenusScene::shown(box));
     s.backend.runSeconds(0.5);
-    sm.startSequence(sm.appearPopPopup("두 번째"));
+    sm.startSequence(sm.showPopMessage("두 번째"));
     EXPECT_EQ(MenusScene::text(box->child(size_t{0})), "쿠폰이 적용되었습니다.");
     s.backend.runSeconds(0.45);
     EXPECT_TRUE(MenusScene::shown(box));

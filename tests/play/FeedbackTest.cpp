@@ -57,7 +57,7 @@ TEST(PlayFeedback, PaidCanShowsThePayoutActuallyAddedThenGoes) {
         PlayScene::player().Gold = c.goldBefore;
         s.start();
         ASSERT_TRUE(s.waitForServing());
-        ASSERT_EQ(s.control().curGame, MainGameControl::touch);
+        ASSERT_EQ(s.control().servedCan(), MainGameControl::touch);
         s.tapTag("CanRing");
         plat::SceneObject* text = payoutText(s);
         ASSERT_NE(text, nullptr);
@@ -100,7 +100,7 @@ TEST(PlayFeedback, LostHeartBreaksOnTheHeartsPill) {
     s.start();
     onlyType(MainGameControl::slice);
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_EQ(s.control().curGame, MainGameControl::slice);
+    ASSERT_EQ(s.control().servedCan(), MainGameControl::slice);
     plat::SceneObject* left = s.find("Canvas/PlayHud/LifePill/HeartBreak/Left");
     plat::SceneObject* right = s.find("Canvas/PlayHud/LifePill/HeartBreak/Right");
     ASSERT_TRUE(left && right);
@@ -108,7 +108,7 @@ TEST(PlayFeedback, LostHeartBreaksOnTheHeartsPill) {
 
     loseSlice(s);
     ASSERT_EQ(PlayScene::player().Life, 4);
-    EXPECT_EQ(s.text(s.control().LifeText), "♥ 4 / 5") << "the text stays as the game writes it";
+    EXPECT_EQ(s.text(s.control().topBar.lifeText), "♥ 4 / 5") << "the text stays as the game writes it";
     for (plat::SceneObject* half : {left, right})
         EXPECT_EQ(half->getComponent<plat::Animator>()->currentState(), PlayFeedback::kBreak);
     EXPECT_GT(left->alpha(), 0.5f);
@@ -134,8 +134,8 @@ TEST(PlayFeedback, PinataStageFollowsItsFill) {
     s.start();
     onlyType(MainGameControl::pinata);
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_EQ(s.control().curGame, MainGameControl::pinata);
-    plat::Sprite* sprite = s.control().CanPinata->getComponent<plat::Sprite>();
+    ASSERT_EQ(s.control().servedCan(), MainGameControl::pinata);
+    plat::Sprite* sprite = s.control().cans.pinata->getComponent<plat::Sprite>();
     EXPECT_EQ(sprite->picture.path, "Images/Can/PinataCan");
     const int taps = static_cast<int>(s.bar().maxValue());
     std::vector<std::string> seen{sprite->picture.path};
@@ -172,14 +172,14 @@ TEST(PlayFeedback, GuideHandActsOutEachGesture) {
         onlyType(c.type);
         PlayScene::option().uiGuide = true;
         ASSERT_TRUE(s.waitForServing());
-        plat::SceneObject* guide = s.control().touchGuides[static_cast<size_t>(c.type - 1)].get();
+        plat::SceneObject* guide = s.control().cans.guides[static_cast<size_t>(c.type - 1)].get();
         ASSERT_TRUE(shownNow(guide));
         plat::SceneObject* hand = guide->child("Hand");
         ASSERT_NE(hand, nullptr);
         plat::SceneObject* display = guide->parent();
         const auto targetOf = [&](const std::string& p) {
             // The slice ring sits on a holder beside the display, at the same place.
-            if (p.rfind("SliceCanRing/", 0) == 0) return s.control().SliceCanRing->child(p.substr(13))->localPosition();
+            if (p.rfind("SliceCanRing/", 0) == 0) return s.control().sliceParts.ring->child(p.substr(13))->localPosition();
             return display->child(p)->localPosition();
         };
         int firstAt = -1, lastAt = -1, presses = 0;
@@ -233,7 +233,7 @@ TEST(PlayFeedback, ToyWandChasesThePaw) {
     PlayScene::item("catToy").possession = 1;
     s.find("ItemButton")->getComponent<plat::Button>()->interactable = true;
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootAppearFlag; }, 15.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 15.0));
     plat::SceneObject* wand = s.find("Canvas/TreatFeedback/FlyItemButton");
     ASSERT_NE(wand, nullptr);
     s.click("ItemButton");

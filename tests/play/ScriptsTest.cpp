@@ -101,7 +101,7 @@ void writeStageScript(const std::string& path) {
     auto& manager = *gm->getComponent<MainGameManager>();
     for (;;) {
         int frames = 0;
-        while (!(control.curGame != 0 && control.chuhrFlag) && frames < 60 * 20) {
+        while (!(control.servedCan() != 0 && control.treatWindowOpen()) && frames < 60 * 20) {
             s.backend.runFrames(1);
             ++frames;
                     }
@@ -110,13 +110,13 @@ void writeStageScript(const std::string& path) {
             script << "frames " << frames << "\ndump\n";
             break;
         }
-        const int type = control.curGame;
+        const int type = control.servedCan();
         script << "frames " << frames << "\n# " << kTypeNames[type] << "\ndump\n";
         if (type == MainGameControl::pinata) {
             run("seconds 0.6");
         }
         const int taps =
-            type == MainGameControl::pinata ? static_cast<int>(control.slider->getComponent<plat::Bar>()->maxValue()) : 0;
+            type == MainGameControl::pinata ? static_cast<int>(control.progressBar->getComponent<plat::Bar>()->maxValue()) : 0;
         for (const std::string& cmd : testplay::canGestureCommands(type, taps)) run(cmd);
         script << "dump\n";
     }

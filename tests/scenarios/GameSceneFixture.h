@@ -6,7 +6,7 @@
 #include "platform/World.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "scenes/Scenes.h"
-#include "shell/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "state/ItemData.h"
 #include "state/Items.h"
 #include "state/PlayerData.h"

@@ -37,7 +37,7 @@ public:
 
     // Until a serving of some type is set up and its play loop takes taps (after the lead-in).
     bool waitForServing(double seconds = 10.0) {
-        if (!runUntil([&] { return control().curGame != 0 && control().loopTiming; }, seconds)) return false;
+        if (!runUntil([&] { return control().servedCan() != 0 && control().playRunning(); }, seconds)) return false;
         backend.runSeconds(0.55);
         return true;
     }
@@ -79,8 +79,8 @@ public:
 
     std::string text(const plat::ComponentRef<plat::Text>& t) const { return t ? t->text : std::string("<none>"); }
     bool visible(const plat::ObjectRef& o) const { return o && o->activeInHierarchy(); }
-    bool gameOverShown() const { return visible(control().GameOverPopup); }
-    plat::Bar& bar() const { return *control().slider->getComponent<plat::Bar>(); }
+    bool gameOverShown() const { return visible(control().gameOverDialog.popup); }
+    plat::Bar& bar() const { return *control().progressBar->getComponent<plat::Bar>(); }
 
 private:
     plat::SceneObject* gm() const {

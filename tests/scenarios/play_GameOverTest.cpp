@@ -19,7 +19,7 @@ void onlySlice() {
     for (size_t i = 0; i < cans.size(); ++i) cans[i].openFlag = i == 1;
 }
 
-std::string label(PlayScene& s) { return s.control().AdButton->child(size_t{0})->getComponent<plat::Text>()->text; }
+std::string label(PlayScene& s) { return s.control().gameOverDialog.continueButton->child(size_t{0})->getComponent<plat::Text>()->text; }
 
 // Plays into stage 2 and loses its first can with the last heart; the dialog is up on return.
 void reachGameOver(PlayScene& s) {
@@ -44,7 +44,7 @@ TEST(PlayGameOver, TheLastHeartLostOnACanOpensTheDialogWithTheRunsSummary) {
     onlySlice();
     ASSERT_TRUE(s.waitForServing());
     loseSlice(s);
-    EXPECT_EQ(s.text(s.control().LifeText), "♥ 0 / 5");
+    EXPECT_EQ(s.text(s.control().topBar.lifeText), "♥ 0 / 5");
     EXPECT_EQ(PlayScene::player().failCan, 1);
     s.backend.runSeconds(2.4);
     EXPECT_FALSE(s.gameOverShown());
@@ -53,19 +53,19 @@ TEST(PlayGameOver, TheLastHeartLostOnACanOpensTheDialogWithTheRunsSummary) {
 
     EXPECT_EQ(PlayScene::player().brokenheart, 1);
     EXPECT_EQ(PlayScene::player().bestCan, 12);
-    plat::SceneObject* back = s.control().GameOverPopup->child("Back");
+    plat::SceneObject* back = s.control().gameOverDialog.popup->child("Back");
     EXPECT_TRUE(back->child("New")->activeSelf());
     EXPECT_FALSE(back->child("Dialog")->activeSelf());
     EXPECT_EQ(back->child("StageNumText")->getComponent<plat::Text>()->text, "2");
-    EXPECT_EQ(s.text(s.control().totalText), "캔 딴 횟수 12개\n총 3500냥");
+    EXPECT_EQ(s.text(s.control().gameOverDialog.totals), "캔 딴 횟수 12개\n총 3500냥");
     EXPECT_EQ(label(s), "이어서하기\n500냥");
-    EXPECT_TRUE(s.visible(s.control().failImg));
+    EXPECT_TRUE(s.visible(s.control().outcomePictures.failure));
 
     // While the dialog shows nothing plays on.
     s.backend.runSeconds(5.0);
     EXPECT_EQ(s.manager().curCatNum, 0);
-    EXPECT_EQ(s.control().curGame, 0);
-    EXPECT_FALSE(s.control().loopTiming);
+    EXPECT_EQ(s.control().servedCan(), 0);
+    EXPECT_FALSE(s.control().playRunning());
 }
 
 TEST(PlayGameOver, NoBadgeWithoutANewRecord) {
@@ -75,7 +75,7 @@ TEST(PlayGameOver, NoBadgeWithoutANewRecord) {
     PlayScene::player().bestCan = 10;
     reachGameOver(s);
     EXPECT_EQ(PlayScene::player().bestCan, 10);
-    EXPECT_FALSE(s.control().GameOverPopup->child("Back")->child("New")->activeSelf());
+    EXPECT_FALSE(s.control().gameOverDialog.popup->child("Back")->child("New")->activeSelf());
 }
 
 TEST(PlayGameOver, GoldContinueNeedsFiveHundredThenTheNextAsksFiftyDiamonds) {
@@ -101,7 +101,7 @@ TEST(PlayGameOver, GoldContinueNeedsFiveHundredThenTheNextAsksFiftyDiamonds) {
     EXPECT_FALSE(s.gameOverShown());
     EXPECT_EQ(PlayScene::player().Gold, 0);
     EXPECT_EQ(PlayScene::player().Life, 5);
-    EXPECT_EQ(s.text(s.control().LifeText), "♥ 5 / 5");
+    EXPECT_EQ(s.text(s.control().topBar.lifeText), "♥ 5 / 5");
     EXPECT_TRUE(PlayScene::player().resetGameFlag);
     EXPECT_TRUE(s.guests().catNumber.empty());
     // Stage 2 again from its first cat, the score kept.
@@ -117,7 +117,7 @@ TEST(PlayGameOver, GoldContinueNeedsFiveHundredThenTheNextAsksFiftyDiamonds) {
         ASSERT_TRUE(s.waitForServing());
         loseSlice(s);
         if (heart > 1) {
-            ASSERT_TRUE(s.runUntil([&] { return s.control().curGame != 0; }, 5.0));
+            ASSERT_TRUE(s.runUntil([&] { return s.control().servedCan() != 0; }, 5.0));
         }
     }
     ASSERT_TRUE(s.runUntil([&] { return s.gameOverShown(); }, 3.0));
@@ -132,7 +132,7 @@ TEST(PlayGameOver, GoldContinueNeedsFiveHundredThenTheNextAsksFiftyDiamonds) {
     EXPECT_EQ(PlayScene::player().Dia, 0);
     // The premium continue gives the hearts back, as the gold one does.
     EXPECT_EQ(PlayScene::player().Life, 5);
-    EXPECT_EQ(s.text(s.control().LifeText), "♥ 5 / 5");
+    EXPECT_EQ(s.text(s.control().topBar.lifeText), "♥ 5 / 5");
     ASSERT_TRUE(s.waitForServing());
     loseSlice(s);
     EXPECT_FALSE(s.runUntil([&] { return s.gameOverShown(); }, 3.0));
@@ -155,9 +155,9 @@ TEST(PlayGameOver, RestartFromScratchAfterTheConfirmation) {
     PlayerData::getCats()[3].exp = 120;
 
     s.click("GameOverPopup/Back/RestartButton");
-    ASSERT_TRUE(s.control().GameOverPopup->child("Back")->child("Dialog")->activeSelf());
+    ASSERT_TRUE(s.control().gameOverDialog.popup->child("Back")->child("Dialog")->activeSelf());
     s.click("GameOverPopup/Back/Dialog/No");
-    EXPECT_FALSE(s.control().GameOverPopup->child("Back")->child("Dialog")->activeSelf());
+    EXPECT_FALSE(s.control().gameOverDialog.popup->child("Back")->child("Dialog")->activeSelf());
     EXPECT_TRUE(s.gameOverShown());
     EXPECT_EQ(PlayScene::player().Life, 0);
 
@@ -167,13 +167,13 @@ TEST(PlayGameOver, RestartFromScratchAfterTheConfirmation) {
     EXPECT_TRUE(s.guests().catNumber.empty());
     EXPECT_EQ(PlayScene::player().Life, 5);
     EXPECT_EQ(PlayScene::player().maxLife, 5);
-    EXPECT_EQ(s.text(s.control().LifeText), "♥ 5 / 5");
+    EXPECT_EQ(s.text(s.control().topBar.lifeText), "♥ 5 / 5");
     EXPECT_EQ(PlayScene::player().Gold, 3000);
     EXPECT_EQ(PlayScene::player().curCan, 0);
     EXPECT_FALSE(PlayScene::player().resetGameFlag);
     for (const CanData& c : PlayScene::cans()) EXPECT_EQ(c.curLevel, 1);
     EXPECT_TRUE(PlayScene::cans()[1].openFlag);   // unlocked types stay unlocked
-    EXPECT_FALSE(s.visible(s.control().failImg));
+    EXPECT_FALSE(s.visible(s.control().outcomePictures.failure));
     // Kept: diamonds, the best score, the lifetime counters, friendship.
     EXPECT_EQ(PlayScene::player().Dia, 7);
     EXPECT_EQ(PlayScene::player().bestCan, 40);
@@ -203,5 +203,5 @@ TEST(PlayGameOver, AnApplicationRestartWithNoHeartsComesBackToTheDialog) {
     s.backend.runSeconds(4.0);
     EXPECT_EQ(s.text(s.manager().stageText), "");   // the stage flow starts nothing
     EXPECT_TRUE(s.guests().catNumber.empty());
-    EXPECT_EQ(s.text(s.control().totalText), "캔 딴 횟수 3개\n총 0냥");
+    EXPECT_EQ(s.text(s.control().gameOverDialog.totals), "캔 딴 횟수 3개\n총 0냥");
 }

@@ -47,24 +47,24 @@ TEST_P(PlayResumeBetweenServings, TheNextGaugeCanStillNeedsTenTaps) {
     onlyType(MainGameControl::gauge);
     ASSERT_TRUE(s.waitForServing());
     for (int i = 0; i < 10; ++i) s.tapTag("CanBody");
-    ASSERT_TRUE(s.control().successFlag);
+    ASSERT_TRUE(s.control().servingWon());
 
     // Held and resumed while the won can's outcome plays: no can is on the counter.
     s.click(r.open);
     s.backend.runSeconds(0.3);
     s.click(r.close);
-    EXPECT_FALSE(s.control().loopTiming);
+    EXPECT_FALSE(s.control().playRunning());
 
     ASSERT_TRUE(s.runUntil([&] { return s.manager().curCatNum == 1; }, 5.0));
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_EQ(s.control().curGame, MainGameControl::gauge);
+    ASSERT_EQ(s.control().servedCan(), MainGameControl::gauge);
     s.journal();
     for (int i = 0; i < 9; ++i) s.tapTag("CanBody");
-    EXPECT_FALSE(s.control().successFlag);
+    EXPECT_FALSE(s.control().servingWon());
     EXPECT_EQ(s.bar().value(), 9.f);
     EXPECT_EQ(countOf(s.journal(), "UIcan_gauge"), 9u);
     s.tapTag("CanBody");
-    EXPECT_TRUE(s.control().successFlag);
+    EXPECT_TRUE(s.control().servingWon());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, PlayResumeBetweenServings, ::testing::ValuesIn(kResumes),
@@ -77,7 +77,7 @@ TEST(PlayHold, ATreatAfterTheWonServingIsRefusedAndTheNextServingIsDealtOnce) {
     buttonAt(s, "ItemButton2").interactable = true;
     ASSERT_TRUE(s.waitForServing());
     s.tapTag("CanRing");
-    ASSERT_TRUE(s.control().successFlag);
+    ASSERT_TRUE(s.control().servingWon());
 
     // The store opened and closed in the outcome, then the treat.
     s.click("StoreButton");
@@ -103,12 +103,12 @@ TEST(PlayHold, TheDiamondTreatRightAfterAContinueIsRefused) {
     PlayScene::item("GreatChuhr").possession = 1;
     buttonAt(s, "ItemButtonDiaCh").interactable = true;
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootAppearFlag; }, 20.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 20.0));
     s.backend.pressWorld(s.tagCenter("CatFoot"));
     s.backend.runFrames(1);
     s.release();
     ASSERT_TRUE(s.gameOverShown());
-    EXPECT_FALSE(s.control().chuhrFlag);
+    EXPECT_FALSE(s.control().treatWindowOpen());
 
     PlayScene::player().Gold = 500;
     s.click("GameOverPopup/Back/AdButton");
@@ -124,12 +124,12 @@ TEST(PlayHold, APauseDuringTheWiggleWithdrawsThePawAndATapWhereItWasCostsNothing
     PlayScene s("pause_wiggle");
     s.start();
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootAppearFlag; }, 20.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 20.0));
     const plat::Vec2 pawWas = s.tagCenter("CatFoot");
 
     s.click("PauseButton");
     s.backend.runSeconds(1.0);
-    EXPECT_FALSE(s.guests().catFootAppearFlag);
+    EXPECT_FALSE(s.guests().pawOut);
     s.click("rePopup/CloseButton");
     s.backend.runSeconds(0.6);
 
@@ -138,10 +138,10 @@ TEST(PlayHold, APauseDuringTheWiggleWithdrawsThePawAndATapWhereItWasCostsNothing
     s.backend.runFrames(1);
     s.release();
     EXPECT_EQ(PlayScene::player().Life, 5);
-    EXPECT_FALSE(s.control().catFootFlag);
+    EXPECT_FALSE(s.control().pawHitThisApproach());
     // The resumed approach starts from the top: no theft within the wiggle's old three seconds.
     s.backend.runSeconds(3.0);
-    EXPECT_FALSE(s.control().stealCanFlag);
+    EXPECT_FALSE(s.control().canStolen());
     EXPECT_EQ(PlayScene::player().Life, 5);
 }
 
@@ -174,9 +174,9 @@ TEST_P(PlayBackKey, ClosesWhatIsOnTopBeforeAskingToQuit) {
     EXPECT_FALSE(s.visible(s.find("QuitPopup")->ref()));
     if (*c.stillShown) {
         EXPECT_TRUE(s.visible(s.find(c.stillShown)->ref()));
-        EXPECT_FALSE(s.control().loopTiming);
+        EXPECT_FALSE(s.control().playRunning());
     } else {
-        EXPECT_TRUE(s.control().loopTiming);   // play resumed as the close control resumes it
+        EXPECT_TRUE(s.control().playRunning());   // play resumed as the close control resumes it
     }
 }
 
@@ -198,11 +198,11 @@ TEST(PlayHold, BackWithNothingOpenAsksToQuitAndBackAgainHidesTheQuestion) {
     s.backend.backKey();
     s.backend.runFrames(2);
     ASSERT_TRUE(s.visible(s.find("QuitPopup")->ref()));
-    EXPECT_FALSE(s.control().loopTiming);
+    EXPECT_FALSE(s.control().playRunning());
     s.backend.backKey();
     s.backend.runFrames(2);
     EXPECT_FALSE(s.visible(s.find("QuitPopup")->ref()));
-    EXPECT_TRUE(s.control().loopTiming);
+    EXPECT_TRUE(s.control().playRunning());
 }
 
 TEST(PlayHold, QuitPopupHoldsPlayAndItsCoverKeepsTheCanShut) {
@@ -215,12 +215,12 @@ TEST(PlayHold, QuitPopupHoldsPlayAndItsCoverKeepsTheCanShut) {
     s.backend.runSeconds(15.0);
     EXPECT_EQ(PlayScene::player().Life, 5);
     s.tapTag("CanRing");
-    EXPECT_FALSE(s.control().successFlag);
+    EXPECT_FALSE(s.control().servingWon());
     EXPECT_EQ(PlayScene::player().Gold, 0);
     s.click("QuitPopup/Dialog/QuitCancelButton");
     s.backend.runSeconds(0.6);
     s.tapTag("CanRing");
-    EXPECT_TRUE(s.control().successFlag);
+    EXPECT_TRUE(s.control().servingWon());
 }
 
 TEST(PlayHold, TheDiamondContinueGivesFullHeartsThatSurviveARestart) {
@@ -242,7 +242,7 @@ TEST(PlayHold, TheDiamondContinueGivesFullHeartsThatSurviveARestart) {
     again.start();
     EXPECT_FALSE(again.gameOverShown());
     EXPECT_EQ(PlayScene::player().Life, 5);
-    EXPECT_EQ(again.text(again.control().LifeText), "♥ 5 / 5");
+    EXPECT_EQ(again.text(again.control().topBar.lifeText), "♥ 5 / 5");
 }
 
 TEST(PlayHold, APayoutAtTheTopOfTheGoldCounterStopsThere) {
@@ -252,9 +252,9 @@ TEST(PlayHold, APayoutAtTheTopOfTheGoldCounterStopsThere) {
     s.start();
     ASSERT_TRUE(s.waitForServing());
     s.tapTag("CanRing");
-    ASSERT_TRUE(s.control().successFlag);
+    ASSERT_TRUE(s.control().servingWon());
     EXPECT_EQ(PlayScene::player().Gold, INT_MAX);
     EXPECT_EQ(PlayScene::player().totalCan, INT_MAX);
     s.backend.runFrames(1);
-    EXPECT_EQ(s.text(s.control().GoldText), "2147483647냥");
+    EXPECT_EQ(s.text(s.control().topBar.goldText), "2147483647냥");
 }

@@ -5,10 +5,10 @@
 #include "scenarios/PlayScene.h"
 
 #include "guests/PawReach.h"
+#include "options/GameManager.h"
 #include "platform/BoxCollider.h"
 #include "platform/DumpRegistry.h"
 #include "play/PlayStores.h"
-#include "shell/GameManager.h"
 #include "state/Items.h"
 
 #include <algorithm>
@@ -30,12 +30,12 @@ TEST(PlayPaw, TheftWithTheLastHeartEndsTheRunWithoutABrokenHeart) {
     PlayScene::player().Life = 1;
     s.start();
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.control().stealCanFlag; }, 20.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.control().canStolen(); }, 20.0));
     EXPECT_EQ(PlayScene::player().Life, 0);
-    EXPECT_EQ(s.text(s.control().LifeText), "♥ 0 / 5");
+    EXPECT_EQ(s.text(s.control().topBar.lifeText), "♥ 0 / 5");
     EXPECT_EQ(PlayScene::player().failCan, 1);
     EXPECT_FALSE(s.gameOverShown());
-    EXPECT_EQ(s.control().curGame, MainGameControl::touch);   // a theft leaves the type as it was
+    EXPECT_EQ(s.control().servedCan(), MainGameControl::touch);   // a theft leaves the type as it was
 
     s.backend.runSeconds(1.45);
     EXPECT_FALSE(s.gameOverShown());
@@ -49,7 +49,7 @@ TEST(PlayPaw, ATheftWithHeartsLeftServesTheNextCat) {
     PlayScene s("theft");
     s.start();
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.control().stealCanFlag; }, 20.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.control().canStolen(); }, 20.0));
     EXPECT_EQ(PlayScene::player().Life, 4);
     // A press on the ring now does nothing: the can is gone.
     EXPECT_TRUE(s.runUntil([&] { return s.manager().curCatNum == 1; }, 2.0));
@@ -62,7 +62,7 @@ TEST(PlayPaw, HitOnTheHoveringPawCostsAHeartOnceAndTheCanStillPaysInFull) {
     PlayScene::player().Life = 3;
     s.start();
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootAppearFlag; }, 20.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 20.0));
     s.journal();
 
     plat::SceneObject* canvas = s.world.find("Canvas");
@@ -85,9 +85,9 @@ TEST(PlayPaw, HitOnTheHoveringPawCostsAHeartOnceAndTheCanStillPaysInFull) {
     EXPECT_GT(farthest, 0.3f);
     s.release();
     EXPECT_EQ(PlayScene::player().Life, 2);
-    EXPECT_EQ(s.text(s.control().LifeText), "♥ 2 / 5");
-    EXPECT_TRUE(s.control().catFootFlag);
-    EXPECT_TRUE(s.visible(s.control().attack));
+    EXPECT_EQ(s.text(s.control().topBar.lifeText), "♥ 2 / 5");
+    EXPECT_TRUE(s.control().pawHitThisApproach());
+    EXPECT_TRUE(s.visible(s.control().outcomePictures.pawHit));
     EXPECT_TRUE(contains(s.journal(), "seCat_Sad"));
     const bool vibrateOn = GameManager::gameManager && GameManager::gameManager->vibrate;
     EXPECT_EQ(s.backend.vibrations, vibrateOn ? 1 : 0);
@@ -104,14 +104,14 @@ TEST(PlayPaw, HitOnTheHoveringPawCostsAHeartOnceAndTheCanStillPaysInFull) {
 
     // The flash goes after 1 s; the shake has put the canvas back.
     s.backend.runSeconds(1.0);
-    EXPECT_FALSE(s.visible(s.control().attack));
+    EXPECT_FALSE(s.visible(s.control().outcomePictures.pawHit));
     EXPECT_EQ(canvas->localPosition(), origin);
 
     // No theft follows, and the can still opens for full pay.
     s.tapTag("CanRing");
     EXPECT_EQ(PlayScene::player().Gold, 9);
     s.backend.runSeconds(5.0);
-    EXPECT_FALSE(s.control().stealCanFlag);
+    EXPECT_FALSE(s.control().canStolen());
     EXPECT_EQ(PlayScene::player().Life, 2);
 }
 
@@ -120,7 +120,7 @@ TEST(PlayPaw, HitTakingTheLastHeartCountsABrokenHeartAndEndsTheRun) {
     PlayScene::player().Life = 1;
     s.start();
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootAppearFlag; }, 20.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 20.0));
     s.backend.pressWorld(pawPoint(s));
     s.backend.runFrames(1);
     s.release();
@@ -133,10 +133,10 @@ TEST(PlayPaw, OpeningTheCanWhileThePawHoversStopsTheTheft) {
     PlayScene s("open_under_paw");
     s.start();
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootAppearFlag; }, 20.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 20.0));
     s.tapTag("CanRing");
     s.backend.runSeconds(4.0);
-    EXPECT_FALSE(s.control().stealCanFlag);
+    EXPECT_FALSE(s.control().canStolen());
     EXPECT_EQ(PlayScene::player().Life, 5);
     EXPECT_EQ(PlayScene::player().Gold, 9);
 }
@@ -151,7 +151,7 @@ void onlyType(int type) {
 
 // Puts the paw, reached all the way out, with its pad drawn (and its hit box) centred on `target`.
 void pawOnto(PlayScene& s, plat::Vec2 target) {
-    plat::SceneObject* paw = s.guests().catFootObj.get();
+    plat::SceneObject* paw = s.guests().pawRoot.get();
     auto* reach = paw->getComponent<PawReach>();
     const plat::Vec2 at{PawReach::kWiggleMiddle.x + (target.x - reach->lid.x) / reach->wiggleScale.x,
                         PawReach::kWiggleMiddle.y + (target.y - reach->lid.y) / reach->wiggleScale.y};
@@ -205,19 +205,19 @@ TEST_P(PlayPawOverTheCan, TheGestureUnderThePawOpensTheCanForFullPay) {
     PlayScene s(std::string("under_paw_") + c.name);
     s.start();
     onlyType(c.type);
-    s.control().pinataTime = 30.f;   // a pinata lasts until the paw has come down
+    s.control().pinataSeconds = 30.f;   // a pinata lasts until the paw has come down
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_EQ(s.control().curGame, c.type);
+    ASSERT_EQ(s.control().servedCan(), c.type);
     // Down over the counter, then held still there: hovering before it can be hit (the approach
     // stopped, so no wiggle and no theft follow) or wiggling (its moves stopped, the theft still
     // seconds away).
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootObj->worldPosition().y < 2.f; }, 12.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawRoot->worldPosition().y < 2.f; }, 12.0));
     if (c.hittable) {
-        ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootAppearFlag; }, 2.0));
-        s.guests().stopMoveCatFoot();
+        ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 2.0));
+        s.guests().stopPawWiggle();
     } else {
-        s.guests().stopAppearCatFoot();
-        ASSERT_FALSE(s.guests().catFootAppearFlag);
+        s.guests().stopPawApproach();
+        ASSERT_FALSE(s.guests().pawOut);
     }
     const plat::Vec2 target = s.tagCenter(c.covered);
     pawOnto(s, target);
@@ -227,12 +227,12 @@ TEST_P(PlayPawOverTheCan, TheGestureUnderThePawOpensTheCanForFullPay) {
 
     const int pay = play::payout(c.type);
     openCan(s, c.type);
-    EXPECT_TRUE(s.control().successFlag);
+    EXPECT_TRUE(s.control().servingWon());
     EXPECT_EQ(PlayScene::player().Gold, pay);
     EXPECT_EQ(PlayScene::player().failCan, 0);
     // A touch on the paw costs a heart only while it can be hit, and only once.
     EXPECT_EQ(PlayScene::player().Life, c.hittable ? 4 : 5);
-    EXPECT_EQ(s.control().catFootFlag, c.hittable);
+    EXPECT_EQ(s.control().pawHitThisApproach(), c.hittable);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -254,8 +254,8 @@ TEST(PlayPaw, ACorrectDragAsThePawComesDownOverTheLidOpensTheCan) {
     s.start();
     onlyType(MainGameControl::drag);
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootObj->worldPosition().y < 2.f; }, 12.0));
-    ASSERT_FALSE(s.guests().catFootAppearFlag);
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawRoot->worldPosition().y < 2.f; }, 12.0));
+    ASSERT_FALSE(s.guests().pawOut);
     int covered = 0;
     for (int k = 1; k <= 10; ++k) {
         const auto top = s.world.pointQuery(s.tagCenter("DragPoint" + std::to_string(k)));
@@ -264,7 +264,7 @@ TEST(PlayPaw, ACorrectDragAsThePawComesDownOverTheLidOpensTheCan) {
     ASSERT_GT(covered, 0) << "the hovering paw lies over none of the drag points";
 
     openCan(s, MainGameControl::drag);
-    EXPECT_TRUE(s.control().successFlag);
+    EXPECT_TRUE(s.control().servingWon());
     EXPECT_EQ(PlayScene::player().Gold, 14);   // drag at level 1
     EXPECT_EQ(PlayScene::player().Life, 5);
     EXPECT_EQ(PlayScene::player().failCan, 0);
@@ -273,7 +273,7 @@ TEST(PlayPaw, ACorrectDragAsThePawComesDownOverTheLidOpensTheCan) {
 namespace {
 
 bool pawDrawnOrHit(PlayScene& s) {
-    const plat::SceneObject* paw = s.guests().catFootObj.get();
+    const plat::SceneObject* paw = s.guests().pawRoot.get();
     const plat::Json dump = plat::DumpRegistry::dump(s.world);
     const plat::Json* layout = dump.find("layout");
     const plat::Json* box = layout ? layout->find("paw") : nullptr;
@@ -298,13 +298,13 @@ TEST_P(PlayPawWithdrawn, IsNeitherDrawnNorHitOnceBackAtRest) {
     PlayScene::item("catToy").possession = 1;
     s.world.find("ItemButton")->getComponent<plat::Button>()->interactable = true;
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootAppearFlag; }, 20.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 20.0));
     EXPECT_TRUE(pawDrawnOrHit(s));
 
     c.sendAway(s);
     ASSERT_TRUE(s.guests().pawWithdrawing());
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootObj->worldPosition().y > 14.f; }, 2.0));
-    EXPECT_EQ(s.guests().catFootObj->worldPosition(), GuestCatControl::kPawRest);
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawRoot->worldPosition().y > 14.f; }, 2.0));
+    EXPECT_EQ(s.guests().pawRoot->worldPosition(), GuestCatControl::kPawRest);
     EXPECT_FALSE(pawDrawnOrHit(s));
     // Nor a frame later, while the serving goes on or the next one is on its way.
     s.backend.runFrames(1);
@@ -318,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WithdrawalCase{"won_can", [](PlayScene& s) { s.tapTag("CanRing"); }},
                       WithdrawalCase{"theft",
                                      [](PlayScene& s) {
-                                         ASSERT_TRUE(s.runUntil([&] { return s.control().stealCanFlag; }, 4.0));
+                                         ASSERT_TRUE(s.runUntil([&] { return s.control().canStolen(); }, 4.0));
                                      }},
                       WithdrawalCase{"pause", [](PlayScene& s) { s.click("PauseButton"); }}),
     [](const auto& tested) { return std::string(tested.param.name); });
@@ -331,12 +331,12 @@ TEST(PlayPaw, PlayHeldAsThePawStartsDownSendsItBackToRest) {
     plat::SceneObject* pause = s.world.find("PauseButton");
     ASSERT_NE(pause, nullptr);
     s.backend.press(plat::World::canvasToScreen(pause->worldPosition()));
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootObj->worldPosition().y < GuestCatControl::kPawRest.y; }, 12.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawRoot->worldPosition().y < GuestCatControl::kPawRest.y; }, 12.0));
     EXPECT_TRUE(pawDrawnOrHit(s));
     s.backend.release();   // the pause opens in the next frame, which holds play
     ASSERT_TRUE(s.runUntil([&] { return s.visible(s.manager().rePopup); }, 0.2));
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootObj->worldPosition().y > 14.f; }, 1.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawRoot->worldPosition().y > 14.f; }, 1.0));
     s.backend.runSeconds(1.0);
-    EXPECT_EQ(s.guests().catFootObj->worldPosition(), GuestCatControl::kPawRest);
+    EXPECT_EQ(s.guests().pawRoot->worldPosition(), GuestCatControl::kPawRest);
     EXPECT_FALSE(pawDrawnOrHit(s));
 }

@@ -15,7 +15,7 @@ TEST(PlayServing, TouchCanWonPaysItsLevelAndSendsTheCatOut) {
     PlayScene s("touch_won");
     s.start();
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_EQ(s.control().curGame, MainGameControl::touch);
+    ASSERT_EQ(s.control().servedCan(), MainGameControl::touch);
     EXPECT_EQ(s.text(s.manager().catNumText), "0/3");
 
     s.tapTag("CanRing");
@@ -27,8 +27,8 @@ TEST(PlayServing, TouchCanWonPaysItsLevelAndSendsTheCatOut) {
     EXPECT_EQ(PlayScene::player().Gold, 9);   // touch at level 1
     EXPECT_EQ(PlayScene::player().totalCan, 1);
     EXPECT_EQ(PlayScene::player().curCan, 1);
-    EXPECT_EQ(s.control().curGame, 0);
-    EXPECT_TRUE(s.control().successFlag);
+    EXPECT_EQ(s.control().servedCan(), 0);
+    EXPECT_TRUE(s.control().servingWon());
 
     // 3.5 s later the served cat has gone and the next serving is dealt.
     EXPECT_TRUE(s.runUntil([&] { return s.manager().curCatNum == 1; }, 4.0));
@@ -90,16 +90,16 @@ TEST_P(PlayServingWon, PaysTheLevelsPayoutAndCountsTheCan) {
     onlyType(c.type);
     PlayScene::cans()[c.type - 1].curLevel = c.level;
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_EQ(s.control().curGame, c.type);
+    ASSERT_EQ(s.control().servedCan(), c.type);
     if (c.type == MainGameControl::pinata) s.backend.runSeconds(0.6);   // the bar shows after 1 s
 
     win(s, c.type);
-    EXPECT_TRUE(s.control().successFlag) << c.name;
+    EXPECT_TRUE(s.control().servingWon()) << c.name;
     EXPECT_EQ(PlayScene::player().Gold, c.pay) << c.name;
     EXPECT_EQ(PlayScene::player().totalCan, 1);
     EXPECT_EQ(PlayScene::player().curCan, 1);
     EXPECT_EQ(PlayScene::player().Life, 5);
-    EXPECT_FALSE(s.visible(s.control().slider));
+    EXPECT_FALSE(s.visible(s.control().progressBar));
     // The opened can shows; the guides are gone.
     plat::SceneObject* display = s.control().canDisplays()[c.type - 1];
     EXPECT_TRUE(display->child("OpenCan")->activeInHierarchy());
@@ -129,23 +129,23 @@ TEST_P(PlayServingLost, CostsAHeartAndMakesTheCatAngry) {
     s.start();
     onlyType(c.type);
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_EQ(s.control().curGame, c.type);
+    ASSERT_EQ(s.control().servedCan(), c.type);
 
     c.gesture(s);
     const auto sounds = s.journal();
     EXPECT_TRUE(contains(sounds, "UIcan_fail"));
     EXPECT_TRUE(contains(sounds, "seCat_Angry"));
     EXPECT_EQ(PlayScene::player().Life, 4);
-    EXPECT_EQ(s.text(s.control().LifeText), "♥ 4 / 5");
+    EXPECT_EQ(s.text(s.control().topBar.lifeText), "♥ 4 / 5");
     EXPECT_EQ(PlayScene::player().failCan, 1);
     EXPECT_EQ(PlayScene::player().Gold, 0);
     EXPECT_EQ(PlayScene::player().totalCan, 0);
-    EXPECT_TRUE(s.visible(s.control().failImg));
-    EXPECT_EQ(s.control().curGame, 0);
+    EXPECT_TRUE(s.visible(s.control().outcomePictures.failure));
+    EXPECT_EQ(s.control().servedCan(), 0);
 
     // The cat leaves at 2.5 s, the next serving comes at 4 s.
     EXPECT_TRUE(s.runUntil([&] { return s.manager().curCatNum == 1; }, 4.5));
-    EXPECT_FALSE(s.visible(s.control().failImg));
+    EXPECT_FALSE(s.visible(s.control().outcomePictures.failure));
 }
 
 // The failure picture stays up through both waits of a lost serving (2.5 s, then 1.5 s while the
@@ -157,15 +157,15 @@ TEST(PlayServing, ALostServingsPictureGoesAfterFourSeconds) {
     ASSERT_TRUE(s.waitForServing());
     s.pressTag("CanRing");
     s.moveTo({0.f, -5.f});
-    ASSERT_EQ(s.control().curGame, MainGameControl::slice);
+    ASSERT_EQ(s.control().servedCan(), MainGameControl::slice);
     s.backend.release();
     s.backend.runFrames(1);
-    ASSERT_EQ(s.control().curGame, 0) << "the slice missed its end point: lost";
+    ASSERT_EQ(s.control().servedCan(), 0) << "the slice missed its end point: lost";
     const double lostAt = s.world.time().time();
-    ASSERT_TRUE(s.visible(s.control().failImg));
+    ASSERT_TRUE(s.visible(s.control().outcomePictures.failure));
     s.backend.runSeconds(3.9);
-    EXPECT_TRUE(s.visible(s.control().failImg));
-    ASSERT_TRUE(s.runUntil([&] { return !s.visible(s.control().failImg); }, 1.0));
+    EXPECT_TRUE(s.visible(s.control().outcomePictures.failure));
+    ASSERT_TRUE(s.runUntil([&] { return !s.visible(s.control().outcomePictures.failure); }, 1.0));
     EXPECT_NEAR(s.world.time().time() - lostAt, 4.0, 2.5 / 60.0);
 }
 
@@ -179,8 +179,8 @@ TEST(PlayServing, TheSliceRingFollowsTheFingerAndGoesBackWhenTheSlideIsAbandoned
     s.start();
     onlyType(MainGameControl::slice);
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_EQ(s.control().curGame, MainGameControl::slice);
-    plat::SceneObject* ring = s.control().SliceCanRing.get();
+    ASSERT_EQ(s.control().servedCan(), MainGameControl::slice);
+    plat::SceneObject* ring = s.control().sliceParts.ring.get();
     ASSERT_NE(ring, nullptr);
     const plat::Vec2 rest = ring->worldPosition();
     const plat::Vec2 from = s.tagCenter("CanRing"), to = s.tagCenter("SliceEndPoint");
@@ -210,7 +210,7 @@ TEST(PlayServing, TheSliceRingFollowsTheFingerAndGoesBackWhenTheSlideIsAbandoned
     }
     s.release();   // three quarters along: abandoned
     EXPECT_EQ(PlayScene::player().Life, 4);
-    EXPECT_TRUE(s.visible(s.control().failImg));
+    EXPECT_TRUE(s.visible(s.control().outcomePictures.failure));
     EXPECT_GT(ring->worldPosition().x - rest.x, 0.1f * length) << "the ring glides back, it does not jump";
     s.backend.runSeconds(0.2);
     EXPECT_NEAR(ring->worldPosition().x, rest.x, 1e-4f);
@@ -225,7 +225,7 @@ TEST(PlayServing, TheSliceRingFollowsTheFingerAndGoesBackWhenTheSlideIsAbandoned
     s.moveTag("SliceEndPoint");
     EXPECT_NEAR(ring->worldPosition().x - rest.x, length, 0.02f);
     s.release();
-    EXPECT_TRUE(s.control().successFlag);
+    EXPECT_TRUE(s.control().servingWon());
 }
 
 // The pinata: the taps it takes are drawn from 20 to 40; its bar and countdown show 1 s after the
@@ -237,7 +237,7 @@ TEST(PlayServing, PinataTapsDrawnFromTwentyToForty) {
         PlayScene s("pinata_taps_" + std::to_string(seed), seed);
         s.start();
         onlyType(MainGameControl::pinata);
-        ASSERT_TRUE(s.runUntil([&] { return s.control().curGame == MainGameControl::pinata; }, 10.0));
+        ASSERT_TRUE(s.runUntil([&] { return s.control().servedCan() == MainGameControl::pinata; }, 10.0));
         const float most = s.bar().maxValue();
         EXPECT_EQ(most, std::floor(most));
         EXPECT_GE(most, 20.f);
@@ -253,29 +253,29 @@ TEST(PlayServing, PinataCountdownShowsAfterASecondAndEndsAtSeven) {
     PlayScene s("pinata_countdown");
     s.start();
     onlyType(MainGameControl::pinata);
-    ASSERT_TRUE(s.runUntil([&] { return s.control().curGame == MainGameControl::pinata; }, 10.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.control().servedCan() == MainGameControl::pinata; }, 10.0));
     const double setUp = s.world.time().time();
     auto elapsed = [&] { return s.world.time().time() - setUp; };
-    plat::SceneObject* timer = &s.control().timeText->object();
-    EXPECT_EQ(s.text(s.control().timeText), "7");
+    plat::SceneObject* timer = &s.control().pinataTimeText->object();
+    EXPECT_EQ(s.text(s.control().pinataTimeText), "7");
     EXPECT_FALSE(timer->activeSelf());
-    EXPECT_FALSE(s.visible(s.control().slider));
+    EXPECT_FALSE(s.visible(s.control().progressBar));
 
     s.backend.runSeconds(0.9);
     EXPECT_FALSE(timer->activeSelf()) << elapsed();
-    EXPECT_FALSE(s.visible(s.control().slider));
+    EXPECT_FALSE(s.visible(s.control().progressBar));
     ASSERT_TRUE(s.runUntil([&] { return timer->activeSelf(); }, 0.2));
     EXPECT_NEAR(elapsed(), 1.0, 1.5 / 60.0);
-    EXPECT_TRUE(s.visible(s.control().slider));
-    EXPECT_EQ(s.text(s.control().timeText), "6");
+    EXPECT_TRUE(s.visible(s.control().progressBar));
+    EXPECT_EQ(s.text(s.control().pinataTimeText), "6");
 
     // Half-way through a second, the whole seconds left: 7 - (elapsed - 1).
     for (const auto& [at, shown] : {std::pair{3.5, "4"}, std::pair{5.5, "2"}, std::pair{6.5, "1"}}) {
         s.backend.runSeconds(at - elapsed());
-        EXPECT_EQ(s.text(s.control().timeText), shown) << elapsed();
-        EXPECT_EQ(s.control().curGame, MainGameControl::pinata) << elapsed();
+        EXPECT_EQ(s.text(s.control().pinataTimeText), shown) << elapsed();
+        EXPECT_EQ(s.control().servedCan(), MainGameControl::pinata) << elapsed();
     }
-    ASSERT_TRUE(s.runUntil([&] { return s.control().curGame == 0; }, 1.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.control().servedCan() == 0; }, 1.0));
     EXPECT_NEAR(elapsed(), 7.0, 1.5 / 60.0);
     EXPECT_EQ(PlayScene::player().failCan, 1);
 }
@@ -297,18 +297,18 @@ INSTANTIATE_TEST_SUITE_P(
                      s.pressTag("DragPoint1");
                      s.moveTag("DragPoint2");
                      s.moveTag("DragPoint4");
-                     EXPECT_TRUE(s.control().dragFlag[0]);
-                     EXPECT_TRUE(s.control().dragFlag[1]);
-                     EXPECT_FALSE(s.control().dragFlag[3]);
+                     EXPECT_TRUE(s.control().dragPointPassed(0));
+                     EXPECT_TRUE(s.control().dragPointPassed(1));
+                     EXPECT_FALSE(s.control().dragPointPassed(3));
                      s.release();
-                     for (bool f : s.control().dragFlag) EXPECT_FALSE(f);
+                     for (size_t i = 0; i < MainGameControl::kDragPoints; ++i) EXPECT_FALSE(s.control().dragPointPassed(i)) << i;
                  }},
         // Pinata: too few taps, the countdown passes 1 s.
         LossCase{"pinata_time_up", 5,
                  [](PlayScene& s) {
                      s.tapTag("PinataBound");
-                     ASSERT_TRUE(s.runUntil([&] { return s.control().curGame == 0; }, 7.0));
-                     EXPECT_LE(s.control().pinataDTime, 1.f);
+                     ASSERT_TRUE(s.runUntil([&] { return s.control().servedCan() == 0; }, 7.0));
+                     EXPECT_LE(s.control().pinataSecondsLeft(), 1.f);
                  }}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
@@ -322,19 +322,19 @@ TEST(PlayServing, GesturesThatMissDoNothing) {
     s.backend.pressWorld(s.tagCenter("CanRing") + plat::Vec2{0.f, -2.2f});
     s.backend.runFrames(1);
     s.moveTag("SliceEndPoint");
-    EXPECT_FALSE(s.control().sliceCanOpenImg->child(size_t{2})->activeSelf())
+    EXPECT_FALSE(s.control().sliceParts.marks->child(size_t{2})->activeSelf())
         << "the end mark lights only for a slice begun on the ring";
     s.release();
-    EXPECT_EQ(s.control().curGame, MainGameControl::slice);
-    EXPECT_FALSE(s.control().sliceStartFlag);
+    EXPECT_EQ(s.control().servedCan(), MainGameControl::slice);
+    EXPECT_FALSE(s.control().sliceStarted());
     // ...and a fresh press on the ring starts a new attempt that wins.
     s.pressTag("CanRing");
-    EXPECT_TRUE(s.control().sliceStartFlag);
-    EXPECT_TRUE(s.control().sliceCanOpenImg->child(size_t{0})->activeSelf());
+    EXPECT_TRUE(s.control().sliceStarted());
+    EXPECT_TRUE(s.control().sliceParts.marks->child(size_t{0})->activeSelf());
     s.moveTag("SliceEndPoint");
-    EXPECT_TRUE(s.control().sliceCanOpenImg->child(size_t{2})->activeSelf());
+    EXPECT_TRUE(s.control().sliceParts.marks->child(size_t{2})->activeSelf());
     s.release();
-    EXPECT_TRUE(s.control().successFlag);
+    EXPECT_TRUE(s.control().servingWon());
     EXPECT_EQ(PlayScene::player().Gold, 11);
 }
 
@@ -347,27 +347,27 @@ TEST(PlayServing, DragTouchedWithoutPointOneAndGaugeTappedBesideDoNotCount) {
     EXPECT_TRUE(contains(s.journal(), "UIcan_drag"));
     s.moveTag("DragPoint3");   // out of order: ignored
     s.release();
-    EXPECT_EQ(s.control().curGame, MainGameControl::drag);
+    EXPECT_EQ(s.control().servedCan(), MainGameControl::drag);
     EXPECT_EQ(PlayScene::player().Life, 5);
     EXPECT_TRUE(contains(s.journal(), "stopUISound"));
     win(s, MainGameControl::drag);
-    EXPECT_TRUE(s.control().successFlag);
+    EXPECT_TRUE(s.control().servingWon());
 
     ASSERT_TRUE(s.runUntil([&] { return s.manager().curCatNum == 1; }, 4.0));
     onlyType(MainGameControl::gauge);
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_EQ(s.control().curGame, MainGameControl::gauge);
+    ASSERT_EQ(s.control().servedCan(), MainGameControl::gauge);
     for (int i = 0; i < 9; ++i) s.tapTag("CanBody");
     s.backend.tapWorld({0.f, 6.f});   // nowhere near the can
     s.backend.runFrames(2);
     EXPECT_EQ(s.bar().value(), 9.f);
     int shown = 0;
-    for (size_t i = 0; i < s.control().gaugeCanOpenImg->childCount(); ++i)
-        shown += s.control().gaugeCanOpenImg->child(i)->activeSelf();
+    for (size_t i = 0; i < s.control().gaugeParts.cracksHolder->childCount(); ++i)
+        shown += s.control().gaugeParts.cracksHolder->child(i)->activeSelf();
     EXPECT_EQ(shown, 9);
-    EXPECT_FALSE(s.control().successFlag);
+    EXPECT_FALSE(s.control().servingWon());
     s.tapTag("CanBody");
-    EXPECT_TRUE(s.control().successFlag);
+    EXPECT_TRUE(s.control().servingWon());
 }
 
 TEST(PlayServing, GuidesFollowTheOption) {
@@ -389,8 +389,8 @@ TEST(PlayServing, TheCanLooksReadyJustWhenPressesCount) {
     {
         PlayScene s("lead_in_look");
         s.start();
-        ASSERT_TRUE(s.runUntil([&] { return s.control().curGame != 0 && s.control().loopTiming; }, 10.0));
-        plat::SceneObject* holder = s.control().canObject.get();
+        ASSERT_TRUE(s.runUntil([&] { return s.control().servedCan() != 0 && s.control().playRunning(); }, 10.0));
+        plat::SceneObject* holder = s.control().cans.holder.get();
         ASSERT_NE(holder, nullptr);
         for (int f = 0; f < 120 && readyAfter < 0; ++f) {
             if (holder->alpha() >= 1.f && holder->localScale().x == 1.f) readyAfter = f;
@@ -403,8 +403,8 @@ TEST(PlayServing, TheCanLooksReadyJustWhenPressesCount) {
         SCOPED_TRACE(pressAt);
         PlayScene s("lead_in_press_" + std::to_string(pressAt));
         s.start();
-        ASSERT_TRUE(s.runUntil([&] { return s.control().curGame != 0 && s.control().loopTiming; }, 10.0));
-        ASSERT_EQ(s.control().curGame, MainGameControl::touch);
+        ASSERT_TRUE(s.runUntil([&] { return s.control().servedCan() != 0 && s.control().playRunning(); }, 10.0));
+        ASSERT_EQ(s.control().servedCan(), MainGameControl::touch);
         s.backend.runFrames(pressAt - 1);
         s.tapTag("CanRing");   // pressed on frame pressAt
         const bool opened = contains(s.journal(), "UIcan_open");
@@ -419,18 +419,18 @@ TEST(PlayServing, GaugeAndPinataHitsSquashTheCanAndPushTheBar) {
         PlayScene s("hit_answer_" + std::to_string(type));
         s.start();
         onlyType(type);
-        ASSERT_TRUE(s.runUntil([&] { return s.control().curGame == type && s.control().loopTiming; }, 20.0));
+        ASSERT_TRUE(s.runUntil([&] { return s.control().servedCan() == type && s.control().playRunning(); }, 20.0));
         s.backend.runSeconds(0.55);
         plat::Bar* bar = s.control().bar();
         ASSERT_NE(bar, nullptr);
         const float before = bar->shownNormalizedValue();
         s.backend.pressWorld(s.tagCenter(type == MainGameControl::gauge ? "CanBody" : "PinataBound"));
         s.backend.runFrames(1);
-        EXPECT_TRUE(s.control().canSquash->squashing());
+        EXPECT_TRUE(s.control().gaugeParts.squash->squashing());
         s.backend.release();
         s.backend.runSeconds(0.3);
         EXPECT_GT(bar->shownNormalizedValue(), before);
-        EXPECT_FALSE(s.control().canSquash->squashing());
+        EXPECT_FALSE(s.control().gaugeParts.squash->squashing());
     }
 }
 
@@ -448,7 +448,7 @@ TEST(PlayServing, CountersAtTheirTopStayThereThroughAWinTwoLossesAndTheGameOver)
     onlyType(MainGameControl::slice);
     ASSERT_TRUE(s.waitForServing());
     win(s, MainGameControl::slice);
-    ASSERT_TRUE(s.control().successFlag);
+    ASSERT_TRUE(s.control().servingWon());
     // The won can's fame and friendship stop at their caps.
     EXPECT_EQ(p.awareness, 2000000);
     for (const Cats& cat : PlayerData::getCats()) EXPECT_EQ(cat.exp, 2000);

@@ -14,7 +14,7 @@ namespace {
 int serveTouchCansUntilStage(PlayScene& s, int stage, double seconds) {
     int served = 0;
     for (double t = 0; t < seconds && s.manager().curStage < stage; t += 1.0 / 60.0) {
-        if (s.control().curGame == MainGameControl::touch && s.control().chuhrFlag) {
+        if (s.control().servedCan() == MainGameControl::touch && s.control().treatWindowOpen()) {
             s.tapTag("CanRing");
             ++served;
         } else {
@@ -118,33 +118,33 @@ TEST(PlayStage, PausePopupHoldsAPinataAndTheCloseButtonResumesIt) {
     for (CanData& c : PlayScene::cans()) c.openFlag = false;
     PlayScene::cans()[4].openFlag = true;
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_EQ(s.control().curGame, MainGameControl::pinata);
+    ASSERT_EQ(s.control().servedCan(), MainGameControl::pinata);
     s.backend.runSeconds(1.5);
     s.tapTag("PinataBound");
     ASSERT_EQ(s.bar().value(), 1.f);
 
     s.click("PauseButton");
     ASSERT_TRUE(s.visible(s.manager().rePopup));
-    const float left = s.control().pinataDTime;
+    const float left = s.control().pinataSecondsLeft();
     s.backend.runSeconds(3.0);
-    EXPECT_FALSE(s.control().loopTiming);
-    EXPECT_FALSE(s.control().pinataTimeFlag);
-    EXPECT_NEAR(s.control().pinataDTime, left, 1.5f / 60.f);   // at most one more frame's share
+    EXPECT_FALSE(s.control().playRunning());
+    EXPECT_FALSE(s.control().pinataClockRunning());
+    EXPECT_NEAR(s.control().pinataSecondsLeft(), left, 1.5f / 60.f);   // at most one more frame's share
     // Something restarting the play loop meanwhile is stopped again in the next frame.
     s.control().startLoop();
     s.backend.runFrames(1);
-    EXPECT_FALSE(s.control().loopTiming);
+    EXPECT_FALSE(s.control().playRunning());
     s.backend.tapWorld(s.tagCenter("PinataBound"));   // under the pop-up's cover: nothing counts
     s.backend.runFrames(2);
     EXPECT_EQ(s.bar().value(), 1.f);
-    EXPECT_EQ(s.control().curGame, MainGameControl::pinata);
+    EXPECT_EQ(s.control().servedCan(), MainGameControl::pinata);
 
     s.click("rePopup/CloseButton");
     EXPECT_FALSE(s.visible(s.manager().rePopup));
-    EXPECT_TRUE(s.control().pinataTimeFlag);
-    EXPECT_TRUE(s.control().loopTiming);
-    EXPECT_FALSE(s.control().catFootFlag);
-    const float resumed = s.control().pinataDTime;
+    EXPECT_TRUE(s.control().pinataClockRunning());
+    EXPECT_TRUE(s.control().playRunning());
+    EXPECT_FALSE(s.control().pawHitThisApproach());
+    const float resumed = s.control().pinataSecondsLeft();
     EXPECT_NEAR(resumed, left, 3.f / 60.f);
     // Taps count again after the loop's 0.5 s lead-in.
     s.tapTag("PinataBound");

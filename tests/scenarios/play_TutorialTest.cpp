@@ -42,7 +42,7 @@ TEST(PlayTutorial, FirstVisitWaitsForTheChoiceThenPagesThroughToTheLast) {
     EXPECT_FALSE(overlay->child("SkipPopup")->activeSelf());
     EXPECT_EQ(visiblePage(s), 0);
     EXPECT_EQ(menus::labelText(overlay->child(size_t{0})->child("Caption")), "링을 톡! 터치하면 캔이 열려요.");
-    EXPECT_TRUE(s.visible(plat::ObjectRef(&s.manager().ttbutton->object())));
+    EXPECT_TRUE(s.visible(plat::ObjectRef(&s.manager().tutorialButton->object())));
     EXPECT_TRUE(s.visible(plat::ObjectRef(&s.manager().startButton->object())));
 
     for (int page = 1; page <= 17; ++page) {
@@ -52,7 +52,7 @@ TEST(PlayTutorial, FirstVisitWaitsForTheChoiceThenPagesThroughToTheLast) {
     EXPECT_TRUE(contains(s.journal(), "UIbut_click"));
     s.click("Tutorial/NextButton");
     EXPECT_EQ(visiblePage(s), 18);
-    EXPECT_FALSE(s.manager().ttbutton->object().activeSelf());
+    EXPECT_FALSE(s.manager().tutorialButton->object().activeSelf());
     // With no page from 0 to 17 showing, turning does nothing.
     s.manager().nextPage();
     EXPECT_EQ(visiblePage(s), 18);
@@ -84,13 +84,13 @@ TEST(PlayTutorial, StartOnAnEarlyPagePaysOnceAndALaterVisitOnlyResumes) {
     s.click("MenuBar/TutorialButton");
     EXPECT_EQ(visiblePage(s), 0);
     s.backend.runFrames(2);
-    EXPECT_FALSE(s.control().loopTiming);
+    EXPECT_FALSE(s.control().playRunning());
     s.click("Tutorial/NextButton");
     s.click("Tutorial/StartButton");
     EXPECT_FALSE(s.manager().tutorial->activeInHierarchy());
     EXPECT_EQ(PlayScene::player().Gold, 3000);   // paid already
     EXPECT_EQ(PlayScene::player().Dia, 20);
-    EXPECT_TRUE(s.control().loopTiming);
+    EXPECT_TRUE(s.control().playRunning());
     s.backend.runSeconds(0.55);
     s.tapTag("CanRing");
     EXPECT_EQ(PlayScene::player().Gold, 3009);

@@ -259,7 +259,7 @@ TEST(ShellBanner, ShownOncePerGameOverAndHiddenWhenTheDialogCloses) {
     EXPECT_EQ(s.ads->callCount("hideBanner"), 1u);
 
     // The next game over shows the same banner again.
-    s.find("GameManager")->getComponent<MainGameControl>()->GameOver();
+    s.find("GameManager")->getComponent<MainGameControl>()->showGameOver();
     s.backend.runFrames(2);
     EXPECT_EQ(s.ads->callCount("showBanner"), 2u);
     EXPECT_TRUE(banner.shown);

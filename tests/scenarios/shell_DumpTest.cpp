@@ -131,7 +131,7 @@ TEST(ShellDump, NoIdentifierInAnySection) {
     s.services->answerNext(true);   // the report
     s.ads->fireFailedToLoad("No fill");
     s.backend.runFrames(1);
-    s.find("GameManager")->getComponent<MainGameControl>()->GameOver();
+    s.find("GameManager")->getComponent<MainGameControl>()->showGameOver();
     s.backend.runFrames(1);
     const plat::Json game = dumpNow(driver);
     dumps.push_back(game.dump());

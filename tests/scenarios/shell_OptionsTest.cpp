@@ -5,7 +5,7 @@
 #include "menus/SystemManager.h"
 #include "play/MainGameControl.h"
 #include "platform/InputField.h"
-#include "shell/GameManager.h"
+#include "options/GameManager.h"
 
 #include <string>
 #include <vector>
@@ -218,7 +218,7 @@ TEST(ShellOptions, OpenPanelHoldsPlayAndClosingResumesIt) {
         s.load("GameScene");
         MainGameControl& c = control(s);
         if (midServing) {
-            ASSERT_TRUE(s.runUntil([&] { return c.curGame != 0 && c.loopTiming; }, 10.0));
+            ASSERT_TRUE(s.runUntil([&] { return c.servedCan() != 0 && c.playRunning(); }, 10.0));
         }
         const int life = ShellScene::player().Life;
         const int served = ShellScene::player().catNum;
@@ -227,14 +227,14 @@ TEST(ShellOptions, OpenPanelHoldsPlayAndClosingResumesIt) {
         openOptions(s);
         // Long enough for the paw to come down and steal the can if play went on.
         s.backend.runSeconds(20.0);
-        EXPECT_FALSE(c.loopTiming);
-        EXPECT_FALSE(c.pinataTimeFlag);
+        EXPECT_FALSE(c.playRunning());
+        EXPECT_FALSE(c.pinataClockRunning());
         EXPECT_EQ(ShellScene::player().Life, life);
         EXPECT_EQ(ShellScene::player().catNum, served);
         EXPECT_EQ(ShellScene::player().curCan, opened);
 
         s.click(std::string(kPanel) + "/OptionCloseButton");
         EXPECT_FALSE(s.shown("OptionPopup"));
-        EXPECT_TRUE(s.runUntil([&] { return c.loopTiming; }, 2.0));
+        EXPECT_TRUE(s.runUntil([&] { return c.playRunning(); }, 2.0));
     }
 }

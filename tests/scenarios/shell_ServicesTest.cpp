@@ -36,7 +36,7 @@ TEST(ShellGameServices, SignsInOnceAcrossTheScenes) {
     EXPECT_EQ(countOf(s.services->calls, "initialize"), 1u);
     EXPECT_EQ(objectsNamed(s.world, "GameServices"), 1u);
     ASSERT_TRUE(GameServices::gameServices);
-    EXPECT_TRUE(GameServices::gameServices->bWaitingForAuth);
+    EXPECT_TRUE(GameServices::gameServices->waitingForSignIn);
 }
 
 TEST(ShellGameServices, NoSignInWhenAlreadySignedIn) {
@@ -44,7 +44,7 @@ TEST(ShellGameServices, NoSignInWhenAlreadySignedIn) {
     s.services->authenticated = true;
     s.load();
     EXPECT_EQ(countOf(s.services->calls, "authenticate"), 0u);
-    EXPECT_FALSE(GameServices::gameServices->bWaitingForAuth);
+    EXPECT_FALSE(GameServices::gameServices->waitingForSignIn);
 }
 
 TEST(ShellGameServices, AchievementsCountOnlyTheReportsThatSucceed) {

@@ -108,8 +108,8 @@ struct Shown {
 };
 std::vector<Shown> shownPictures(PlayScene& s) {
     std::vector<Shown> out{{"the painted plant", kPlant}};
-    const plat::SceneObject* cats = s.guests().CatListObj.get();
-    const plat::SceneObject* pawObject = s.guests().catFootObj.get();
+    const plat::SceneObject* cats = s.guests().queueObject.get();
+    const plat::SceneObject* pawObject = s.guests().pawRoot.get();
     s.world.forEachObject(
         [&](plat::SceneObject& o) {
             if (!o.activeInHierarchy() || within(&o, cats)) return;
@@ -144,8 +144,8 @@ void expectNoFaceCovered(PlayScene& s, const char* when) {
 }
 
 plat::SceneObject* shownCan(PlayScene& s) {
-    for (const plat::ObjectRef& can : {s.control().can1, s.control().sliceImg, s.control().dragImg,
-                                       s.control().canGauge, s.control().CanPinata})
+    for (const plat::ObjectRef& can : {s.control().cans.touch, s.control().cans.slice, s.control().cans.drag,
+                                       s.control().cans.gauge, s.control().cans.pinata})
         if (can && can->activeInHierarchy()) return can.get();
     return nullptr;
 }
@@ -173,9 +173,9 @@ TEST(GameSceneLayout, APinataServingWithItsCountdownAndBarCoversNoFace) {
     PlayScene s("layout_pinata");
     s.start();
     onlyType(MainGameControl::pinata);
-    ASSERT_TRUE(s.runUntil([&] { return s.control().curGame == MainGameControl::pinata && s.guests().getoutcat; }, 10.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.control().servedCan() == MainGameControl::pinata && s.guests().queueSettled; }, 10.0));
     // The countdown and its bar show a second into the pinata; the queue has settled by then.
-    ASSERT_TRUE(s.runUntil([&] { return s.visible(s.control().slider) && s.control().timeText->object().activeInHierarchy(); },
+    ASSERT_TRUE(s.runUntil([&] { return s.visible(s.control().progressBar) && s.control().pinataTimeText->object().activeInHierarchy(); },
                            3.0));
     ASSERT_TRUE(s.runUntil([&] { return gueststest::inSlot(queue(s).back(), static_cast<int>(queue(s).size()) - 1); }, 3.0));
     ASSERT_EQ(queue(s).size(), 3u);   // stage 1 brings three cats
@@ -183,9 +183,9 @@ TEST(GameSceneLayout, APinataServingWithItsCountdownAndBarCoversNoFace) {
     expectServedCatBehindTheCan(s);
     expectNoFaceCovered(s, "pinata with countdown");
     // The countdown and the bar are by the can: the bar across it, the countdown touching its box.
-    const Box canBox = spriteBox(s.world, *s.control().CanPinata);
-    EXPECT_TRUE(widgetBox(*s.control().slider).intersects(canBox));
-    EXPECT_TRUE(widgetBox(s.control().timeText->object()).intersects(canBox));
+    const Box canBox = spriteBox(s.world, *s.control().cans.pinata);
+    EXPECT_TRUE(widgetBox(*s.control().progressBar).intersects(canBox));
+    EXPECT_TRUE(widgetBox(s.control().pinataTimeText->object()).intersects(canBox));
 }
 
 TEST(GameSceneLayout, EveryCanStandsUnderTheServedCatsFace) {
@@ -193,8 +193,8 @@ TEST(GameSceneLayout, EveryCanStandsUnderTheServedCatsFace) {
     s.start();
     ASSERT_TRUE(s.waitForServing());
     const Box face = faceBox(s.world, queue(s).front());
-    for (const plat::ObjectRef& can : {s.control().can1, s.control().sliceImg, s.control().dragImg,
-                                       s.control().canGauge, s.control().CanPinata}) {
+    for (const plat::ObjectRef& can : {s.control().cans.touch, s.control().cans.slice, s.control().cans.drag,
+                                       s.control().cans.gauge, s.control().cans.pinata}) {
         const Box box = spriteBox(s.world, *can);
         EXPECT_TRUE(face.overlapsHorizontally(box)) << can->name() << " " << box << ", face " << face;
         EXPECT_LE(face.bottom, box.top) << can->name() << " " << box << " covers the face " << face;
@@ -205,16 +205,16 @@ TEST(GameSceneLayout, ThePawIsDrawnWhereItIsHitAndWigglesOnTheCan) {
     PlayScene s("layout_paw");
     s.start();
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().catFootAppearFlag; }, 20.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 20.0));
     expectServedCatBehindTheCan(s);
     expectNoFaceCovered(s, "paw wiggling");
 
-    plat::SceneObject* pawObject = s.guests().catFootObj.get();
+    plat::SceneObject* pawObject = s.guests().pawRoot.get();
     const auto* hit = pawObject->getComponent<plat::BoxCollider>();
     ASSERT_NE(hit, nullptr);
     const Box canBox = spriteBox(s.world, *shownCan(s));
     int frames = 0;
-    while (s.guests().catFootAppearFlag && frames < 4 * 60) {
+    while (s.guests().pawOut && frames < 4 * 60) {
         plat::SceneObject* variant = nullptr;
         for (const plat::ObjectRef& v : s.guests().pawVariants)
             if (v && v->activeSelf()) variant = v.get();
@@ -243,7 +243,7 @@ TEST(GameSceneLayout, ThePawAtRestIsNeitherDrawnNorHit) {
     PlayScene s("layout_paw_rest");
     s.start();
     ASSERT_TRUE(s.waitForServing());
-    plat::SceneObject* pawObject = s.guests().catFootObj.get();
+    plat::SceneObject* pawObject = s.guests().pawRoot.get();
     ASSERT_EQ(pawObject->worldPosition().y, GuestCatControl::kPawRest.y);
     EXPECT_EQ(pawObject->alpha(), 0.f);
     EXPECT_FALSE(pawObject->getComponent<plat::BoxCollider>()->enabled());

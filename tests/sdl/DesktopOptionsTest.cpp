@@ -1,4 +1,4 @@
-#include "platform/sdl/DesktopOptions.h"
+#include "platform/DesktopOptions.h"
 #include "platform/sdl/FrameStats.h"
 
 #include <gtest/gtest.h>

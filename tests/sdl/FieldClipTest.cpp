@@ -5,7 +5,7 @@
 #include "platform/InputField.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
-#include "platform/sdl/Geometry.h"
+#include "platform/draw/Geometry.h"
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/TextRenderer.h"

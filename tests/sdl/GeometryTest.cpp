@@ -1,5 +1,5 @@
 #include "platform/sdl/Compositor.h"
-#include "platform/sdl/Geometry.h"
+#include "platform/draw/Geometry.h"
 
 #include <gtest/gtest.h>
 

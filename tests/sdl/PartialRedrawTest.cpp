@@ -11,7 +11,7 @@
 #include "platform/headless/Driver.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/DirectPainter.h"
-#include "platform/sdl/Geometry.h"
+#include "platform/draw/Geometry.h"
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/TextRenderer.h"

@@ -37,8 +37,12 @@ export async function serve() {
 }
 
 export async function launch() {
-  // --no-sandbox: CI runs as root, where chromium's sandbox cannot start.
-  return chromium.launch({ executablePath: chromiumPath(), headless: true, args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--mute-audio'] });
+  return chromium.launch({ executablePath: chromiumPath(), headless: true, args: [...sandboxArgs(), '--disable-gpu', '--disable-dev-shm-usage', '--mute-audio'] });
+}
+
+// Chromium's sandbox cannot start as root (CI runs as root); anyone else keeps it.
+export function sandboxArgs() {
+  return process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
 }
 
 // A new page in a context of its own (its own storage), with every console error and page error kept.
@@ -62,7 +66,7 @@ export async function waitForGame(page, timeout = 30000) {
 
 // A frame painted with every picture in it, after whatever happened last.
 export async function settled(page) {
-  await page.waitForFunction(() => { const p = window.catcounter.painter; return p.last && p.pending === 0; }, null, { timeout: 20000 });
+  await page.waitForFunction(() => { const p = window.catcounter.painter; return p.last && p.pending === 0 && window.catcounter.state.fontsComplete; }, null, { timeout: 20000 });
   await page.evaluate(() => window.catcounter.painter.redraw());
 }
 

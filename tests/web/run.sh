@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser tests: builds the test page (the web build with the driver hook) into
 # build/web-test and runs tests/web/web.test.mjs in Debian's headless chromium through
-# playwright-core. Needs the desktop program (build/default/catcounter) for the reference runs;
+# playwright-core, and tests/web/engines.test.mjs, which draws the same frames in Firefox ESR
+# (puppeteer-core, WebDriver BiDi) and WebKitGTK (WebKitWebDriver under xvfb) as in Chromium. Needs the desktop program (build/default/catcounter) for the reference runs;
 # scripts/test.sh builds it first.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -14,4 +15,4 @@ fi
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 WEB_TEST_HOOKS=1 WEB_BUILD_DIR=build/web-test bash scripts/web.sh --build
 export WEB_BUILD_DIR=build/web-test
-exec node --test tests/web/web.test.mjs tests/web/screen.test.mjs
+exec node --test tests/web/web.test.mjs tests/web/screen.test.mjs tests/web/serve.test.mjs tests/web/tabs.test.mjs tests/web/loading.test.mjs tests/web/engines.test.mjs

@@ -31,7 +31,6 @@ public:
     // N rather than the default seed, so the replay's start needs it too. False when the file
     // cannot be written (the game then plays unrecorded, its random source untouched).
     bool open(const std::string& file, uint64_t seed, const std::string& scene, bool startSeeded = false);
-    bool isOpen() const { return out_.is_open(); }
     // Writes the idle frames still pending; called by the destructor too.
     void finish();
 

@@ -1,7 +1,7 @@
 #include "platform/sdl/PictureCache.h"
 
 #include "platform/sdl/DirectPainter.h"
-#include "platform/sdl/Geometry.h"
+#include "platform/draw/Geometry.h"
 #include "platform/Log.h"
 
 #include <SDL.h>
@@ -104,7 +104,6 @@ void PictureCache::upload(Done& d) {
         return;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    ++rasterised_;
     auto& e = entries_[d.key];
     if (e.texture) {   // a duplicate request finished twice: keep the newer
         opaque_.erase(e.texture);

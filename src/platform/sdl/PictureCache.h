@@ -61,7 +61,6 @@ public:
     size_t residentBytes() const { return bytes_; }
     size_t residentCount() const { return entries_.size(); }
     size_t pendingCount() const;
-    int64_t rasterisedCount() const { return rasterised_; }
     // Counts textures destroyed: a new texture may reuse a destroyed one's address.
     int64_t generation() const { return destroyed_; }
     // The textures destroyed since the last call.
@@ -124,7 +123,6 @@ private:
     int missed_ = 0;
     size_t bytes_ = 0;
     int64_t frame_ = 0;
-    int64_t rasterised_ = 0;
     int64_t destroyed_ = 0;
     std::vector<SDL_Texture*> destroyedSince_;
 

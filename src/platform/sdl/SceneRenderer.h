@@ -4,8 +4,8 @@
 // reference pixels, all through the letterbox into the window. Images (with fill amounts and
 // colour alpha), world pictures, bars, texts, input fields and posed skeletons.
 #include "platform/sdl/Compositor.h"
-#include "platform/sdl/DrawItems.h"
-#include "platform/sdl/Geometry.h"
+#include "platform/draw/DrawItems.h"
+#include "platform/draw/Geometry.h"
 #include "platform/Text.h"
 #include "platform/World.h"
 

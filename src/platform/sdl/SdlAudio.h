@@ -35,7 +35,6 @@ public:
     // Opens the mixer (SDL's audio subsystem must be initialised); false (logged, as above)
     // without a sound device: the game then plays silently.
     bool open(int frequency = 44100, int chunkSamples = 1024);
-    bool isOpen() const { return open_; }
 
     void apply(const AudioOp& op) override;
     void release(uint64_t sourceId) override;
@@ -43,7 +42,6 @@ public:
     // frame it was asked in: a clip still rendering on the sound bank's thread starts when it is
     // ready, a tune then a little late, a one-shot only while it is still fresh.
     void update();
-    size_t waitingCount() const { return waiting_.size(); }
 
     // Channels sounding now (not paused), for tests and the log.
     int playingChannels() const;

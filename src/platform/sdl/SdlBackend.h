@@ -11,7 +11,7 @@
 //
 // With install(false) the clock and the input stay with whoever set them (a script driving
 // the window through the headless backend), and only the drawing, sound and fonts are SDL's.
-#include "platform/sdl/Geometry.h"
+#include "platform/draw/Geometry.h"
 #include "platform/Device.h"
 
 #include <chrono>

@@ -4,7 +4,7 @@
 // typed text, erase and Enter for the focused input field. A frame sees at most one press and
 // one release; anything after that waits for the next frame, so even a very quick click is a
 // press in one frame and a release in a later one, as on the headless backend.
-#include "platform/sdl/Geometry.h"
+#include "platform/draw/Geometry.h"
 #include "platform/Device.h"
 #include "platform/InputQueue.h"
 

@@ -160,7 +160,6 @@ const TextRenderer::Rendered* TextRenderer::render(const std::string& s, int px,
             e.r.pixelSize = px;
             SDL_FreeSurface(surf);
             if (e.r.texture) SDL_SetTextureBlendMode(e.r.texture, SDL_BLENDMODE_BLEND);
-            ++renders_;
         } else {
             logOnce(LogLevel::Warning, "ttf-render", std::string("cannot render a text: ") + TTF_GetError());
         }

@@ -61,7 +61,6 @@ public:
     int deferredThisFrame() const { return deferred_; }
     void endFrame();
     size_t residentCount() const { return cache_.size(); }
-    int64_t renderedCount() const { return renders_; }
     int64_t generation() const { return destroyed_; }   // textures destroyed so far
     // The textures destroyed since the last call (a new texture may reuse one's address).
     std::vector<SDL_Texture*> takeDestroyed() { return std::exchange(destroyedSince_, {}); }
@@ -94,7 +93,6 @@ private:
     double budgetSeconds_ = 0;
     double spentSeconds_ = 0;
     int deferred_ = 0;
-    int64_t renders_ = 0;
     int64_t destroyed_ = 0;
     std::vector<SDL_Texture*> destroyedSince_;
 };

@@ -10,8 +10,8 @@
 // natively.
 #include "platform/Math.h"
 #include "platform/World.h"
-#include "platform/sdl/DrawItems.h"
-#include "platform/sdl/Geometry.h"
+#include "platform/draw/DrawItems.h"
+#include "platform/draw/Geometry.h"
 
 #include <cstdint>
 #include <string>

@@ -72,22 +72,41 @@ void WebBackend::draw(World& world) {
     cc_js_paint(list_.commands().data(), static_cast<int>(list_.commandCount()), bg.r, bg.g, bg.b);
 }
 
-void WebBackend::apply(const AudioOp& op) {
-    int clip = 0;
-    if (!op.clip.empty()) {
-        // Clips have a table of their own that never resets (there are a few dozen); the PCM
-        // goes to the page once, when the clip is first played. 0: no samples (plays silence).
-        auto it = clips_.find(op.clip);
-        if (it == clips_.end()) {
-            int id = 0;
-            if (auto c = world_.sounds().clip(op.clip); c && !c->samples.empty()) {
-                id = static_cast<int>(clips_.size()) + 1;
-                cc_js_clip(id, c->samples.data(), static_cast<int>(c->samples.size()), c->sampleRate);
-            }
-            it = clips_.emplace(op.clip, id).first;
-        }
-        clip = it->second;
+// The page's id of a clip (ids never reset: there are a few dozen clips). Its PCM goes to the
+// page once: at once when now, else later from sendPendingClip(); the page starts a source's
+// tune when its PCM comes. A clip with no samples never sends any, and plays silence.
+int WebBackend::clipId(const std::string& name, bool now) {
+    auto it = clips_.find(name);
+    if (it == clips_.end()) {
+        it = clips_.emplace(name, PageClip{static_cast<int>(clips_.size()) + 1, false}).first;
+        if (!now) unsent_.push_back(name);
     }
+    if (now && !it->second.sent) send(name, it->second);
+    return it->second.id;
+}
+
+void WebBackend::send(const std::string& name, PageClip& clip) {
+    clip.sent = true;
+    if (auto c = world_.sounds().clip(name); c && !c->samples.empty())
+        cc_js_clip(clip.id, c->samples.data(), static_cast<int>(c->samples.size()), c->sampleRate);
+}
+
+bool WebBackend::sendPendingClip() {
+    while (!unsent_.empty()) {
+        const std::string name = unsent_.front();
+        unsent_.erase(unsent_.begin());
+        auto it = clips_.find(name);
+        if (it == clips_.end() || it->second.sent) continue;
+        send(name, it->second);
+        return true;
+    }
+    return false;
+}
+
+void WebBackend::apply(const AudioOp& op) {
+    // A one-shot is heard now or never, so its PCM goes at once; a source's own clip (the
+    // tunes, the longest clips to make, come this way) may wait for its PCM.
+    const int clip = op.clip.empty() ? 0 : clipId(op.clip, op.kind == AudioOp::Kind::PlayOneShot);
     cc_js_audio(static_cast<int>(op.kind), static_cast<double>(op.sourceId), clip, op.volume, op.loop ? 1 : 0);
 }
 

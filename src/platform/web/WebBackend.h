@@ -17,6 +17,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace plat {
 class World;
@@ -50,6 +51,11 @@ public:
 
     const CanvasDrawList& drawList() const { return list_; }
 
+    // Sends one clip whose PCM the page is still waiting for (a tune played on its source before
+    // its PCM was made); false when there is none. The page calls it one a refresh once the title
+    // is up, so rendering a tune never holds up the first frames.
+    bool sendPendingClip();
+
     // Past this many strings the page and the list both start their string tables afresh (the
     // gold counter alone makes a new text for every serving).
     static constexpr size_t kMaxStrings = 4096;
@@ -59,7 +65,15 @@ private:
     InputQueue input_;
     CanvasDrawList list_;
     bool painting_ = true;
-    std::map<std::string, int> clips_;
+    struct PageClip {
+        int id = 0;
+        bool sent = false;
+    };
+    int clipId(const std::string& name, bool now);
+    void send(const std::string& name, PageClip& clip);
+
+    std::map<std::string, PageClip> clips_;
+    std::vector<std::string> unsent_;   // in the order they were played
     Log::Sink previousSink_;
 };
 

@@ -1,0 +1,5 @@
+#pragma once
+#include "state/Data.h"
+#include "play/Control.h"
+#include "guests/Other.h"
+#include <vector>

@@ -1,0 +1,3 @@
+#pragma once
+#include "guests/Walk.h"
+#include "platform/World.h"
