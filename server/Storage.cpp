@@ -117,29 +117,36 @@ Standing Storage::submitOne(SqlConnection& c, const std::string& board, int64_t 
     const int64_t oldScore = had ? old[0].integer(0) : 0, oldTie = had ? old[0].integer(1) : 0;
     if (had && oldScore >= score) return {oldScore, rankOf(c, board, period, account)};
 
-    const auto apply = [&](const rank::Delta& d) {
-        c.query("INSERT INTO rank_counts (board, period, level, bucket, n, arrivals) VALUES ($1, $2, $3, $4, $5, 0)"
-                " ON CONFLICT (board, period, level, bucket) DO UPDATE SET n = rank_counts.n + $5",
-                {board, period, int64_t{d.level}, d.bucket, d.change});
-    };
-    // The score's own levels first (they do not depend on the tie); the new score's count row
-    // also hands out the tie, as the number of entries that reached it before.
-    int64_t tie = 0;
-    for (const rank::Delta& d : rank::moves(had, oldScore, oldTie, score, 0)) {
-        if (d.level > 2) continue;
-        if (d.level == 2 && d.bucket == score) {
-            tie = c.query("INSERT INTO rank_counts (board, period, level, bucket, n, arrivals) VALUES ($1, $2, 2, $3, 1, 1)"
-                          " ON CONFLICT (board, period, level, bucket) DO UPDATE SET n = rank_counts.n + 1,"
-                          " arrivals = rank_counts.arrivals + 1 RETURNING arrivals",
-                          {board, period, score})[0]
-                      .integer(0) -
-                  1;
-        } else {
-            apply(d);
+    // The count changes of a group of levels as one statement, a row per bucket in (level,
+    // bucket) order (the order its row locks are taken in). The new score's own count row also
+    // hands out the tie: the number of entries that reached that score before. Returns it.
+    const auto apply = [&](const std::vector<rank::Delta>& changes) -> int64_t {
+        if (changes.empty()) return 0;
+        std::string sql = "INSERT INTO rank_counts (board, period, level, bucket, n, arrivals) VALUES ";
+        std::vector<SqlValue> p = {board, period};
+        for (const rank::Delta& d : changes) {
+            const size_t at = p.size() + 1;
+            sql += (at > 3 ? ", ($1, $2, $" : "($1, $2, $") + std::to_string(at) + ", $" + std::to_string(at + 1) + ", $" +
+                   std::to_string(at + 2) + ", $" + std::to_string(at + 3) + ")";
+            const bool handsOutTie = d.level == 2 && d.bucket == score;
+            p.insert(p.end(), {int64_t{d.level}, d.bucket, d.change, int64_t{handsOutTie ? 1 : 0}});
         }
-    }
+        sql += " ON CONFLICT (board, period, level, bucket) DO UPDATE SET n = rank_counts.n + excluded.n,"
+               " arrivals = rank_counts.arrivals + excluded.arrivals RETURNING level, bucket, arrivals";
+        int64_t tie = 0;
+        for (const SqlRow& r : c.query(sql, p))
+            if (r.integer(0) == 2 && r.integer(1) == score) tie = r.integer(2) - 1;
+        return tie;
+    };
+    // The score's own levels first (they do not depend on the tie, and hand it out), then the
+    // tie's levels.
+    std::vector<rank::Delta> scoreLevels, tieLevels;
+    for (const rank::Delta& d : rank::moves(had, oldScore, oldTie, score, 0))
+        if (d.level <= 2) scoreLevels.push_back(d);
+    const int64_t tie = apply(scoreLevels);
     for (const rank::Delta& d : rank::moves(had, oldScore, oldTie, score, tie))
-        if (d.level > 2) apply(d);
+        if (d.level > 2) tieLevels.push_back(d);
+    apply(tieLevels);
     c.query("INSERT INTO scores (board, period, account, score, tie, reached_at) VALUES ($1, $2, $3, $4, $5, $6)"
             " ON CONFLICT (board, period, account) DO UPDATE SET score = $4, tie = $5, reached_at = $6",
             {board, period, account, score, tie, now});
