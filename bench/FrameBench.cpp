@@ -105,8 +105,8 @@ void frameIn(benchmark::State& st, Reach reach, int frames) {
 
 // The enhancement panel open over a serving (play held).
 bool reachPanelOpen(bench::PlaySession& s) {
-    return s.waitForServing() && s.tap(s.menus().enhancementButton.get()) && s.menus().enhancementPopup &&
-           s.menus().enhancementPopup->activeInHierarchy();
+    return s.waitForServing() && s.tap(s.menus().menuBar.enhancement.get()) && s.menus().panels.enhancement &&
+           s.menus().panels.enhancement->activeInHierarchy();
 }
 
 // The game-over dialog up after the last heart went, and held there.
@@ -236,7 +236,7 @@ bool scriptedHour(bench::PlaySession& s) {
             if (!s.waitForServing() || !s.serve()) return false;
         if (!s.waitForServing()) return false;
 
-        if (!s.tap(s.menus().enhancementButton.get())) return false;
+        if (!s.tap(s.menus().menuBar.enhancement.get())) return false;
         s.backend.runSeconds(20.0);
         if (!s.tap("IntemsionPopup/PanelCloseButton")) return false;
 

@@ -4,6 +4,10 @@
 # a phone on the same network (HOST=0.0.0.0).
 #   bash scripts/web.sh            build and serve
 #   bash scripts/web.sh --build    build only (the tests do this)
+#   bash scripts/web.sh --server   also builds and starts the services server (catcounter-services,
+#                                  its SQLite file in BUILD/services/) and carries it at the page's
+#                                  origin: the page signs in, reports and shows the board there
+#   SERVICES=http://HOST:PORT ...  carries a services server already running instead
 #   WEB_TEST_HOOKS=1 ...           the test build: the page exposes the automation driver
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -24,4 +28,25 @@ echo "web build: $root/$build"
 if [ "${1:-}" = "--build" ]; then
   exit 0
 fi
-exec /usr/bin/python3 web/serve.py --dir "$build" --host "${HOST:-127.0.0.1}" --port "${PORT:-8080}"
+services="${SERVICES:-}"
+if [ "${1:-}" = "--server" ] && [ -z "$services" ]; then
+  # The services server is a native program: the default build's.
+  cmake -S . -B build/default -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build/default -j"$jobs" --target catcounter-services
+  mkdir -p "$build/services"
+  sport="${SERVICES_PORT:-8081}"
+  build/default/server/catcounter-services --database "sqlite:$root/$build/services/services.db" \
+    --host 127.0.0.1 --port "$sport" &
+  server_pid=$!
+  trap 'kill "$server_pid" 2>/dev/null || true' EXIT
+  services="http://127.0.0.1:$sport"
+fi
+serve=(/usr/bin/python3 web/serve.py --dir "$build" --host "${HOST:-127.0.0.1}" --port "${PORT:-8080}")
+if [ -n "$services" ]; then
+  serve+=(--services "$services")
+fi
+if [ -n "${server_pid:-}" ]; then
+  "${serve[@]}"
+else
+  exec "${serve[@]}"
+fi

@@ -28,6 +28,7 @@
     fontsMs: 8000,         // the Korean font (past it the game starts with what the browser has)
     runtimeMs: 30000,      // the program compiled, started and its first frame up
     handOverMs: 3000,      // another tab saving and letting go of the profile
+    servicesProbeMs: 2000, // a services server at the page's origin answering /healthz
   };
   const TEXT = {
     download: '게임 파일을 받지 못했어요.\n인터넷 연결을 확인한 뒤 다시 시도해 주세요.',
@@ -323,6 +324,7 @@
       const hidden = document.visibilityState === 'hidden';
       audio.setHidden(hidden);
       if (hidden && store) store.persist();
+      if (hidden && M && M._cc_services_leaving) M._cc_services_leaving();
       last = null;   // the frames of a hidden tab are never caught up: play held while it was away
     });
     window.addEventListener('pagehide', () => store && store.persist());
@@ -401,6 +403,46 @@
   }
   if (channel) channel.onmessage = e => { if (e.data && e.data.type === 'play-here' && releaseLock) handOver(true); };
 
+  // --- the services server, when one answers at the page's origin
+  async function probeServices() {
+    try {
+      const res = await fetch('/healthz', { cache: 'no-store', signal: AbortSignal.timeout(LIMITS.servicesProbeMs) });
+      if (res.status !== 200) return false;
+      const body = await res.json();
+      return body && body.status === 'ok';
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // A request of the game's online client (FetchTransport): sent with fetch, the answer handed
+  // back to the program with cc_fetch_done. Nothing of it is logged: the token and a link code
+  // travel in it.
+  function servicesRequest(id, method, url, token, body, contentType, ifMatch, outlivesPage, timeoutMs) {
+    const headers = {};
+    if (token) headers['Authorization'] = 'Bearer ' + token;
+    if (ifMatch) headers['If-Match'] = ifMatch;
+    const init = { method, headers, cache: 'no-store', signal: AbortSignal.timeout(timeoutMs) };
+    if (method !== 'GET' && method !== 'HEAD') {
+      headers['Content-Type'] = contentType;
+      init.body = body;
+      // The last save as the tab goes away still arrives (keepalive holds at most 64 KiB).
+      if (outlivesPage && body.length < 60000) init.keepalive = true;
+    }
+    const answer = (status, bytes, res) => {
+      if (!M || !M._cc_fetch_done) return;
+      const h = res ? [res.headers.get('Content-Type') || '', res.headers.get('ETag') || '', res.headers.get('Retry-After') || ''].join('\n') : '\n\n';
+      const n = bytes ? bytes.length : 0;
+      const ptr = M._malloc(Math.max(1, n));
+      if (n) M.HEAPU8.set(bytes, ptr);
+      const hl = M.lengthBytesUTF8(h) + 1, hp = M._malloc(hl);
+      M.stringToUTF8(h, hp, hl);
+      try { M._cc_fetch_done(id, status, ptr, n, hp); } finally { M._free(ptr); M._free(hp); }
+    };
+    fetch(url, init).then(res => res.arrayBuffer().then(b => answer(res.status, new Uint8Array(b), res)))
+      .catch(() => answer(0, null, null));
+  }
+
   // --- start
   async function boot() {
     if (typeof WebAssembly !== 'object') throw new Failure(TEXT.noWasm, 'no WebAssembly');
@@ -429,6 +471,9 @@
       step(0);
     }).catch(e => console.warn('no sizes for the progress bar: ' + e));
 
+    // A services server at the page's origin turns the online account on (asked while the rest
+    // downloads; a page served without one plays with the local account).
+    const servicesOnline = probeServices();
     // The database opens while the lock is taken; the profile is read only once this tab has it.
     const opening = ProfileStore.open();
     opening.catch(() => {});
@@ -457,6 +502,7 @@
     audio = new GameAudio();
     audio.muted = query.has('mute');
     const args = [];
+    if (await servicesOnline) args.push('--services', location.origin);
     for (const key of ['seed', 'scene']) if (query.get(key)) args.push('--' + key, query.get(key));
     if (state.held) args.push('--driver');
 
@@ -491,6 +537,7 @@
           // 0: the options panel's "내보내기", 1: its "가져오기" (the file picker; a browser opens it
           // only shortly after a tap, and the button's click runs in the frame after the release).
           profile: kind => { if (kind === 0) exportProfile(); else $('importFile').click(); },
+          request: servicesRequest,
           audio: {
             clip: (id, pcm, rate) => audio.clip(id, pcm, rate),
             op: (kind, source, clip, volume, loop) => audio.op(kind, source, clip, volume, loop),
@@ -569,6 +616,8 @@
       const dpr = canvas.width / Math.max(1, canvas.clientWidth);
       return { x: (painter.box.x + x * painter.box.scale) / dpr, y: (painter.box.y + y * painter.box.scale) / dpr };
     },
+    // The test build only: the text a named object of the game shows ('' when none).
+    objectText: name => (M && M._cc_object_text ? withString(name, p => M.UTF8ToString(M._cc_object_text(p))) : ''),
     tagScreen: tag => {
       const at = withString(tag, p => M.UTF8ToString(M._cc_tag_screen(p)));
       if (!at) return null;

@@ -6,10 +6,15 @@ program compiles as it streams in) and no-cache with an ETag, so the browser and
 worker always see a new build and fetch nothing twice. No cross-origin-isolation headers are
 needed: the build uses no threads.
 
-  serve.py --dir build/web [--host 127.0.0.1] [--port 8080]
+With --services URL the page's origin also carries the services server (catcounter-services):
+/healthz and /v1/... go on to it, so the page's online account talks to its own origin. Without
+one, /healthz answers 204 (no services here) and the page plays with the local account.
+
+  serve.py --dir build/web [--host 127.0.0.1] [--port 8080] [--services http://127.0.0.1:8081]
 """
 import argparse
 import gzip
+import http.client
 import hashlib
 import http.server
 import json
@@ -17,6 +22,7 @@ import os
 import socket
 import sys
 import threading
+import urllib.parse
 
 TYPES = {
     '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.wasm': 'application/wasm',
@@ -28,6 +34,7 @@ COMPRESS = ('.html', '.js', '.wasm', '.data', '.json', '.webmanifest', '.svg')
 
 class Handler(http.server.BaseHTTPRequestHandler):
     root = '.'
+    services = None   # (host, port) of the services server, or None
     cache = {}
     lock = threading.Lock()
     protocol_version = 'HTTP/1.1'
@@ -98,11 +105,78 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.cache['page'] = names
         return names
 
+    # The request headers the services server reads, and the answer's headers the page reads.
+    FORWARDED = ('Authorization', 'Content-Type', 'If-Match', 'Accept')
+    RETURNED = ('Content-Type', 'ETag', 'Retry-After', 'Cache-Control')
+    MAX_BODY = 8 << 20
+
+    def is_services(self):
+        path = self.path.split('?', 1)[0]
+        return path == '/healthz' or path.startswith('/v1/')
+
+    def proxy(self):
+        """Hands the request to the services server and its answer back (nothing of either is
+        logged but the method, path and status: the token and codes travel in them)."""
+        if not self.services:
+            self.send_response(204 if self.path.split('?', 1)[0] == '/healthz' else 404)
+            self.send_header('Content-Length', '0')
+            self.end_headers()
+            return
+        try:
+            length = int(self.headers.get('Content-Length') or 0)
+        except ValueError:
+            length = -1
+        if length < 0 or length > self.MAX_BODY:
+            self.send_response(413)
+            self.send_header('Content-Length', '0')
+            self.end_headers()
+            return
+        body = self.rfile.read(length) if length else None
+        headers = {k: self.headers[k] for k in self.FORWARDED if self.headers.get(k) is not None}
+        headers['X-Forwarded-For'] = self.client_address[0]
+        try:
+            conn = http.client.HTTPConnection(self.services[0], self.services[1], timeout=10)
+            conn.request(self.command, self.path, body=body, headers=headers)
+            res = conn.getresponse()
+            data = res.read()
+            status = res.status
+            returned = [(k, res.getheader(k)) for k in self.RETURNED if res.getheader(k) is not None]
+            conn.close()
+        except (OSError, http.client.HTTPException):
+            data = b'{"error": "unavailable", "message": "The services server does not answer."}'
+            status, returned = 502, [('Content-Type', 'application/json')]
+        self.send_response(status)
+        for k, v in returned:
+            self.send_header(k, v)
+        self.send_header('Content-Length', str(len(data)))
+        self.end_headers()
+        if self.command != 'HEAD':
+            self.wfile.write(data)
+        self.log_sent(status, len(data))
+
     def do_GET(self):
+        if self.is_services():
+            return self.proxy()
         self.send(True)
 
     def do_HEAD(self):
+        if self.is_services():
+            return self.proxy()
         self.send(False)
+
+    def do_POST(self):
+        self.proxy() if self.is_services() else self.refuse()
+
+    def do_PUT(self):
+        self.proxy() if self.is_services() else self.refuse()
+
+    def do_DELETE(self):
+        self.proxy() if self.is_services() else self.refuse()
+
+    def refuse(self):
+        self.send_response(405)
+        self.send_header('Content-Length', '0')
+        self.end_headers()
 
     def send(self, with_body):
         rel = self.path.split('?', 1)[0].split('#', 1)[0]
@@ -147,11 +221,18 @@ def main():
     ap.add_argument('--dir', required=True)
     ap.add_argument('--host', default='127.0.0.1')
     ap.add_argument('--port', type=int, default=8080)
+    ap.add_argument('--services', help='the services server to carry at /v1 and /healthz (http://HOST:PORT)')
     a = ap.parse_args()
     Handler.root = os.path.abspath(a.dir)
+    if a.services:
+        u = urllib.parse.urlsplit(a.services)
+        if u.scheme != 'http' or not u.hostname or u.username or u.path not in ('', '/') or u.query:
+            ap.error('--services takes http://HOST:PORT')
+        Handler.services = (u.hostname, u.port or 80)
     server = http.server.ThreadingHTTPServer((a.host, a.port), Handler)
     port = server.server_address[1]
-    print('serving %s on http://%s:%d/' % (Handler.root, a.host, port), flush=True)
+    print('serving %s on http://%s:%d/%s' % (Handler.root, a.host, port,
+                                            ' with the services server at ' + a.services if a.services else ''), flush=True)
     if a.host == '0.0.0.0':
         try:
             s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)

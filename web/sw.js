@@ -19,6 +19,8 @@ self.addEventListener('activate', event => {
 self.addEventListener('fetch', event => {
   const url = new URL(event.request.url);
   if (event.request.method !== 'GET' || url.origin !== location.origin) return;
+  // The services server's answers are never the offline copy's.
+  if (url.pathname.startsWith('/v1/') || url.pathname === '/healthz') return;
   // The page itself whatever its query (?seed=, ?scene=), every other file by its path.
   const key = url.pathname.endsWith('/') || url.pathname.endsWith('/index.html') ? new Request('./') : event.request;
   event.respondWith(caches.open(CACHE).then(c => c.match(key, { ignoreSearch: true }).then(hit => hit || fetch(event.request))));

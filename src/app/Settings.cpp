@@ -212,6 +212,8 @@ DesktopServiceSettings& installedDesktop() {
 
 }  // namespace
 
+bool Settings::validServerUrl(const std::string& v) { return validUrl(v); }
+
 #if PLAT_HAVE_SETTINGS_FILES
 void Settings::applyText(std::string_view textIn, const std::string& source) {
     auto where = [&source](size_t line) { return source + ":" + std::to_string(line); };

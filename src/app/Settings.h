@@ -45,4 +45,6 @@ struct Settings {
     // Hands the values to the game (GameSettings::current()) and the desktop services.
     void install() const;
     static const DesktopServiceSettings& desktopServices();
+    // Whether `v` is taken as the services server's base URL (http(s)://HOST[:PORT][/]).
+    static bool validServerUrl(const std::string& v);
 };

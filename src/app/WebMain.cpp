@@ -7,6 +7,8 @@
 //   - cc_pointer / cc_back / cc_text / cc_erase / cc_submit: the player's input;
 //   - cc_export / cc_import_check: the profile as one archive, and an archive checked with the
 //     save reader before the page replaces anything;
+//   - cc_fetch_done (FetchTransport): a request to the services server answered;
+//   - cc_services_leaving: the tab goes to the background: the profile goes up now;
 //   - cc_run_script (the test build only): the automation driver's script run on this world
 //     through the headless backend's clock and input, the page drawing what it does.
 #include "platform/web/WebBackend.h"
@@ -17,7 +19,9 @@
 #include "app/Settings.h"
 #include "platform/App.h"
 #include "platform/Log.h"
+#include "platform/OnlineAccount.h"
 #include "platform/SceneObject.h"
+#include "platform/Text.h"
 #include "platform/World.h"
 #include "platform/headless/Driver.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -134,6 +138,12 @@ EMSCRIPTEN_KEEPALIVE void cc_submit() {
     if (game) game->backend.input().push({plat::InputQueue::Event::Submit, {}, {}});
 }
 
+EMSCRIPTEN_KEEPALIVE void cc_services_leaving() {
+    Game* game = Game::instance.get();
+    if (!game) return;
+    if (plat::OnlineAccount* a = game->world.services().gameServices().online()) a->profileLeaving();
+}
+
 // The profile's save files as one archive; its bytes are at cc_result() for cc_result_size().
 EMSCRIPTEN_KEEPALIVE int cc_export() {
     Game* game = Game::instance.get();
@@ -229,6 +239,17 @@ EMSCRIPTEN_KEEPALIVE const char* cc_object_screen(const char* name) {
     game->lastText = buf;
     return game->lastText.c_str();
 }
+
+// The text the named object shows ("" when it is not shown or has none): a test reads the
+// board's rows as the player sees them.
+EMSCRIPTEN_KEEPALIVE const char* cc_object_text(const char* name) {
+    Game* game = Game::instance.get();
+    if (!game || !name) return "";
+    const plat::SceneObject* o = game->world.find(name);
+    const plat::Text* t = o && o->activeInHierarchy() ? o->getComponent<plat::Text>() : nullptr;
+    game->lastText = t ? t->text : std::string();
+    return game->lastText.c_str();
+}
 #endif
 
 }  // extern "C"
@@ -236,11 +257,17 @@ EMSCRIPTEN_KEEPALIVE const char* cc_object_screen(const char* name) {
 int main(int argc, char** argv) {
     // "--driver" is the page's own word (the test build's ?driver), not an option of the game's
     // command line, which refuses what it does not know.
+    // "--services ORIGIN" is the page's too: a services server answers at the page's origin.
     std::vector<const char*> args;
     bool driverAsked = false;
+    std::string servicesOrigin;
     for (int i = 0; i < argc; ++i) {
         if (i > 0 && std::string_view(argv[i]) == "--driver") {
             driverAsked = true;
+            continue;
+        }
+        if (i > 0 && i + 1 < argc && std::string_view(argv[i]) == "--services") {
+            servicesOrigin = argv[++i];
             continue;
         }
         args.push_back(argv[i]);
@@ -251,7 +278,13 @@ int main(int argc, char** argv) {
         std::cerr << "catcounter: " << error << '\n';
         return 2;
     }
-    Settings::load("/assets").install();
+    Settings settings = Settings::load("/assets");
+    // Through the setting's own check: only a bare origin is taken.
+    if (!servicesOrigin.empty()) {
+        if (Settings::validServerUrl(servicesOrigin)) settings.desktop.gameServicesServer = servicesOrigin;
+        else plat::logWarning("the page's origin is not a services server's URL; the local account is used");
+    }
+    settings.install();
     Game::instance = std::make_unique<Game>();
     Game* game = Game::instance.get();
     game->backend.install();

@@ -46,9 +46,9 @@ int clampToInt(int64_t v, int64_t lo, int64_t hi) { return static_cast<int>(std:
 // Scene start
 
 void GuestCatControl::start() {
-    catNumber.clear();
+    catNumber_.clear();
     withdrawing_ = false;
-    catTemplates.clear();
+    catTemplates_.clear();
     settingGuestList();
 
     // The buttons start switched off in the scene; here they are only ever switched on.
@@ -72,7 +72,7 @@ void GuestCatControl::listHandles(plat::Wiring& w) const {
 void GuestCatControl::settingGuestList() {
     plat::SceneObject* holder = catTemplateHolder.get();
     if (!holder) return;
-    for (size_t i = 0; i < holder->childCount(); ++i) catTemplates.push_back(plat::ObjectRef(holder->child(i)));
+    for (size_t i = 0; i < holder->childCount(); ++i) catTemplates_.push_back(plat::ObjectRef(holder->child(i)));
 }
 
 void GuestCatControl::enableButtonIfHeld(int button, int possession) {
@@ -107,20 +107,20 @@ plat::SceneObject* GuestCatControl::frontCat() const {
 }
 
 void GuestCatControl::placeAt(plat::SceneObject& cat, float x) const {
-    cat.setLocalPosition({x, queueLineY});
+    cat.setLocalPosition({x, queueLineY_});
 }
 
 plat::ObjectRef GuestCatControl::bringCatIn() {
     const int templates = catTemplateHolder ? static_cast<int>(catTemplateHolder->childCount()) : 0;
     // Every visit is an independent, uniform draw: any cat at any stage, repeats allowed.
     const int n = world().random().rangeExclusive(0, templates);
-    if (n < 0 || static_cast<size_t>(n) >= catTemplates.size() || !catTemplates[static_cast<size_t>(n)]) {
+    if (n < 0 || static_cast<size_t>(n) >= catTemplates_.size() || !catTemplates_[static_cast<size_t>(n)]) {
         plat::logOnce(plat::LogLevel::Warning, "guests:no-template", "no guest cat template to bring in");
         return {};
     }
-    plat::SceneObject* cat = world().instantiate(catTemplates[static_cast<size_t>(n)], queueParent);
+    plat::SceneObject* cat = world().instantiate(catTemplates_[static_cast<size_t>(n)], queueParent);
     if (!cat) return {};
-    catNumber.push_back(n);
+    catNumber_.push_back(n);
     cat->setActive(true);
     cat->setLocalScale(1.f);
     if (const auto* parts = cat->getComponent<GuestCatParts>()) {
@@ -131,22 +131,22 @@ plat::ObjectRef GuestCatControl::bringCatIn() {
 }
 
 plat::Sequence GuestCatControl::settingGuest(int curCat, int totalCatNum) {
-    queueSettled = false;
+    queueSettled_ = false;
     const int toCome = totalCatNum - curCat;
     for (int i = 0; i != kSlots && i < toCome; ++i) {
         plat::ObjectRef cat = bringCatIn();
         if (cat) startSequence(settingPosition(i, cat));
         co_await plat::wait(0.3);
     }
-    queueSettled = true;
+    queueSettled_ = true;
     co_await plat::nextFrame();
 }
 
 plat::Sequence GuestCatControl::settingPosition(int num, plat::ObjectRef obj) {
-    queueSettled = false;
+    queueSettled_ = false;
     if (plat::SceneObject* cat = obj.get()) placeAt(*cat, kEntryX);
     if (num > kSlots - 1) co_return;   // waits at the entry point for a free slot
-    const plat::Vec2 target{slotX(num), queueLineY};
+    const plat::Vec2 target{slotX(num), queueLineY_};
     for (int step = 0; step < 100; ++step) {
         plat::SceneObject* cat = obj.get();
         if (!cat) co_return;
@@ -156,8 +156,8 @@ plat::Sequence GuestCatControl::settingPosition(int num, plat::ObjectRef obj) {
 }
 
 plat::Sequence GuestCatControl::walkOutGuests(int num) {
-    queueSettled = false;
-    const plat::Vec2 exitPoint{kExitX, queueLineY};
+    queueSettled_ = false;
+    const plat::Vec2 exitPoint{kExitX, queueLineY_};
 
     for (int i = 0; i < num; ++i) {
         const auto cats = queueCats();
@@ -172,7 +172,7 @@ plat::Sequence GuestCatControl::walkOutGuests(int num) {
             if (!cat || cat->localPosition().x < exitPoint.x + 1.f) break;
         }
         world().destroy(leaving);
-        if (!catNumber.empty()) catNumber.erase(catNumber.begin());
+        if (!catNumber_.empty()) catNumber_.erase(catNumber_.begin());
         // One frame, so that the destroyed cat has left the queue.
         co_await plat::wait(0.001);
     }
@@ -193,7 +193,7 @@ plat::Sequence GuestCatControl::walkOutGuests(int num) {
         const auto cats = queueCats();
         if (static_cast<size_t>(k) >= cats.size()) break;
         plat::ObjectRef moving = cats[static_cast<size_t>(k)]->ref();
-        const plat::Vec2 target{slotX(k), queueLineY};
+        const plat::Vec2 target{slotX(k), queueLineY_};
         for (;;) {
             plat::SceneObject* cat = moving.get();
             if (!cat) break;
@@ -206,7 +206,7 @@ plat::Sequence GuestCatControl::walkOutGuests(int num) {
     const auto cats = queueCats();
     for (size_t k = kSlots; k < cats.size(); ++k) placeAt(*cats[k], kEntryX);
 
-    queueSettled = true;
+    queueSettled_ = true;
     co_await plat::nextFrame();
 }
 
@@ -249,8 +249,8 @@ void GuestCatControl::playGuestAnimation(int num, std::string aniName, bool loop
 
 void GuestCatControl::addCatExp(int exp, int num) {
     auto& cats = PlayerData::getCats();
-    for (int i = 0; i < num && static_cast<size_t>(i) < catNumber.size(); ++i) {
-        const int n = catNumber[static_cast<size_t>(i)];
+    for (int i = 0; i < num && static_cast<size_t>(i) < catNumber_.size(); ++i) {
+        const int n = catNumber_[static_cast<size_t>(i)];
         if (n < 0 || static_cast<size_t>(n) >= cats.size()) continue;
         Cats& c = cats[static_cast<size_t>(n)];
         c.exp = clampToInt(static_cast<int64_t>(c.exp) + exp, 0, kMaxCatExp);
@@ -271,16 +271,16 @@ void GuestCatControl::changeAwareness(int exp) {
 
 void GuestCatControl::resetGame() {
     for (plat::SceneObject* cat : queueCats()) world().destroy(cat->ref());
-    catNumber.clear();
+    catNumber_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
 // The paw
 
 plat::SceneObject* GuestCatControl::frontPawVariant() const {
-    if (!pawRoot || catNumber.empty()) return nullptr;
+    if (!pawRoot || catNumber_.empty()) return nullptr;
     for (const CatData& cat : PlayerData::getCatData())
-        if (cat.getNo() == catNumber.front())
+        if (cat.getNo() == catNumber_.front())
             return cat.footNum >= 0 && static_cast<size_t>(cat.footNum) < pawVariants.size()
                        ? pawVariants[static_cast<size_t>(cat.footNum)].get()
                        : nullptr;
@@ -317,7 +317,7 @@ plat::Sequence GuestCatControl::pawApproach() {
     }
     withdrawing_ = false;
 
-    co_await plat::until([this] { return !catNumber.empty(); });
+    co_await plat::until([this] { return !catNumber_.empty(); });
 
     if (pawRoot) {
         for (const plat::ObjectRef& v : pawVariants) plat::setShown(v, false);
@@ -344,7 +344,7 @@ plat::Sequence GuestCatControl::pawApproach() {
         co_await plat::wait(0.01);
     }
 
-    pawOut = true;
+    pawOut_ = true;
     startPawWiggle();
     co_await plat::wait(3.0);
 
@@ -365,7 +365,7 @@ void GuestCatControl::startPawApproach() {
 void GuestCatControl::stopPawApproach() { stopSequences("pawApproach"); }
 
 plat::Sequence GuestCatControl::pawWiggle() {
-    pawOut = true;
+    pawOut_ = true;
     plat::Random& rnd = world().random();
     // The first target may not reach as low as the later ones.
     plat::Vec2 target{rnd.rangeFloat(-1.f, 2.f), rnd.rangeFloat(-1.f, 3.f)};
@@ -392,7 +392,7 @@ plat::Sequence GuestCatControl::pawWithdrawal() {
     playSound(SoundCue::MusicResume);
     plat::setShown(openPawOf(frontPawVariant()), false);
     withdrawing_ = true;
-    pawOut = false;
+    pawOut_ = false;
 
     for (;;) {
         movePawToward(kPawRest);
@@ -418,7 +418,7 @@ void GuestCatControl::holdPaw() {
     if (sequenceRunning(disappearHandle_)) return;
     const plat::SceneObject* paw = pawRoot.get();
     // Any way out of the rest, even the first step down, is drawn: it withdraws.
-    const bool out = pawOut || (paw && paw->worldPosition().y < kPawRest.y);
+    const bool out = pawOut_ || (paw && paw->worldPosition().y < kPawRest.y);
     if (out) startPawWithdrawal();
 }
 
@@ -435,8 +435,8 @@ void GuestCatControl::spendItem(const char* itemName, int button) {
 }
 
 void GuestCatControl::toyButtonPressed() {
-    if (!pawOut) return;
-    pawOut = false;
+    if (!pawOut_) return;
+    pawOut_ = false;
     playSound(SoundCue::ToyGiven);
     spendItem("catToy", 0);
     if (TreatFeedback* f = feedback.get()) f->toyGiven();
@@ -452,7 +452,7 @@ void GuestCatControl::giveTreat(int cats, const char* itemName, int button, cons
     ServingEvents* control = serving.get();
     // Only for a can on the counter whose serving is still open: a treat after the serving was
     // settled would settle it again and walk out the next serving's cats.
-    if (!control || !control->treatAccepted() || !queueSettled) return;
+    if (!control || !control->treatAccepted() || !queueSettled_) return;
     playSound(SoundCue::CatVoice1);
     playGuestAnimation(cats, animation, true, 0.f);
     // Runs on this component, so a game over that stops the play controller's sequences does
@@ -460,7 +460,7 @@ void GuestCatControl::giveTreat(int cats, const char* itemName, int button, cons
     startSequence(control->treatGiven(cats));
     spendItem(itemName, button);
     if (TreatFeedback* f = feedback.get()) f->treatGiven(button, cats);
-    pawOut = false;
+    pawOut_ = false;
 }
 
 void GuestCatControl::treatButtonPressed() { giveTreat(1, "GoldChuhr", 1, "eat00"); }

@@ -4,7 +4,7 @@
 //
 // The queue: a stage's cats walk in from the right, up to five stand in the slots (slot 0, the
 // front, is being served), the rest wait at the entry point; served cats walk out to the left and
-// the gaps close one cat after another. `queueSettled` tells the stage flow and the treats when the
+// the gaps close one cat after another. `queueSettled()` tells the stage flow and the treats when the
 // queue has settled. Movements are per-frame steps scaled by the frame time, not fixed tweens.
 //
 // The paw: after a random pause it comes down over the counter, hovers, wiggles for three
@@ -31,23 +31,13 @@ class PawReach;
 class GuestCatControl : public plat::Component {
     PLAT_COMPONENT(GuestCatControl)
 public:
-    // Cat number (roster index) of every queue cat, front first; entry i is child i of queueObject.
-    std::vector<int> catNumber;
     // Holder of the cat templates: child k is the template of cat number k.
     plat::ObjectRef catTemplateHolder;
-    // The templates, collected from catTemplateHolder's children in child order.
-    std::vector<plat::ObjectRef> catTemplates;
     // Where new queue cats are attached (the queue container itself).
     plat::ObjectRef queueParent;
     // The queue container: its children are the queue's cats, child 0 the front cat.
     plat::ObjectRef queueObject;
 
-private:
-    float queueLineY = -55.f;   // height of the queue line inside the container
-
-public:
-    // The queue has settled: no cat is being brought in or sent out.
-    bool queueSettled = false;
     // The paw: variant k is the paw of cats whose footNum is k, and open paw k (its child 0) is
     // shown while the variant reaches for the can. pawReach draws the paw where it reaches.
     plat::ObjectRef pawRoot;
@@ -62,12 +52,6 @@ public:
     plat::InterfaceRef<ServingEvents> serving;
     // Shows the toy and the treats going where they go; told after the item was given.
     plat::ComponentRef<TreatFeedback> feedback;
-
-private:
-    bool withdrawing_ = false;     // the paw has started to withdraw; ends the wiggle
-
-public:
-    bool pawOut = false;   // the paw wiggles over the counter: the toy works, a hit hurts
 
     // Queue places, local to the queue container (reference pixels).
     static constexpr float kEntryX = 864.f;
@@ -111,12 +95,28 @@ public:
     void treatBundleButtonPressed();
     void greatTreatButtonPressed();
 
-    // Read access for tests and the automation dump.
+    // --- what a player sees of the queue and the paw
+    // The queue has settled: no cat is being brought in or sent out.
+    bool queueSettled() const { return queueSettled_; }
+    // Cat number (roster index) of every queue cat, front first; entry i is child i of queueObject.
+    const std::vector<int>& catNumbers() const { return catNumber_; }
+    // The cat templates, collected from catTemplateHolder's children in child order at the start.
+    const std::vector<plat::ObjectRef>& catTemplates() const { return catTemplates_; }
+    // The paw wiggles over the counter: the toy works, a hit hurts.
+    bool pawOut() const { return pawOut_; }
+    // The paw has started to withdraw; that ends the wiggle.
     bool pawWithdrawing() const { return withdrawing_; }
     // The cat at the front of the queue (being served), or nullptr for an empty queue.
     plat::SceneObject* frontCat() const;
 
 private:
+    std::vector<int> catNumber_;
+    std::vector<plat::ObjectRef> catTemplates_;
+    float queueLineY_ = -55.f;   // height of the queue line inside the container
+    bool queueSettled_ = false;
+    bool pawOut_ = false;
+    bool withdrawing_ = false;
+
     // The queue's cats in order, leaving out those already destroyed this frame.
     std::vector<plat::SceneObject*> queueCats() const;
     // Draws a visiting cat, clones its template as the last queue cat and shows it.

@@ -33,13 +33,13 @@ int CatBook::befriendedCount() {
 void CatBook::build(SystemManager& sm) {
     GuestCatControl* guests = sm.guestCatControl();
     plat::SceneObject* templates = guests ? guests->catTemplateHolder.get() : nullptr;
-    plat::SceneObject* content = sm.CatContent.get();
+    plat::SceneObject* content = sm.catBookPanel.entries.get();
     const size_t n = templates ? templates->childCount() : 0;
     const auto& roster = PlayerData::getCatData();
     const auto& cats = PlayerData::getCats();
 
-    for (size_t i = 0; i < n && content && sm.CatbookPref; ++i) {
-        plat::SceneObject* entry = sm.world().instantiate(sm.CatbookPref, content->ref());
+    for (size_t i = 0; i < n && content && sm.catBookPanel.entryTemplate; ++i) {
+        plat::SceneObject* entry = sm.world().instantiate(sm.catBookPanel.entryTemplate, content->ref());
         if (!entry) break;
         entry->setActive(true);
         entry->setLocalScale(1.f);
@@ -55,7 +55,7 @@ void CatBook::build(SystemManager& sm) {
         if (i < roster.size() && i < cats.size()) plat::setText(parts->name, shownName(roster[i], cats[i]));
     }
 
-    if (auto* t = sm.TotalCatNumText.get())
+    if (auto* t = sm.catBookPanel.totalText.get())
         t->text = "사귄 친구 총 수 " + std::to_string(befriendedCount()) + "/" + std::to_string(n);
 
     const plat::ComponentRef<SystemManager> self(&sm);
@@ -69,7 +69,7 @@ void CatBook::build(SystemManager& sm) {
 }
 
 void CatBook::openDetail(SystemManager& sm, int num) {
-    plat::SceneObject* holder = sm.catObj.get();
+    plat::SceneObject* holder = sm.catDetail.figure.get();
     if (figure_) sm.world().destroy(figure_);
     figure_.reset();
 
@@ -80,12 +80,12 @@ void CatBook::openDetail(SystemManager& sm, int num) {
     const Cats& cat = cats[num];
 
     playSound(SoundCue::ButtonClick);
-    if (auto* t = sm.catNameText.get()) t->text = shownName(data, cat);
+    if (auto* t = sm.catDetail.nameText.get()) t->text = shownName(data, cat);
     sm.textCatName();
 
     GuestCatControl* guests = sm.guestCatControl();
-    if (guests && holder && static_cast<size_t>(num) < guests->catTemplates.size()) {
-        if (plat::SceneObject* figure = sm.world().instantiate(guests->catTemplates[num], holder->ref())) {
+    if (guests && holder && static_cast<size_t>(num) < guests->catTemplates().size()) {
+        if (plat::SceneObject* figure = sm.world().instantiate(guests->catTemplates()[num], holder->ref())) {
             figure_ = figure->ref();
             figure->setActive(true);
             figure->setLocalPosition({-25.f, -25.f});
@@ -100,7 +100,7 @@ void CatBook::openDetail(SystemManager& sm, int num) {
         }
     }
 
-    plat::setShown(sm.catDetailPopup, true);
+    plat::setShown(sm.catDetail.popup, true);
     chooseLine(sm, num);
 
     const plat::ComponentRef<SystemManager> self(&sm);
@@ -108,9 +108,9 @@ void CatBook::openDetail(SystemManager& sm, int num) {
         if (SystemManager* s = self.get()) s->catBook().chooseLine(*s, num);
     };
     menus::bind(holder, again);
-    if (auto* b = sm.chatButton.get()) menus::bind(&b->object(), again);
+    if (auto* b = sm.catDetail.chatButton.get()) menus::bind(&b->object(), again);
 
-    if (auto* bar = sm.catSlider.get()) {
+    if (auto* bar = sm.catDetail.friendshipBar.get()) {
         bar->setMinValue(0.f);
         bar->setMaxValue(static_cast<float>(cat.maxExp));
         bar->setValue(static_cast<float>(cat.exp));
@@ -131,15 +131,15 @@ void CatBook::chooseLine(SystemManager& sm, int num) {
         default: return;
     }
     if (static_cast<size_t>(r) < tier->size())
-        if (auto* t = sm.chatText.get()) t->text = (*tier)[r];
+        if (auto* t = sm.catDetail.chatText.get()) t->text = (*tier)[r];
 }
 
 void CatBook::layoutName(SystemManager& sm) {
-    plat::Text* name = sm.catNameText.get();
+    plat::Text* name = sm.catDetail.nameText.get();
     if (!name) return;
     plat::SceneObject& box = name->object();
     const float width = name->preferredWidth();
     box.setSize(width, name->preferredHeight());
-    if (plat::SceneObject* decoration = sm.catNameDecoration.get())
+    if (plat::SceneObject* decoration = sm.catDetail.nameDecoration.get())
         decoration->setLocalPosition({-(width * 0.5f) - decoration->size().x, 0.f});
 }

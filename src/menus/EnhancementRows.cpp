@@ -17,7 +17,7 @@
 namespace {
 
 EnhancementRowParts* rowObject(SystemManager& sm, int row) {
-    return row >= 0 && static_cast<size_t>(row) < sm.enhancementRows.size() ? sm.enhancementRows[static_cast<size_t>(row)].get()
+    return row >= 0 && static_cast<size_t>(row) < sm.enhancementPanel.rows.size() ? sm.enhancementPanel.rows[static_cast<size_t>(row)].get()
                                                                          : nullptr;
 }
 

@@ -54,7 +54,7 @@ void cheerRow(StoreRowParts* row) {
 }
 
 StoreRowParts* treatRow(SystemManager& sm, int row) {
-    return row >= 0 && static_cast<size_t>(row) < sm.treatRows.size() ? sm.treatRows[static_cast<size_t>(row)].get()
+    return row >= 0 && static_cast<size_t>(row) < sm.storePanel.treatRows.size() ? sm.storePanel.treatRows[static_cast<size_t>(row)].get()
                                                                    : nullptr;
 }
 
@@ -107,7 +107,7 @@ void StoreRows::setStoreItem(SystemManager& sm) {
 
     for (int k = 0; k < kTablecloths; ++k) {
         const CatalogueEntry& e = kTableclothTable[k];
-        StoreRowParts* row = makeCatalogueRow(sm, sm.tableContent.get(), e);
+        StoreRowParts* row = makeCatalogueRow(sm, sm.storePanel.tablecloths.get(), e);
         cloths_.emplace_back(row);
         if (!row) continue;
         plat::Button* button = row->buy.get();
@@ -124,12 +124,12 @@ void StoreRows::setStoreItem(SystemManager& sm) {
     }
 
     const int applied = PlayerData::getPlayer().tablecloth;
-    menus::setPicture(sm.tableclothPicture.get(), kTableclothPicture + std::to_string(applied));
+    menus::setPicture(sm.storePanel.tableclothPicture.get(), kTableclothPicture + std::to_string(applied));
     setPrice(rowOf(cloths_, applied), "적용중");
 
     for (int k = 0; k < kMaps; ++k) {
         const CatalogueEntry& e = kMapTable[k];
-        StoreRowParts* row = makeCatalogueRow(sm, sm.mapContent.get(), e);
+        StoreRowParts* row = makeCatalogueRow(sm, sm.storePanel.maps.get(), e);
         maps_.emplace_back(row);
         if (!row) continue;
         plat::Button* button = row->buy.get();
@@ -145,8 +145,8 @@ void StoreRows::setStoreItem(SystemManager& sm) {
 }
 
 StoreRowParts* StoreRows::makeCatalogueRow(SystemManager& sm, plat::SceneObject* parent, const CatalogueEntry& e) {
-    if (!parent || !sm.StoreItemPref) return nullptr;
-    plat::SceneObject* row = sm.world().instantiate(sm.StoreItemPref, parent->ref());
+    if (!parent || !sm.storePanel.rowTemplate) return nullptr;
+    plat::SceneObject* row = sm.world().instantiate(sm.storePanel.rowTemplate, parent->ref());
     if (!row) return nullptr;
     row->setActive(true);
     row->setLocalScale(1.f);
@@ -175,8 +175,8 @@ void StoreRows::refreshTreats(SystemManager& sm) {
 void StoreRows::openingRefresh(SystemManager& sm) {
     for (int row = 0; row < kTreatRows; ++row)
         if (StoreRowParts* r = treatRow(sm, row)) plat::setText(r->owned, menus::count(countOf(kTreatItems[row])));
-    for (size_t k = 0; k < sm.itemNum.size(); ++k) {
-        sm.itemNum[k] = 1;
+    for (size_t k = 0; k < quantities_.size(); ++k) {
+        quantities_[k] = 1;
         StoreRowParts* r = treatRow(sm, static_cast<int>(k));
         if (!r) continue;
         plat::setText(r->quantity, "1");
@@ -185,8 +185,8 @@ void StoreRows::openingRefresh(SystemManager& sm) {
 }
 
 void StoreRows::upDown(SystemManager& sm, bool up, int index) {
-    if (index < 0 || static_cast<size_t>(index) >= sm.itemNum.size()) return;
-    int& quantity = sm.itemNum[index];
+    if (index < 0 || static_cast<size_t>(index) >= quantities_.size()) return;
+    int& quantity = quantities_[index];
     if (up) {
         quantity += 1;
     } else {
@@ -201,11 +201,11 @@ void StoreRows::upDown(SystemManager& sm, bool up, int index) {
 
 void StoreRows::buyTreat(SystemManager& sm, int num) {
     Player& player = PlayerData::getPlayer();
-    if (num >= 0 && num < 3 && static_cast<size_t>(num) < sm.itemNum.size()) {
-        const long long cost = static_cast<long long>(sm.unitPrice(num)) * sm.itemNum[num];
+    if (num >= 0 && num < 3 && static_cast<size_t>(num) < quantities_.size()) {
+        const long long cost = static_cast<long long>(sm.unitPrice(num)) * quantities_[num];
         Items* item = findItem(kTreatItems[num]);
         if (item && player.Gold >= cost) {
-            counter::addSaturated(item->possession, sm.itemNum[num]);
+            counter::addSaturated(item->possession, quantities_[num]);
             showStock(sm, num, item->possession, true);
             player.Gold -= static_cast<int>(cost);
             cheerRow(treatRow(sm, num));
@@ -247,7 +247,7 @@ void StoreRows::applyTablecloth(SystemManager& sm, int row) {
     for (int k = 0; k < kTablecloths; ++k)
         if (k != row && countOf(kTableclothTable[k].item) > 0) setPrice(rowOf(cloths_, k), "적용");
     PlayerData::getPlayer().tablecloth = row;
-    menus::setPicture(sm.tableclothPicture.get(), kTableclothPicture + std::to_string(row));
+    menus::setPicture(sm.storePanel.tableclothPicture.get(), kTableclothPicture + std::to_string(row));
     playSound(SoundCue::ButtonClick);
 }
 

@@ -20,6 +20,8 @@ public:
     void buyTablecloth(SystemManager& sm, int row);
     void applyTablecloth(SystemManager& sm, int row);
     void buyMap(SystemManager& sm, int row);
+    // The quantities chosen on the three gold treat rows, all 0 until the panel first opens.
+    void resetQuantities() { quantities_.assign(3, 0); }
 
     static constexpr int kTreatRows = 4;
     static constexpr int kTablecloths = 3;
@@ -43,6 +45,7 @@ private:
     StoreRowParts* makeCatalogueRow(SystemManager& sm, plat::SceneObject* parent, const CatalogueEntry& e);
 
     bool built_ = false;
+    std::vector<int> quantities_;
     // The catalogue rows as they were made, in table order.
     std::vector<plat::ComponentRef<StoreRowParts>> cloths_;
     std::vector<plat::ComponentRef<StoreRowParts>> maps_;

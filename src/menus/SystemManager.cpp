@@ -11,54 +11,52 @@
 #include "state/PlayerData.h"
 
 void SystemManager::start() {
-    plat::setShown(popMessage.get(), false);
-    plat::setShown(enhancementPopup.get(), false);
-    plat::setShown(StorePopup.get(), false);
-    plat::setShown(PauseImage.get(), false);
-    menus::bind(PauseImage.get(), [this] { setPauseButton(); });
+    plat::setShown(popMessage.popup.get(), false);
+    plat::setShown(panels.enhancement.get(), false);
+    plat::setShown(panels.store.get(), false);
+    plat::setShown(panels.pauseCover.get(), false);
+    menus::bind(panels.pauseCover.get(), [this] { setPauseButton(); });
     setMenuLabel("OPEN");
 
-    if (auto* b = QuestButton.get()) menus::bind(&b->object(), [this] { setQuestButton(); });
-    if (QuestManager* quests = QuestManager::instance.get()) quests->setQuestDataList(questPref, QuestContent);
+    if (auto* b = menuBar.quest.get()) menus::bind(&b->object(), [this] { setQuestButton(); });
+    if (QuestManager* quests = QuestManager::instance.get()) quests->setQuestDataList(questPanel.rowTemplate, questPanel.content);
 
-    if (auto* b = enhancementButton.get()) menus::bind(&b->object(), [this] { enhancementButtonPressed(); });
+    if (auto* b = menuBar.enhancement.get()) menus::bind(&b->object(), [this] { enhancementButtonPressed(); });
     setEnhancementItems();
 
-    if (auto* b = catBookButton.get()) menus::bind(&b->object(), [this] { catBookButtonPressed(); });
+    if (auto* b = menuBar.catBook.get()) menus::bind(&b->object(), [this] { catBookButtonPressed(); });
     setIllustPanel();
     setCatbookContent();
 
-    itemNum.assign(3, 0);
+    store_.resetQuantities();
 
-    if (auto* b = StoreButton.get()) menus::bind(&b->object(), [this] { setStoreButton(); });
+    if (auto* b = menuBar.store.get()) menus::bind(&b->object(), [this] { setStoreButton(); });
     setStoreItem();
 
-    if (auto* b = HomeButton.get()) menus::bind(&b->object(), [this] { setEnhancementTexts(); });
+    if (auto* b = menuBar.home.get()) menus::bind(&b->object(), [this] { setEnhancementTexts(); });
 }
 
 plat::SceneObject* SystemManager::openPanel() const {
-    for (const plat::ObjectRef* p : {&QuestPopup, &enhancementPopup, &catBookPopup, &StorePopup})
+    for (const plat::ObjectRef* p : {&panels.quest, &panels.enhancement, &panels.catBook, &panels.store})
         if (plat::SceneObject* o = p->get(); o && o->activeSelf()) return o;
     return nullptr;
 }
 
 
 void SystemManager::listHandles(plat::Wiring& w) const {
-    w("MenuInfoText", MenuInfoText)("QuestButton", QuestButton)("enhancementButton", enhancementButton);
-    w("catBookButton", catBookButton)("StoreButton", StoreButton)("HomeButton", HomeButton);
-    w("QuestPopup", QuestPopup)("enhancementPopup", enhancementPopup)("catBookPopup", catBookPopup);
-    w("StorePopup", StorePopup)("PauseImage", PauseImage)("questPref", questPref)("QuestContent", QuestContent);
-    w("enhancementContent", enhancementContent)("catBookContent", catBookContent);
-    w("achvSlider", achvSlider)("achvText", achvText)("impSlider", impSlider)("impText", impText);
-    w("awaSlider", awaSlider)("awaText", awaText);
-    w("CatScroll", CatScroll)("CatContent", CatContent)("TotalCatNumText", TotalCatNumText)("CatbookPref", CatbookPref);
-    w("catDetailPopup", catDetailPopup)("catNameText", catNameText)("catNameDecoration", catNameDecoration);
-    w("chatText", chatText)("chatButton", chatButton)("catObj", catObj)("catSlider", catSlider);
-    w("StoreContent", StoreContent)("tableContent", tableContent)("tableclothPicture", tableclothPicture)("mapContent", mapContent);
-    w("StoreItemPref", StoreItemPref)("itemButton", itemButton)("itemButton2", itemButton2);
-    w("itemButton3", itemButton3)("GreatChuhrButton", GreatChuhrButton)("popMessage", popMessage)("popMessageText", popMessageText);
-    for (size_t i = 0; i < enhancementRows.size(); ++i) w("enhancementRows[" + std::to_string(i) + "]", enhancementRows[i]);
-    for (size_t i = 0; i < treatRows.size(); ++i) w("treatRows[" + std::to_string(i) + "]", treatRows[i]);
+    auto part = [&w]<class Part>(const char* name, const Part& p) {
+        plat::WiringPart named{w, name};
+        Part::eachHandle(p, named);
+    };
+    part("menuBar", menuBar);
+    part("panels", panels);
+    part("questPanel", questPanel);
+    part("enhancementPanel", enhancementPanel);
+    part("catBookPanel", catBookPanel);
+    part("catDetail", catDetail);
+    part("storePanel", storePanel);
+    part("playItemButtons", playItemButtons);
+    part("popMessage", popMessage);
     w("gameControl", gameControl)("guestControl", guestControl);
 }
 
@@ -67,16 +65,16 @@ GuestCatControl* SystemManager::guestCatControl() const { return guestControl.ge
 
 plat::ObjectRef& SystemManager::panelRef(Panel which) {
     switch (which) {
-        case Panel::Quest: return QuestPopup;
-        case Panel::Intemsion: return enhancementPopup;
-        case Panel::Illustbook: return catBookPopup;
+        case Panel::Quest: return panels.quest;
+        case Panel::Intemsion: return panels.enhancement;
+        case Panel::Illustbook: return panels.catBook;
         case Panel::Store: break;
     }
-    return StorePopup;
+    return panels.store;
 }
 
 void SystemManager::setMenuLabel(const std::string& text) {
-    if (auto* t = MenuInfoText.get()) t->text = text;
+    if (auto* t = menuBar.infoText.get()) t->text = text;
 }
 
 bool SystemManager::openPanel(Panel which, const char* title) {
@@ -89,7 +87,7 @@ bool SystemManager::openPanel(Panel which, const char* title) {
     setMenuLabel(title);
     for (Panel p : {Panel::Quest, Panel::Intemsion, Panel::Illustbook, Panel::Store})
         plat::setShown(panelRef(p).get(), p == which);
-    plat::setShown(PauseImage.get(), true);
+    plat::setShown(panels.pauseCover.get(), true);
     holdPlay();
     return true;
 }
@@ -110,11 +108,11 @@ void SystemManager::enhancementButtonPressed() {
 void SystemManager::catBookButtonPressed() {
     if (!openPanel(Panel::Illustbook, "도감")) return;
     setIllustPanel();
-    plat::setShown(catBookContent.get(), true);
-    plat::setShown(CatScroll.get(), false);
+    plat::setShown(catBookPanel.summary.get(), true);
+    plat::setShown(catBookPanel.scroll.get(), false);
     // A cat's detail pop-up left open when the book was closed belongs to the list page; the
     // book always opens on the summary alone.
-    plat::setShown(catDetailPopup.get(), false);
+    plat::setShown(catDetail.popup.get(), false);
 }
 
 void SystemManager::setStoreButton() {
@@ -126,7 +124,7 @@ void SystemManager::setPauseButton() {
     setMenuLabel("OPEN");
     for (Panel p : {Panel::Quest, Panel::Intemsion, Panel::Illustbook, Panel::Store})
         plat::setShown(panelRef(p).get(), false);
-    plat::setShown(PauseImage.get(), false);
+    plat::setShown(panels.pauseCover.get(), false);
     if (MainGameControl* play = mainGameControl()) play->resumePlay();
 }
 
@@ -150,16 +148,16 @@ void setSummaryBar(plat::Bar* bar, plat::Text* label, int fullScale, int value) 
 
 void SystemManager::setIllustPanel() {
     const Player& player = PlayerData::getPlayer();
-    setSummaryBar(achvSlider.get(), achvText.get(), maxAchv, player.achRate);
-    setSummaryBar(impSlider.get(), impText.get(), maxImp, player.exp);
-    setSummaryBar(awaSlider.get(), awaText.get(), maxAwa, player.awareness);
+    setSummaryBar(catBookPanel.achievementBar.get(), catBookPanel.achievementText.get(), maxAchv, player.achRate);
+    setSummaryBar(catBookPanel.friendshipBar.get(), catBookPanel.friendshipText.get(), maxImp, player.exp);
+    setSummaryBar(catBookPanel.awarenessBar.get(), catBookPanel.awarenessText.get(), maxAwa, player.awareness);
 }
 
 plat::Sequence SystemManager::showPopMessage(std::string str) {
-    plat::ObjectRef box = popMessage;
+    plat::ObjectRef box = popMessage.popup;
     plat::SceneObject* b = box.get();
     if (!b || b->activeSelf()) co_return;
-    plat::setText(popMessageText, std::move(str));
+    plat::setText(popMessage.text, std::move(str));
     b->setActive(true);
     co_await plat::wait(1.0);
     if (plat::SceneObject* again = box.get()) again->setActive(false);

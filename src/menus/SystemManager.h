@@ -32,78 +32,113 @@ public:
     plat::Sequence couponMessage(std::string text) override { return showPopMessage(std::move(text)); }
     void couponRedeemed() override { setStoreItem(); }
 
-    plat::ComponentRef<plat::Text> MenuInfoText;
-    plat::ComponentRef<plat::Button> QuestButton;
-    plat::ComponentRef<plat::Button> enhancementButton;
-    plat::ComponentRef<plat::Button> catBookButton;
-    plat::ComponentRef<plat::Button> StoreButton;
-    plat::ObjectRef QuestPopup;
-    plat::ObjectRef enhancementPopup;
-    plat::ObjectRef catBookPopup;
-    plat::ObjectRef StorePopup;
-    plat::ObjectRef PauseImage;
-    plat::ObjectRef questPref;
-    plat::ObjectRef QuestContent;
-    plat::ObjectRef enhancementContent;
-    plat::ObjectRef catBookContent;
-    plat::ComponentRef<plat::Bar> achvSlider;
-    plat::ComponentRef<plat::Text> achvText;
+    // --- the parts the scene hands over, by what they are. Each part struct walks its handles
+    // in one place (eachHandle), for the wiring check.
 
-private:
-    int maxAchv = 1000;
+    // The menu bar: the line naming the open panel ("OPEN" with none) and its buttons.
+    struct MenuBar {
+        plat::ComponentRef<plat::Text> infoText;
+        plat::ComponentRef<plat::Button> quest, enhancement, catBook, store, home;
+        template <class Self, class Walk> static void eachHandle(Self& p, Walk& w) {
+            w("infoText", p.infoText)("quest", p.quest)("enhancement", p.enhancement)("catBook", p.catBook);
+            w("store", p.store)("home", p.home);
+        }
+    };
+    // The four panels, and the pause cover that lies behind an open one.
+    struct Panels {
+        plat::ObjectRef quest, enhancement, catBook, store;
+        plat::ObjectRef pauseCover;
+        template <class Self, class Walk> static void eachHandle(Self& p, Walk& w) {
+            w("quest", p.quest)("enhancement", p.enhancement)("catBook", p.catBook)("store", p.store);
+            w("pauseCover", p.pauseCover);
+        }
+    };
+    // The quest panel: the list the quest rows go in and the row they are copied from.
+    struct QuestPanel {
+        plat::ObjectRef content, rowTemplate;
+        template <class Self, class Walk> static void eachHandle(Self& p, Walk& w) {
+            w("content", p.content)("rowTemplate", p.rowTemplate);
+        }
+    };
+    // The enhancement panel and the five rows the builder made.
+    struct EnhancementPanel {
+        plat::ObjectRef content;
+        std::array<plat::ComponentRef<EnhancementRowParts>, 5> rows;
+        template <class Self, class Walk> static void eachHandle(Self& p, Walk& w) {
+            w("content", p.content);
+            for (size_t i = 0; i < p.rows.size(); ++i) w("rows[" + std::to_string(i) + "]", p.rows[i]);
+        }
+    };
+    // The cat book: its summary page with three bars (achievement, the friendship of all cats,
+    // awareness), and the scrolled list of cats, made from the entry template.
+    struct CatBookPanel {
+        plat::ObjectRef summary;
+        plat::ComponentRef<plat::Bar> achievementBar, friendshipBar, awarenessBar;
+        plat::ComponentRef<plat::Text> achievementText, friendshipText, awarenessText;
+        plat::ObjectRef scroll;
+        plat::ObjectRef entries;   // the list's content: one entry per cat
+        plat::ComponentRef<plat::Text> totalText;
+        plat::ObjectRef entryTemplate;
+        template <class Self, class Walk> static void eachHandle(Self& p, Walk& w) {
+            w("summary", p.summary)("achievementBar", p.achievementBar)("achievementText", p.achievementText);
+            w("friendshipBar", p.friendshipBar)("friendshipText", p.friendshipText);
+            w("awarenessBar", p.awarenessBar)("awarenessText", p.awarenessText);
+            w("scroll", p.scroll)("entries", p.entries)("totalText", p.totalText)("entryTemplate", p.entryTemplate);
+        }
+    };
+    // The pop-up of one cat in the book: its name (with the decoration left of it), what it
+    // says and the button that makes it say something else, its figure and its friendship.
+    struct CatDetail {
+        plat::ObjectRef popup;
+        plat::ComponentRef<plat::Text> nameText;
+        plat::ObjectRef nameDecoration;
+        plat::ComponentRef<plat::Text> chatText;
+        plat::ComponentRef<plat::Button> chatButton;
+        plat::ObjectRef figure;   // holds the copy of the cat's figure
+        plat::ComponentRef<plat::Bar> friendshipBar;
+        template <class Self, class Walk> static void eachHandle(Self& p, Walk& w) {
+            w("popup", p.popup)("nameText", p.nameText)("nameDecoration", p.nameDecoration);
+            w("chatText", p.chatText)("chatButton", p.chatButton)("figure", p.figure)("friendshipBar", p.friendshipBar);
+        }
+    };
+    // The store: its treat page with the four rows the builder made, the tablecloth and map
+    // pages with their rows copied from the row template, and the tablecloth on the play table
+    // (a world picture, since it lies under the cans, or an image).
+    struct StorePanel {
+        plat::ObjectRef treats;
+        std::array<plat::ComponentRef<StoreRowParts>, 4> treatRows;
+        plat::ObjectRef tablecloths, maps;
+        plat::ObjectRef rowTemplate;
+        plat::ObjectRef tableclothPicture;
+        template <class Self, class Walk> static void eachHandle(Self& p, Walk& w) {
+            w("treats", p.treats);
+            for (size_t i = 0; i < p.treatRows.size(); ++i) w("treatRows[" + std::to_string(i) + "]", p.treatRows[i]);
+            w("tablecloths", p.tablecloths)("maps", p.maps)("rowTemplate", p.rowTemplate)("tableclothPicture", p.tableclothPicture);
+        }
+    };
+    // The play screen's toy and treat buttons, which the store keeps in step with the stock.
+    struct PlayItemButtons {
+        plat::ObjectRef toy, treat, treatBundle, greatTreat;
+        template <class Self, class Walk> static void eachHandle(Self& p, Walk& w) {
+            w("toy", p.toy)("treat", p.treat)("treatBundle", p.treatBundle)("greatTreat", p.greatTreat);
+        }
+    };
+    // The one-second pop-up message.
+    struct PopMessage {
+        plat::ObjectRef popup;
+        plat::ComponentRef<plat::Text> text;
+        template <class Self, class Walk> static void eachHandle(Self& p, Walk& w) { w("popup", p.popup)("text", p.text); }
+    };
 
-public:
-    plat::ComponentRef<plat::Bar> impSlider;
-    plat::ComponentRef<plat::Text> impText;
-
-private:
-    int maxImp = 40000;
-
-public:
-    plat::ComponentRef<plat::Bar> awaSlider;
-    plat::ComponentRef<plat::Text> awaText;
-
-private:
-    int maxAwa = 2000000;
-
-public:
-    plat::ObjectRef CatScroll;
-    plat::ObjectRef CatContent;
-    plat::ComponentRef<plat::Text> TotalCatNumText;
-    plat::ObjectRef CatbookPref;
-    plat::ObjectRef catDetailPopup;
-    plat::ComponentRef<plat::Text> catNameText;
-    plat::ComponentRef<plat::Text> chatText;
-    plat::ComponentRef<plat::Button> chatButton;
-    plat::ObjectRef catObj;
-    plat::ComponentRef<plat::Bar> catSlider;
-    plat::ObjectRef StoreContent;
-    plat::ObjectRef tableContent;
-    // The tablecloth on the play table: a world picture (it lies under the cans), or an image.
-    plat::ObjectRef tableclothPicture;
-    plat::ObjectRef mapContent;
-    plat::ObjectRef StoreItemPref;
-    plat::ObjectRef itemButton;
-    plat::ObjectRef itemButton2;
-    plat::ObjectRef itemButton3;
-    plat::ObjectRef GreatChuhrButton;
-
-private:
-    int toyGold = 50;
-    int chuGold = 200;
-    int chuGold2 = 500;
-    int greatChuhr = 10;
-
-public:
-    std::vector<int> itemNum;
-    plat::ComponentRef<plat::Button> HomeButton;
-    plat::ObjectRef popMessage;
-    plat::ComponentRef<plat::Text> popMessageText;
-    // The rows the builder made: the enhancement panel's five, the store's four treats.
-    std::array<plat::ComponentRef<EnhancementRowParts>, 5> enhancementRows;
-    std::array<plat::ComponentRef<StoreRowParts>, 4> treatRows;
-    // The decoration left of the cat's name in the cat book's pop-up.
-    plat::ObjectRef catNameDecoration;
+    MenuBar menuBar;
+    Panels panels;
+    QuestPanel questPanel;
+    EnhancementPanel enhancementPanel;
+    CatBookPanel catBookPanel;
+    CatDetail catDetail;
+    StorePanel storePanel;
+    PlayItemButtons playItemButtons;
+    PopMessage popMessage;
 
     void start() override;
     void listHandles(plat::Wiring& w) const override;
@@ -149,6 +184,14 @@ public:
     GuestCatControl* guestCatControl() const;
 
 private:
+    int maxAchv = 1000;
+    int maxImp = 40000;
+    int maxAwa = 2000000;
+    int toyGold = 50;
+    int chuGold = 200;
+    int chuGold2 = 500;
+    int greatChuhr = 10;
+
     enum class Panel { Quest, Intemsion, Illustbook, Store };
     // The shared shape of the four menu handlers; false when the press closed the panel.
     bool openPanel(Panel which, const char* title);

@@ -161,7 +161,7 @@ plat::Sequence MainGameControl::dealCan(int gameNum) {
     }
 
     GuestCatControl* g = guests();
-    if (g && g->queueSettled) {
+    if (g && g->queueSettled()) {
         showTouchGuides();
         startLoop();
         pawHit_ = false;
@@ -376,7 +376,7 @@ plat::Sequence MainGameControl::settleAsFed(int num) {
     if (GuestCatControl* g = guests()) startSequence(g->walkOutGuests(num), "walkOutGuests");
     co_await plat::until([this] {
         GuestCatControl* g = guests();
-        return !g || g->queueSettled;
+        return !g || g->queueSettled();
     });
     if (MainGameManager* m = manager()) m->setGameClear(true, num);
 }
@@ -423,7 +423,7 @@ plat::Sequence MainGameControl::showPawHit() {
 void MainGameControl::pawCheck(bool hitCatFoot, float worldY) {
     GuestCatControl* g = guests();
     if (!hitCatFoot || !(worldY > kPawHitBand.bottom && worldY < kPawHitBand.top) || pawHit_ || stolen_ || !g ||
-        !g->pawOut)
+        !g->pawOut())
         return;
 
     playSound(SoundCue::CatSad);

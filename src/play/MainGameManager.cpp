@@ -17,8 +17,10 @@
 #include <string>
 
 void MainGameManager::listHandles(plat::Wiring& w) const {
-    w("canObj", canObj)("stageText", stageText)("catNumText", catNumText)("StageNumText", StageNumText);
-    w("GameOverPopup", GameOverPopup)("tutorial", tutorial)("skipPopup", skipPopup);
+    w("canHolder", canHolder)("stageText", stageText)("catNumText", catNumText);
+    plat::WiringPart dialog{w, "gameOverDialog"};
+    GameOverParts::eachHandle(gameOverDialog, dialog);
+    w("tutorial", tutorial)("skipPopup", skipPopup);
     for (size_t i = 0; i < tutorialPages.size(); ++i) w("tutorialPages[" + std::to_string(i) + "]", tutorialPages[i]);
     w("tutorialButton", tutorialButton)("startButton", startButton)("rePopup", rePopup)("rePopupClose", rePopupClose);
     w("gameControl", gameControl)("guestControl", guestControl)("mapManager", mapManager);
@@ -31,7 +33,7 @@ GuestCatControl* MainGameManager::guests() const { return guestControl.get(); }
 MainGameControl* MainGameManager::control() const { return gameControl.get(); }
 
 void MainGameManager::hideCan() {
-    if (plat::SceneObject* can = canObj.get()) {
+    if (plat::SceneObject* can = canHolder.get()) {
         can->setActive(false);
         if (auto* anim = can->getComponent<plat::Animator>()) anim->play("CanWait");
     }
@@ -95,8 +97,8 @@ void MainGameManager::announceStage() {
     plat::setText(stageText, "STAGE " + std::to_string(curStage));
     stageComplete = false;
     gameClear = true;
-    plat::setShown(canObj.get(), true);
-    plat::setText(StageNumText, std::to_string(curStage));
+    plat::setShown(canHolder.get(), true);
+    plat::setText(gameOverDialog.stageText, std::to_string(curStage));
 }
 
 plat::Sequence MainGameManager::setting() {
@@ -129,7 +131,7 @@ plat::Sequence MainGameManager::loop() {
         }
         // The queue is asked only when a serving is over: it says when the next can is dealt.
         GuestCatControl* g = gameClear ? guests() : nullptr;
-        if (g && g->queueSettled) {
+        if (g && g->queueSettled()) {
             if (curCatNum < totalCatNum) {
                 plat::setText(catNumText, std::to_string(curCatNum) + "/" + std::to_string(totalCatNum));
                 const int type = drawCanType();
@@ -190,7 +192,7 @@ void MainGameManager::restartGame() {
         c->setLifeText();
         c->closeTreatWindow();
     }
-    plat::setShown(GameOverPopup.get(), false);
+    plat::setShown(gameOverDialog.popup.get(), false);
     if (GuestCatControl* g = guests()) g->resetGame();
     p.resetGameFlag = true;
 

@@ -25,15 +25,22 @@ public:
     enum GameNum { touch = 1, slice = 2, drag = 3, gauge = 4, pinata = 5 };
 
     bool gameClear = false;                 // the previous serving is over
-    plat::ObjectRef canObj;                 // the can holder, with its animator
+    plat::ObjectRef canHolder;              // the can holder, with its animator
     int curStage = 0;
     bool stageComplete = false;
     int totalCatNum = 7;
     int curCatNum = 0;
     plat::ComponentRef<plat::Text> stageText;
     plat::ComponentRef<plat::Text> catNumText;
-    plat::ComponentRef<plat::Text> StageNumText;
-    plat::ObjectRef GameOverPopup;
+    // The game-over dialog: the stage flow hides it on a continue and writes the stage reached.
+    struct GameOverParts {
+        plat::ObjectRef popup;
+        plat::ComponentRef<plat::Text> stageText;
+        template <class Self, class Walk> static void eachHandle(Self& p, Walk& w) {
+            w("popup", p.popup)("stageText", p.stageText);
+        }
+    };
+    GameOverParts gameOverDialog;
     plat::ObjectRef tutorial;               // the overlay: its pages and the skip question
     std::array<plat::ObjectRef, 19> tutorialPages;
     plat::ObjectRef skipPopup;              // "SkipPopup": whether to skip the tutorial

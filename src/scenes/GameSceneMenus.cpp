@@ -114,19 +114,19 @@ void buildMenuBar(SceneObject& canvas, SystemManager& sm, MenuParts& parts) {
         const char* name;
         const char* icon;
         const char* label;
-        plat::ComponentRef<plat::Button> SystemManager::*field;
+        plat::ComponentRef<plat::Button> SystemManager::MenuBar::*field;
     };
     const std::array<MenuButton, 4> buttons{{
-        {"QuestButton", "Images/UI/IconQuest", "퀘스트", &SystemManager::QuestButton},
-        {"IntemsionButton", "Images/UI/IconEnhance", "강화", &SystemManager::enhancementButton},
-        {"IllustbookButton", "Images/UI/IconCatBook", "도감", &SystemManager::catBookButton},
-        {"StoreButton", "Images/UI/IconStore", "상점", &SystemManager::StoreButton},
+        {"QuestButton", "Images/UI/IconQuest", "퀘스트", &SystemManager::MenuBar::quest},
+        {"IntemsionButton", "Images/UI/IconEnhance", "강화", &SystemManager::MenuBar::enhancement},
+        {"IllustbookButton", "Images/UI/IconCatBook", "도감", &SystemManager::MenuBar::catBook},
+        {"StoreButton", "Images/UI/IconStore", "상점", &SystemManager::MenuBar::store},
     }};
     for (size_t i = 0; i < buttons.size(); ++i) {
         const float x = -405.f + 270.f * static_cast<float>(i);
         SceneObject& b = build::node(bar, buttons[i].name, {x, -10.f}, {260.f, 200.f});
         build::addImage(b, "", build::Presses::Block).color = {1.f, 1.f, 1.f, 0.f};
-        sm.*(buttons[i].field) = &b.addComponent<plat::Button>();
+        sm.menuBar.*(buttons[i].field) = &b.addComponent<plat::Button>();
         // The bar is light: the labels are dark ink, under the icon and inside the bar's frame.
         build::text(b, "Text", {0.f, -58.f}, {240.f, 46.f}, buttons[i].label, {.size = palette::text::kSmall, .fit = true}).bold =
             true;
@@ -139,12 +139,12 @@ void buildMenuBar(SceneObject& canvas, SystemManager& sm, MenuParts& parts) {
             .object();
     auto& label = build::text(tab, "MenuInfoText", {0.f, 0.f}, {200.f, 56.f}, "OPEN", {.size = palette::text::kDetail, .fit = true});
     label.bold = true;
-    sm.MenuInfoText = &label;
+    sm.menuBar.infoText = &label;
 
     // The home and help buttons sit in the bar's top corners, clear of the treat buttons above.
     SceneObject& home = build::button(bar, "HomeButton", {-462.f, 128.f}, {96.f, 96.f}, "Images/UI/Home", "",
                                       {.size = palette::text::kHud, .color = palette::kWhite});
-    sm.HomeButton = home.getComponent<plat::Button>();
+    sm.menuBar.home = home.getComponent<plat::Button>();
     parts.help = &build::button(bar, "TutorialButton", {462.f, 128.f}, {96.f, 96.f}, "Images/UI/ButtonRound", "?",
                                 {.size = palette::text::kStory, .color = palette::kWhite})
                       .button;
@@ -156,12 +156,12 @@ void buildPauseCover(SceneObject& canvas, SystemManager& sm) {
     build::addImage(cover, "", build::Presses::Block).color = palette::kDim;
     cover.addComponent<plat::Button>();
     cover.addComponent<plat::ScreenAnchor>().edge = plat::ScreenAnchor::Edge::Fill;
-    sm.PauseImage = cover.ref();
+    sm.panels.pauseCover = cover.ref();
 }
 
 void buildQuestPanel(SceneObject& canvas, SceneObject& templates, SystemManager& sm, MenuParts& parts) {
     SceneObject& panel = panelNode(canvas, "QuestPopup", sm, parts);
-    sm.QuestPopup = panel.ref();
+    sm.panels.quest = panel.ref();
     panel.setActive(false);   // the menu start leaves this panel alone: the scene hides it
 
     SceneObject& view = build::node(panel, "QuestScroll", {0.f, -60.f}, {900.f, 1200.f});
@@ -169,7 +169,7 @@ void buildQuestPanel(SceneObject& canvas, SceneObject& templates, SystemManager&
     SceneObject& content = build::node(view, "QuestContent", {0.f, 0.f}, {900.f, 1200.f});
     scroll.content = content.ref();
     scroll.spacing = 240.f;
-    sm.QuestContent = content.ref();
+    sm.questPanel.content = content.ref();
 
     SceneObject& row = build::node(templates, "QuestRow", {0.f, 0.f}, {900.f, 220.f});
     build::addImage(row, "Images/UI/Row", build::Presses::PassThrough);
@@ -199,14 +199,14 @@ void buildQuestPanel(SceneObject& canvas, SceneObject& templates, SystemManager&
     clear.setActive(false);
     questParts.clear = clear.ref();
     build::image(row, "Icon", {-362.f, 0.f}, {120.f, 120.f}, "Images/UI/IconQuest", build::Presses::PassThrough);
-    sm.questPref = row.ref();
+    sm.questPanel.rowTemplate = row.ref();
 }
 
 void buildEnhancementPanel(SceneObject& canvas, SystemManager& sm, MenuParts& parts) {
     SceneObject& panel = panelNode(canvas, "IntemsionPopup", sm, parts);
-    sm.enhancementPopup = panel.ref();
+    sm.panels.enhancement = panel.ref();
     SceneObject& content = build::node(panel, "IntemsionContent", {0.f, kEnhancementContentY}, {900.f, 1200.f});
-    sm.enhancementContent = content.ref();
+    sm.enhancementPanel.content = content.ref();
 
     const std::array<const char*, 5> cans{"Images/Can/TouchCan", "Images/Can/SliceCan", "Images/Can/DragCan",
                                           "Images/Can/GaugeCan", "Images/Can/PinataCan"};
@@ -261,7 +261,7 @@ void buildEnhancementPanel(SceneObject& canvas, SystemManager& sm, MenuParts& pa
                          {.size = palette::text::kDetail, .fit = true});
         explanation.setActive(false);
         rowParts.explanation = explanation.ref();
-        sm.enhancementRows[static_cast<size_t>(i)] = &rowParts;
+        sm.enhancementPanel.rows[static_cast<size_t>(i)] = &rowParts;
     }
 }
 
@@ -269,7 +269,7 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
                      MenuParts& menuParts) {
     plat::World& world = ctx.world;
     SceneObject& panel = panelNode(canvas, "StorePopup", sm, menuParts);
-    sm.StorePopup = panel.ref();
+    sm.panels.store = panel.ref();
 
     // Three pages behind three tabs: treats, tablecloths, maps.
     SceneObject& treats = build::node(panel, "TreatPage", {0.f, kStorePageY}, {900.f, 1150.f});
@@ -297,7 +297,7 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
     const float treatHeight = kTreatRowSpacing * 4.f;
     SceneObject& content =
         build::node(treats, "StoreContent", {0.f, treatTop - treatHeight * 0.5f}, {900.f, treatHeight});
-    sm.StoreContent = content.ref();
+    sm.storePanel.treats = content.ref();
     struct Treat { const char* icon; const char* name; bool quantity; };
     const std::array<Treat, 4> rows{{{"Images/Item/catToy", "장난감", true},
                                      {"Images/Item/GoldChuhr", "냥츄르", true},
@@ -343,7 +343,7 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
             parts.buy = &buy.button;
             parts.price = &buy.label;
         }
-        sm.treatRows[i] = &parts;
+        sm.storePanel.treatRows[i] = &parts;
     }
 
     // The diamond exchange: one diamond for 2000 gold.
@@ -370,8 +370,8 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
     mapScroll.content = mapContent.ref();
     mapScroll.spacing = std::floor(listBox.y / 6.f);
     clothContent.getComponent<ScrollList>()->spacing = 240.f;
-    sm.tableContent = clothContent.ref();
-    sm.mapContent = mapContent.ref();
+    sm.storePanel.tablecloths = clothContent.ref();
+    sm.storePanel.maps = mapContent.ref();
 
     SceneObject& item = build::node(templates, "StoreItemRow", {0.f, 0.f}, {900.f, kCatalogueRowHeight});
     build::addImage(item, "Images/UI/Row", build::Presses::PassThrough);
@@ -400,44 +400,44 @@ void buildStorePanel(GameSceneContext& ctx, SceneObject& canvas, SceneObject& te
     parts.up = &build::button(item, "UpButton", {160.f, 0.f}, {60.f, 60.f}, "Images/UI/ArrowUp", "",
                               {.size = palette::text::kHud, .color = palette::kWhite})
                     .button;
-    sm.StoreItemPref = item.ref();
+    sm.storePanel.rowTemplate = item.ref();
 
     // The play screen's treat buttons (built with the guests) are kept in step by the store.
     if (GuestCatControl* guests = sm.guestControl.get()) {
         const auto objectOf = [](const plat::ComponentRef<plat::Button>& b) {
             return b ? b->object().ref() : plat::ObjectRef();
         };
-        sm.itemButton = objectOf(guests->treatButtons[0]);
-        sm.itemButton2 = objectOf(guests->treatButtons[1]);
-        sm.itemButton3 = objectOf(guests->treatButtons[2]);
-        sm.GreatChuhrButton = objectOf(guests->treatButtons[3]);
+        sm.playItemButtons.toy = objectOf(guests->treatButtons[0]);
+        sm.playItemButtons.treat = objectOf(guests->treatButtons[1]);
+        sm.playItemButtons.treatBundle = objectOf(guests->treatButtons[2]);
+        sm.playItemButtons.greatTreat = objectOf(guests->treatButtons[3]);
     }
 }
 
 void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm, MenuParts& parts) {
     SceneObject& panel = panelNode(canvas, "IllustbookPopup", sm, parts);
-    sm.catBookPopup = panel.ref();
+    sm.panels.catBook = panel.ref();
     panel.setActive(false);   // the scene holds the cat book hidden at start
 
     // Summary page: three bars with their percentages, and the way to the list.
     SceneObject& summary = build::node(panel, "IllustbookContent", {0.f, -60.f}, {900.f, 1200.f});
-    sm.catBookContent = summary.ref();
+    sm.catBookPanel.summary = summary.ref();
     struct Summary {
         const char* title;
-        plat::ComponentRef<plat::Bar> SystemManager::*bar;
-        plat::ComponentRef<plat::Text> SystemManager::*label;
+        plat::ComponentRef<plat::Bar> SystemManager::CatBookPanel::*bar;
+        plat::ComponentRef<plat::Text> SystemManager::CatBookPanel::*label;
     };
-    const std::array<Summary, 3> bars{{{"업적", &SystemManager::achvSlider, &SystemManager::achvText},
-                                       {"친밀도", &SystemManager::impSlider, &SystemManager::impText},
-                                       {"인지도", &SystemManager::awaSlider, &SystemManager::awaText}}};
+    const std::array<Summary, 3> bars{{{"업적", &SystemManager::CatBookPanel::achievementBar, &SystemManager::CatBookPanel::achievementText},
+                                       {"친밀도", &SystemManager::CatBookPanel::friendshipBar, &SystemManager::CatBookPanel::friendshipText},
+                                       {"인지도", &SystemManager::CatBookPanel::awarenessBar, &SystemManager::CatBookPanel::awarenessText}}};
     for (size_t i = 0; i < bars.size(); ++i) {
         const float y = 400.f - 260.f * static_cast<float>(i);
         build::text(summary, std::string("Title") + std::to_string(i), {-250.f, y + 55.f}, {360.f, 60.f}, bars[i].title,
                     {.size = palette::text::kBody, .align = plat::TextAlign::Left, .fit = true})
             .bold = true;
-        sm.*(bars[i].bar) = &build::bar(summary, std::string("Bar") + std::to_string(i), {-60.f, y - 20.f},
+        sm.catBookPanel.*(bars[i].bar) = &build::bar(summary, std::string("Bar") + std::to_string(i), {-60.f, y - 20.f},
                                         {620.f, 56.f}, palette::kBarFill, palette::kBarBack);
-        sm.*(bars[i].label) = &build::text(summary, std::string("Percent") + std::to_string(i), {330.f, y - 20.f},
+        sm.catBookPanel.*(bars[i].label) = &build::text(summary, std::string("Percent") + std::to_string(i), {330.f, y - 20.f},
                                            {140.f, 60.f}, "0%", {.size = palette::text::kBody, .fit = true});
     }
     SceneObject& toList = build::button(summary, "CatListButton", {0.f, -420.f}, {440.f, 140.f}, "Images/UI/ButtonLong",
@@ -445,9 +445,9 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
 
     // The list page: the count line and a grid of entries, four to a line.
     SceneObject& list = build::node(panel, "CatScroll", {0.f, -60.f}, {900.f, 1200.f});
-    sm.CatScroll = list.ref();
+    sm.catBookPanel.scroll = list.ref();
     list.setActive(false);
-    sm.TotalCatNumText =
+    sm.catBookPanel.totalText =
         &build::text(list, "TotalCatNumText", {110.f, 540.f}, {600.f, 60.f}, "", {.size = palette::text::kHud, .fit = true});
     SceneObject& view = build::node(list, "CatView", {0.f, -40.f}, {900.f, 1000.f});
     auto& scroll = view.addComponent<ScrollList>();
@@ -456,7 +456,7 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
     scroll.spacing = 250.f;
     scroll.columns = 4;
     scroll.columnSpacing = 220.f;
-    sm.CatContent = content.ref();
+    sm.catBookPanel.entries = content.ref();
     SceneObject& toSummary =
         build::button(list, "SummaryButton", {-300.f, 540.f}, {220.f, 90.f}, "Images/UI/ButtonLongBlue", "요약",
                       {.size = palette::text::kSmall, .color = palette::kWhite});
@@ -483,38 +483,38 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
                               .getComponent<plat::Image>();
     entryParts.name = &build::text(entry, "NameText", {0.f, -58.f}, {196.f, 36.f}, "", {.size = palette::text::kTiny, .fit = true});
     entryParts.name->bold = true;
-    sm.CatbookPref = entry.ref();
+    sm.catBookPanel.entryTemplate = entry.ref();
 
     // The detail pop-up over the list: figure, name plate, line of dialogue, friendship bar.
     SceneObject& detail = build::node(panel, "CatIllustbookPopup", {0.f, -40.f}, {860.f, 1200.f});
     detail.setDrawingOrder(kMenuDetail);
     build::addImage(detail, "Images/UI/Dialog", build::Presses::Block);
     detail.setActive(false);
-    sm.catDetailPopup = detail.ref();
+    sm.catDetail.popup = detail.ref();
     SceneObject& plate = build::image(detail, "NamePlate", {0.f, 470.f}, {540.f, 120.f}, "Images/UI/NamePlate",
                                       build::Presses::PassThrough)
                              .object();
     auto& name = build::text(plate, "catNameText", {0.f, 0.f}, {400.f, 60.f}, "",
                              {.size = palette::text::kBody, .color = palette::kWhite, .fit = true});
     name.bold = true;
-    sm.catNameText = &name;
-    sm.catNameDecoration =
+    sm.catDetail.nameText = &name;
+    sm.catDetail.nameDecoration =
         build::image(name.object(), "Paw", {0.f, 0.f}, {56.f, 56.f}, "Images/Item/Gold", build::Presses::PassThrough)
             .object()
             .ref();
     SceneObject& figure = build::node(detail, "catObj", {0.f, 130.f}, {480.f, 520.f});
     build::addImage(figure, "", build::Presses::Block).color = {1.f, 1.f, 1.f, 0.f};
     figure.addComponent<plat::Button>();
-    sm.catObj = figure.ref();
+    sm.catDetail.figure = figure.ref();
     // Under the figure, each clear of the next: the bar, the line in its bubble, the two buttons.
     SceneObject& bubble = build::image(detail, "ChatBubble", {0.f, -320.f}, {780.f, 220.f}, "Images/UI/Popup",
                                        build::Presses::PassThrough)
                               .object();
-    sm.chatText = &build::text(bubble, "chatText", {0.f, 0.f}, {720.f, 180.f}, "", {.size = palette::text::kSmall});
+    sm.catDetail.chatText = &build::text(bubble, "chatText", {0.f, 0.f}, {720.f, 180.f}, "", {.size = palette::text::kSmall});
     SceneObject& chat = build::button(detail, "chatButton", {-180.f, -510.f}, {320.f, 120.f}, "Images/UI/ButtonLong",
                                       "다른 이야기", {.size = palette::text::kLabel, .color = palette::kWhite});
-    sm.chatButton = chat.getComponent<plat::Button>();
-    sm.catSlider = &build::bar(detail, "catSlider", {0.f, -170.f}, {600.f, 40.f}, palette::kBarFill, palette::kBarBack);
+    sm.catDetail.chatButton = chat.getComponent<plat::Button>();
+    sm.catDetail.friendshipBar = &build::bar(detail, "catSlider", {0.f, -170.f}, {600.f, 40.f}, palette::kBarFill, palette::kBarBack);
     const build::LabelledButton close =
         build::button(detail, "CloseDetailButton", {180.f, -510.f}, {320.f, 120.f}, "Images/UI/ButtonLongOrange",
                       "닫기", {.size = palette::text::kLabel, .color = palette::kWhite});
@@ -528,10 +528,10 @@ void buildCatBook(SceneObject& canvas, SceneObject& templates, SystemManager& sm
 // Each panel's name in its header strip, added after the panel's own children so that their
 // places stay as the code knows them.
 void addPanelTitles(SystemManager& sm) {
-    const std::array<std::pair<const plat::ObjectRef*, const char*>, 4> titles{{{&sm.QuestPopup, "퀘스트"},
-                                                                               {&sm.enhancementPopup, "강화"},
-                                                                               {&sm.catBookPopup, "도감"},
-                                                                               {&sm.StorePopup, "상점"}}};
+    const std::array<std::pair<const plat::ObjectRef*, const char*>, 4> titles{{{&sm.panels.quest, "퀘스트"},
+                                                                               {&sm.panels.enhancement, "강화"},
+                                                                               {&sm.panels.catBook, "도감"},
+                                                                               {&sm.panels.store, "상점"}}};
     for (const auto& [panel, title] : titles)
         if (SceneObject* p = panel->get())
             build::text(*p, "Title", {0.f, 625.f}, {600.f, 110.f}, title,
@@ -547,18 +547,18 @@ void holdPlayWhilePanelsShow(GameSceneContext& ctx, SystemManager& sm, const Men
             if (p == panel) return close.get();
         return nullptr;
     };
-    for (const plat::ObjectRef* panel : {&sm.QuestPopup, &sm.enhancementPopup, &sm.StorePopup})
+    for (const plat::ObjectRef* panel : {&sm.panels.quest, &sm.panels.enhancement, &sm.panels.store})
         if (SceneObject* p = panel->get()) holdPlayWhileShown(ctx, *p, {closeOf(*panel)});
-    if (SceneObject* book = sm.catBookPopup.get())
-        holdPlayWhileShown(ctx, *book, {parts.detailClose.get(), closeOf(sm.catBookPopup)});
+    if (SceneObject* book = sm.panels.catBook.get())
+        holdPlayWhileShown(ctx, *book, {parts.detailClose.get(), closeOf(sm.panels.catBook)});
 }
 
 void buildPopMessage(SceneObject& canvas, SystemManager& sm) {
     SceneObject& box = build::node(canvas, "popPopup", {0.f, 200.f}, {820.f, 400.f});
     box.setDrawingOrder(kMenuPopMessage);
     build::addImage(box, "Images/UI/Popup", build::Presses::PassThrough);
-    sm.popMessageText = &build::text(box, "Text", {0.f, 0.f}, {740.f, 300.f}, "", {.size = palette::text::kBody});
-    sm.popMessage = box.ref();
+    sm.popMessage.text = &build::text(box, "Text", {0.f, 0.f}, {740.f, 300.f}, "", {.size = palette::text::kBody});
+    sm.popMessage.popup = box.ref();
 }
 
 // The background: twenty world pictures (five maps of four times of day) behind the cats, under
@@ -735,7 +735,7 @@ void buildMenus(GameSceneContext& ctx) {
         sm.guestControl = gm->getComponentRef<GuestCatControl>();
     }
     smObject.addComponent<MenusDumpSections>();
-    sm.tableclothPicture = cloth.ref();
+    sm.storePanel.tableclothPicture = cloth.ref();
 
     SceneObject* canvas = ctx.mainCanvas.get();
     if (!canvas) return;
@@ -754,7 +754,7 @@ void buildMenus(GameSceneContext& ctx) {
 
     // The quest store lives across scenes; this scene's quest content is the one it sizes.
     world.forEachObject([&](SceneObject& o) {
-        if (auto* quests = o.getComponent<QuestManager>()) quests->questContent = sm.QuestContent;
+        if (auto* quests = o.getComponent<QuestManager>()) quests->questContent = sm.questPanel.content;
     });
 
     buildTutorialPages(ctx, parts);

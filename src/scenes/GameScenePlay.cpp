@@ -313,7 +313,7 @@ void buildGameOverDialog(GameSceneContext& ctx, MainGameManager& manager, MainGa
     auto& stageNum = build::text(back, "StageNumText", {0, 230}, {400, 130}, "", {.size = palette::text::kCountdown});
     stageNum.bold = true;
     stageNum.fit = true;
-    manager.StageNumText = &stageNum;
+    manager.gameOverDialog.stageText = &stageNum;
     control.gameOverDialog.stageText = &stageNum;
     // The word goes on the seal's band, below its star: in the 240 px picture the band is
     // 140 x 40, its centre 60 px below the middle, turned 14 degrees with the seal (the word's
@@ -372,7 +372,7 @@ void buildGameOverDialog(GameSceneContext& ctx, MainGameManager& manager, MainGa
     // whether to quit.
     holdPlayWhileShown(ctx, over, {no.getComponent<plat::Button>()});
     over.setActive(false);
-    manager.GameOverPopup = over.ref();
+    manager.gameOverDialog.popup = over.ref();
     control.gameOverDialog.popup = over.ref();
     ctx.gameOverPopup = over.ref();
     ctx.gameOverContinue = &cont.button;
@@ -424,7 +424,7 @@ void buildPlayArea(GameSceneContext& ctx) {
 
     buildCounter(ctx);
     buildCans(world, control);
-    manager.canObj = control.cans.holder;
+    manager.canHolder = control.cans.holder;
     control.pinataSeconds = 7.f;
 
     plat::SceneObject& play = ctx.mainCanvas->createChild("PlayHud");

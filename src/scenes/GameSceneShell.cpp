@@ -293,7 +293,7 @@ void buildBanner(GameSceneContext& ctx, const GameSettings& settings) {
     if (!over) return;
     // On the dialog itself: closing the dialog switches the banner's component off, which hides it.
     auto& banner = over->addComponent<BannerAds>();
-    banner.GameOverPopup = ctx.gameOverPopup;
+    banner.gameOverPopup = ctx.gameOverPopup;
     banner.applicationId = settings.adsApplicationId;
     banner.bannerAdUnitId = settings.bannerAdUnitId;
 }

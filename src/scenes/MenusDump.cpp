@@ -27,10 +27,10 @@ Json menusSection(plat::World& w) {
     Json j = Json::object();
     SystemManager* sm = systemManager(w);
     if (!sm) return j;
-    j.set("label", sm->MenuInfoText ? Json(sm->MenuInfoText->text) : Json());
+    j.set("label", sm->menuBar.infoText ? Json(sm->menuBar.infoText->text) : Json());
     SceneObject* open = sm->openPanel();
     j.set("open", open ? Json(open->name()) : Json());
-    SceneObject* pop = sm->popMessage.get();
+    SceneObject* pop = sm->popMessage.popup.get();
     j.set("popup", pop && pop->activeSelf() ? textOrNull(pop->child(size_t{0})) : Json());
     return j;
 }
@@ -40,7 +40,7 @@ Json menusSection(plat::World& w) {
 Json questListSection(plat::World& w) {
     Json rows = Json::array();
     SystemManager* sm = systemManager(w);
-    if (SceneObject* content = sm ? sm->QuestContent.get() : nullptr) {
+    if (SceneObject* content = sm ? sm->questPanel.content.get() : nullptr) {
         for (size_t i = 0; i < content->childCount(); ++i) {
             SceneObject* row = content->child(i);
             Json r = Json::object();
@@ -76,17 +76,17 @@ Json storeSection(plat::World& w) {
     Json j = Json::object();
     SystemManager* sm = systemManager(w);
     if (!sm) return j;
-    j.set("treats", rowLabels(sm->StoreContent.get()));
-    j.set("tablecloths", rowLabels(sm->tableContent.get()));
-    j.set("maps", rowLabels(sm->mapContent.get()));
-    j.set("tablebo", menus::picturePath(sm->tableclothPicture.get()));
+    j.set("treats", rowLabels(sm->storePanel.treats.get()));
+    j.set("tablecloths", rowLabels(sm->storePanel.tablecloths.get()));
+    j.set("maps", rowLabels(sm->storePanel.maps.get()));
+    j.set("tablebo", menus::picturePath(sm->storePanel.tableclothPicture.get()));
     return j;
 }
 
 Json enhancementSection(plat::World& w) {
     Json rows = Json::array();
     SystemManager* sm = systemManager(w);
-    SceneObject* content = sm ? sm->enhancementContent.get() : nullptr;
+    SceneObject* content = sm ? sm->enhancementPanel.content.get() : nullptr;
     for (size_t i = 0; content && i < content->childCount(); ++i) {
         SceneObject* row = content->child(i);
         Json r = Json::object();

@@ -44,10 +44,10 @@ plat::Json playSection(plat::World& w) {
         j.set("catFootFlag", c->pawHitThisApproach());
     }
     if (const auto* g = gm->getComponent<GuestCatControl>()) {
-        j.set("getoutcat", g->queueSettled);
-        j.set("catFootAppearFlag", g->pawOut);
+        j.set("getoutcat", g->queueSettled());
+        j.set("catFootAppearFlag", g->pawOut());
         plat::Json cats = plat::Json::array();
-        for (int n : g->catNumber) cats.push(n);
+        for (int n : g->catNumbers()) cats.push(n);
         j.set("catNumber", cats);
     }
     bool overVisible = false;
@@ -67,7 +67,7 @@ plat::Json hudSection(plat::World& w) {
     j.set("DiaText", c ? textOf(c->topBar.diamondText) : plat::Json());
     j.set("stageText", m ? textOf(m->stageText) : plat::Json());
     j.set("catNumText", m ? textOf(m->catNumText) : plat::Json());
-    j.set("StageNumText", m ? textOf(m->StageNumText) : plat::Json());
+    j.set("StageNumText", m ? textOf(m->gameOverDialog.stageText) : plat::Json());
     j.set("timeText", c ? textOf(c->pinataTimeText) : plat::Json());
     j.set("totalText", c ? textOf(c->gameOverDialog.totals) : plat::Json());
     const plat::SceneObject* ad = c ? c->gameOverDialog.continueButton.get() : nullptr;

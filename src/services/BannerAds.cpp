@@ -26,7 +26,7 @@ void BannerAds::onEnable() { showWithDialog(); }
 void BannerAds::update() { showWithDialog(); }
 
 void BannerAds::showWithDialog() {
-    auto* popup = GameOverPopup.get();
+    auto* popup = gameOverPopup.get();
     if (popup && popup->activeSelf() && check1) {
         check1 = false;
         world().services().ads().showBanner(bannerView);

@@ -13,7 +13,7 @@ class BannerAds : public plat::Component {
     PLAT_COMPONENT(BannerAds)
 public:
     plat::BannerId bannerView = 0;
-    plat::ObjectRef GameOverPopup;
+    plat::ObjectRef gameOverPopup;
     bool check1 = true;
 
     // Configured identifiers, set in the scene.
@@ -27,7 +27,7 @@ public:
     void update() override;
     void onEnable() override;
     void onDisable() override;
-    void listHandles(plat::Wiring& w) const override { w("GameOverPopup", GameOverPopup); }
+    void listHandles(plat::Wiring& w) const override { w("gameOverPopup", gameOverPopup); }
 
     void RequestBanner();
 

@@ -3,10 +3,12 @@
 // and a way to drive the queue directly with the stage flow held back.
 #include "scenarios/PlayScene.h"
 
+#include "platform/Random.h"
 #include "platform/SkeletonAnimation.h"
 #include "state/Items.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,7 +55,25 @@ inline void bringGuests(PlayScene& s, int curCat, int totalCatNum) {
 inline void sendOut(PlayScene& s, int num) { s.control().startSequence(s.guests().walkOutGuests(num)); }
 
 inline bool settle(PlayScene& s, double seconds = 10.0) {
-    return s.runUntil([&] { return s.guests().queueSettled; }, seconds);
+    return s.runUntil([&] { return s.guests().queueSettled(); }, seconds);
+}
+
+// Brings in exactly these cats, front first, through the queue's own draw: every visit is one
+// uniform draw over the cat templates, so the game's random source is seeded with the first seed
+// whose draws are these cats. Needs the stage flow held and an empty queue; true once the cats
+// stand in the queue in that order.
+inline bool bringTheseCats(PlayScene& s, const std::vector<int>& cats) {
+    const int templates = static_cast<int>(s.guests().catTemplates().size());
+    for (uint64_t seed = 1; seed < 50'000'000; ++seed) {
+        plat::Random draw(seed);
+        bool same = true;
+        for (size_t i = 0; same && i < cats.size(); ++i) same = draw.rangeExclusive(0, templates) == cats[i];
+        if (!same) continue;
+        s.world.random().setSeed(seed);
+        bringGuests(s, 0, static_cast<int>(cats.size()));
+        return settle(s) && s.guests().catNumbers() == cats;
+    }
+    return false;
 }
 
 inline Items& item(const std::string& name) { return PlayScene::item(name); }

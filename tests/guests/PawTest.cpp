@@ -21,7 +21,7 @@ int indexOf(const std::vector<std::string>& v, const std::string& name) {
 bool waitForPawOverCounter(PlayScene& s) { return s.runUntil([&] { return pawY(s) < 2.f; }, 12.0); }
 
 bool waitForWiggle(PlayScene& s) {
-    return waitForPawOverCounter(s) && s.runUntil([&] { return s.guests().pawOut; }, 2.0);
+    return waitForPawOverCounter(s) && s.runUntil([&] { return s.guests().pawOut(); }, 2.0);
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ TEST(GuestPaw, LeftAloneItComesDownHoversWigglesAndWithdrawsAsTheCatTakesTheCan)
     s.start();
     ASSERT_TRUE(s.runUntil([&] { return s.control().servedCan() != 0; }, 10.0));
     const double approachStart = s.world.time().time();
-    ASSERT_FALSE(s.guests().catNumber.empty());
+    ASSERT_FALSE(s.guests().catNumbers().empty());
     EXPECT_EQ(pawY(s), 15.f);
     plat::SceneObject* front = queue(s).front();
     s.journal();
@@ -53,13 +53,13 @@ TEST(GuestPaw, LeftAloneItComesDownHoversWigglesAndWithdrawsAsTheCatTakesTheCan)
     ASSERT_TRUE(waitForPawOverCounter(s));
     EXPECT_FLOAT_EQ(pawY(s), 1.f);
     const double overCounter = s.world.time().time();
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 2.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut(); }, 2.0));
     EXPECT_NEAR(s.world.time().time() - overCounter, 1.0, 1.5 / 60.0);
     const double wiggleStart = s.world.time().time();
 
     // The wiggle keeps the paw about the counter for three seconds.
     float lowest = 99.f, highest = -99.f;
-    while (s.guests().pawOut && s.world.time().time() - wiggleStart < 4.0) {
+    while (s.guests().pawOut() && s.world.time().time() - wiggleStart < 4.0) {
         s.backend.runFrames(1);
         lowest = std::min(lowest, pawY(s));
         highest = std::max(highest, pawY(s));
@@ -139,8 +139,6 @@ TEST(GuestPaw, EachCatReachesWithTheVariantOfItsFootNumber) {
     PlayScene s("paw_variants");
     s.start();
     holdStageFlow(s);
-    bringGuests(s, 0, 1);
-    ASSERT_TRUE(settle(s));
     plat::SceneObject* p = paw(s);
     ASSERT_GE(p->childCount(), 11u);
     ASSERT_EQ(p->getComponent<plat::Collider>() != nullptr, true);
@@ -148,7 +146,8 @@ TEST(GuestPaw, EachCatReachesWithTheVariantOfItsFootNumber) {
 
     const auto& roster = PlayerData::getCatData();
     for (int cat = 0; cat < 20; ++cat) {
-        s.guests().catNumber.front() = cat;
+        s.guests().resetGame();   // the queue empties
+        ASSERT_TRUE(bringTheseCats(s, {cat})) << "cat " << cat;
         s.guests().startPawApproach();
         const int variant = roster[cat].footNum;
         if (cat == 18 || cat == 19) {
@@ -176,6 +175,6 @@ TEST(GuestPaw, TheHoveringPawCanBeHitWhereThePlayerSeesIt) {
     s.tapTag("CatFoot");
     EXPECT_EQ(PlayScene::player().Life, 4);
     EXPECT_TRUE(s.control().pawHitThisApproach());
-    EXPECT_FALSE(s.guests().pawOut);
+    EXPECT_FALSE(s.guests().pawOut());
     EXPECT_TRUE(s.runUntil([&] { return pawY(s) > 14.f; }, 1.0));
 }

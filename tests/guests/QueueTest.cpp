@@ -37,14 +37,14 @@ TEST_P(GuestArrivals, BringsTheCatsStillToComeUpToFiveIntoTheirSlots) {
     bringGuests(s, c.curCat, c.totalCatNum);
     if (c.cats == 0) {
         // Nothing to bring: settled at once, and the sequence ends one frame later.
-        EXPECT_TRUE(g.queueSettled);
+        EXPECT_TRUE(g.queueSettled());
         EXPECT_EQ(s.manager().runningSequenceCount(), 1u);
         s.backend.runFrames(1);
         EXPECT_EQ(s.manager().runningSequenceCount(), 0u);
         EXPECT_TRUE(queue(s).empty());
         return;
     }
-    EXPECT_FALSE(g.queueSettled);
+    EXPECT_FALSE(g.queueSettled());
     EXPECT_EQ(queue(s).size(), 1u);   // the first cat comes in the frame the stage starts
 
     // One cat every 0.3 s; settled 0.3 s after the last one, which is then still walking.
@@ -56,7 +56,7 @@ TEST_P(GuestArrivals, BringsTheCatsStillToComeUpToFiveIntoTheirSlots) {
     s.backend.runSeconds(2.0);
     const auto cats = queue(s);
     ASSERT_EQ(cats.size(), static_cast<size_t>(c.cats));
-    ASSERT_EQ(g.catNumber.size(), cats.size());
+    ASSERT_EQ(g.catNumbers().size(), cats.size());
     for (int k = 0; k < c.cats; ++k) {
         EXPECT_TRUE(inSlot(cats[k], k)) << "cat " << k << " at " << cats[k]->localPosition().x;
         EXPECT_TRUE(cats[k]->activeInHierarchy());
@@ -64,7 +64,7 @@ TEST_P(GuestArrivals, BringsTheCatsStillToComeUpToFiveIntoTheirSlots) {
         EXPECT_EQ(cats[k]->child(0)->drawingOrder(), 3);
         EXPECT_EQ(cats[k]->child(1)->drawingOrder(), 4);
         // A cat is a copy of the template of its number.
-        EXPECT_EQ(cats[k]->name(), g.catTemplates[g.catNumber[k]]->name());
+        EXPECT_EQ(cats[k]->name(), g.catTemplates()[g.catNumbers()[k]]->name());
     }
 }
 
@@ -92,20 +92,20 @@ TEST(GuestQueue, AStageOfSevenServedOneAtATimeBringsEachCatInExactlyOnce) {
     const size_t expected[] = {5, 5, 4, 3, 2, 1, 0};
     int entered = 5;
     for (int served = 0; served < 7; ++served) {
-        const std::vector<int> before = g.catNumber;
+        const std::vector<int> before = g.catNumbers();
         // The stage flow counts the served cat when its serving is settled, before it walks out.
         p.catNum = served + 1;
         sendOut(s, 1);
-        EXPECT_FALSE(g.queueSettled);
+        EXPECT_FALSE(g.queueSettled());
         ASSERT_TRUE(settle(s)) << "serving " << served;
 
         const auto cats = queue(s);
         ASSERT_EQ(cats.size(), expected[served]) << "after serving " << served;
-        ASSERT_EQ(g.catNumber.size(), cats.size());
+        ASSERT_EQ(g.catNumbers().size(), cats.size());
         // The front cat left; the others moved up in order.
-        for (size_t k = 0; k + 1 < before.size() && k < g.catNumber.size(); ++k)
-            EXPECT_EQ(g.catNumber[k], before[k + 1]);
-        entered += static_cast<int>(g.catNumber.size()) - static_cast<int>(before.size()) + 1;
+        for (size_t k = 0; k + 1 < before.size() && k < g.catNumbers().size(); ++k)
+            EXPECT_EQ(g.catNumbers()[k], before[k + 1]);
+        entered += static_cast<int>(g.catNumbers().size()) - static_cast<int>(before.size()) + 1;
         for (size_t k = 0; k < cats.size(); ++k) EXPECT_TRUE(inSlot(cats[k], static_cast<int>(k)));
     }
     EXPECT_EQ(entered, 7);
@@ -124,7 +124,7 @@ TEST(GuestQueue, SendingOutMoreCatsThanQueuedEmptiesTheQueueAndSettles) {
     sendOut(s, 5);
     ASSERT_TRUE(settle(s));
     EXPECT_TRUE(queue(s).empty());
-    EXPECT_TRUE(s.guests().catNumber.empty());
+    EXPECT_TRUE(s.guests().catNumbers().empty());
 }
 
 TEST(GuestQueue, TheRefillNeverGrowsTheQueuePastFive) {
@@ -142,7 +142,7 @@ TEST(GuestQueue, TheRefillNeverGrowsTheQueuePastFive) {
     sendOut(s, 3);
     ASSERT_TRUE(settle(s));
     EXPECT_EQ(queue(s).size(), 5u);
-    EXPECT_EQ(s.guests().catNumber.size(), 5u);
+    EXPECT_EQ(s.guests().catNumbers().size(), 5u);
 }
 
 TEST(GuestQueue, ASixthCatWaitsAtTheEntryPoint) {
@@ -153,7 +153,7 @@ TEST(GuestQueue, ASixthCatWaitsAtTheEntryPoint) {
     ASSERT_TRUE(settle(s));
     s.backend.runSeconds(2.0);
 
-    plat::SceneObject* extra = s.world.instantiate(s.guests().catTemplates[3], s.guests().queueParent);
+    plat::SceneObject* extra = s.world.instantiate(s.guests().catTemplates()[3], s.guests().queueParent);
     s.manager().startSequence(s.guests().settingPosition(5, extra->ref()));
     EXPECT_EQ(extra->localPosition(), (plat::Vec2{GuestCatControl::kEntryX, -55.f}));
     EXPECT_EQ(s.manager().runningSequenceCount(), 0u);
@@ -167,23 +167,23 @@ TEST(GuestQueue, RestartEmptiesTheQueueAndANewStageFillsItAgain) {
     ASSERT_TRUE(settle(s));
 
     s.guests().resetGame();
-    EXPECT_TRUE(s.guests().catNumber.empty());
+    EXPECT_TRUE(s.guests().catNumbers().empty());
     s.backend.runFrames(1);
     EXPECT_TRUE(queue(s).empty());
 
     bringGuests(s, 0, 3);
     ASSERT_TRUE(settle(s));
     EXPECT_EQ(queue(s).size(), 3u);
-    EXPECT_EQ(s.guests().catNumber.size(), 3u);
+    EXPECT_EQ(s.guests().catNumbers().size(), 3u);
 }
 
 TEST(GuestQueue, EveryTemplateIsACatOfTheRosterWithBothRigs) {
     PlayScene s("templates");
     s.start();
     const GuestCatControl& g = s.guests();
-    ASSERT_EQ(g.catTemplates.size(), 20u);
-    for (size_t k = 0; k < g.catTemplates.size(); ++k) {
-        plat::SceneObject* t = g.catTemplates[k].get();
+    ASSERT_EQ(g.catTemplates().size(), 20u);
+    for (size_t k = 0; k < g.catTemplates().size(); ++k) {
+        plat::SceneObject* t = g.catTemplates()[k].get();
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t, g.catTemplateHolder->child(k));
         ASSERT_EQ(t->childCount(), 2u);
@@ -305,7 +305,7 @@ TEST_P(GuestFriendship, AddsToTheFrontCatsWithinZeroTo2000AndSumsTheProfile) {
     auto& cats = PlayerData::getCats();
     for (size_t i = 0; i < c.startExp.size(); ++i) cats[i].exp = c.startExp[i];
     cats[19].exp = 7;   // a cat not in the queue still counts in the total
-    s.guests().catNumber = c.queue;
+    ASSERT_TRUE(bringTheseCats(s, c.queue));
 
     std::filesystem::remove(s.world.app().dataPath("/catsInfo.dat"));
     s.guests().addCatExp(c.exp, c.num);

@@ -40,10 +40,10 @@ TEST_P(GuestTreat, FeedsTheFrontCatsWhoCountAsServedWithoutGold) {
     button(s, c.button).interactable = true;   // as the store does once one is held
     ASSERT_TRUE(s.waitForServing());
     ASSERT_TRUE(s.control().treatWindowOpen());
-    ASSERT_TRUE(s.guests().queueSettled);
+    ASSERT_TRUE(s.guests().queueSettled());
     const auto cats = queue(s);
     ASSERT_EQ(cats.size(), 5u);
-    const std::vector<int> before = s.guests().catNumber;
+    const std::vector<int> before = s.guests().catNumbers();
     s.journal();
 
     s.click(c.button);
@@ -51,7 +51,7 @@ TEST_P(GuestTreat, FeedsTheFrontCatsWhoCountAsServedWithoutGold) {
     for (size_t k = 0; k < cats.size(); ++k)
         EXPECT_EQ(body(cats[k]).currentAnimation(), static_cast<int>(k) < c.cats ? c.eating : "idle") << k;
     EXPECT_FALSE(s.control().treatWindowOpen());
-    EXPECT_FALSE(s.guests().pawOut);
+    EXPECT_FALSE(s.guests().pawOut());
     EXPECT_EQ(item(c.item).possession, 1);
     EXPECT_EQ(buttonText(s, c.button), "1");
     EXPECT_TRUE(button(s, c.button).interactable);
@@ -62,7 +62,7 @@ TEST_P(GuestTreat, FeedsTheFrontCatsWhoCountAsServedWithoutGold) {
     EXPECT_EQ(PlayScene::player().Gold, 0);
     EXPECT_EQ(PlayScene::player().totalCan, 0);
     ASSERT_EQ(queue(s).size(), c.queueAfter);
-    for (size_t k = 0; k + c.cats < before.size(); ++k) EXPECT_EQ(s.guests().catNumber[k], before[k + c.cats]);
+    for (size_t k = 0; k + c.cats < before.size(); ++k) EXPECT_EQ(s.guests().catNumbers()[k], before[k + c.cats]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,7 +95,7 @@ TEST(GuestTreats, ATreatForMoreCatsThanAreLeftFeedsThoseThereAndCountsItsFullSiz
     // Both cats leave and the stage counts three more served: past its end, so it is over.
     ASSERT_TRUE(s.runUntil([&] { return s.manager().curCatNum == 1 + 3; }, 10.0));
     EXPECT_TRUE(queue(s).empty());
-    EXPECT_TRUE(s.guests().catNumber.empty());
+    EXPECT_TRUE(s.guests().catNumbers().empty());
 }
 
 namespace {
@@ -126,7 +126,10 @@ TEST_P(GuestTreatRefused, SpendsNothingAndChangesNothing) {
     } else {
         ASSERT_TRUE(s.waitForServing());
         ASSERT_TRUE(s.control().treatWindowOpen());
-        s.guests().queueSettled = false;   // as while cats are still walking
+        // The front cat sets off to walk out: the queue is moving for the next many frames.
+        sendOut(s, 1);
+        s.backend.runFrames(1);
+        ASSERT_FALSE(s.guests().queueSettled());
     }
     const size_t cats = queue(s).size();
     s.journal();

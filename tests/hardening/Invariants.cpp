@@ -40,14 +40,14 @@ std::string InvariantWatch::queueBreaks(plat::World& world) {
         if (plat::SceneObject* q = guests->queueObject.get())
             for (size_t i = 0; i < q->childCount(); ++i)
                 if (plat::SceneObject* c = q->child(i); c && !c->pendingDestroy()) queued.push_back(c);
-        const auto& numbers = guests->catNumber;
+        const auto& numbers = guests->catNumbers();
         if (queued.size() > 5) bad << queued.size() << " cats in the slots; ";
         if (queued.size() != numbers.size())
             bad << queued.size() << " cats queued but catNumber holds " << numbers.size() << "; ";
         for (size_t i = 0; i < queued.size() && i < numbers.size(); ++i) {
             const int n = numbers[i];
-            const plat::SceneObject* t = n >= 0 && static_cast<size_t>(n) < guests->catTemplates.size()
-                                             ? guests->catTemplates[static_cast<size_t>(n)].get()
+            const plat::SceneObject* t = n >= 0 && static_cast<size_t>(n) < guests->catTemplates().size()
+                                             ? guests->catTemplates()[static_cast<size_t>(n)].get()
                                              : nullptr;
             if (!t || t->name() != queued[i]->name())
                 bad << "slot " << i << " holds " << queued[i]->name() << " but catNumber says " << n << "; ";

@@ -17,7 +17,7 @@ void openCatList(MenusScene& s) {
 void openCat(MenusScene& s, int num) {
     ScrollList& list = *s.find("IllustbookPopup/CatScroll/CatView")->getComponent<ScrollList>();
     s.scrollTo(list, num / 4);
-    s.tap(s.sm().CatContent->child(static_cast<size_t>(num)));
+    s.tap(s.sm().catBookPanel.entries->child(static_cast<size_t>(num)));
 }
 
 std::set<std::string> tier1(int num) {
@@ -30,7 +30,7 @@ std::set<std::string> tier1(int num) {
 TEST(CatBook, NewPlayerListShowsNicknamesEmptyBarsAndCount) {
     MenusScene s("catbook_new");
     s.start();
-    plat::SceneObject* content = s.sm().CatContent.get();
+    plat::SceneObject* content = s.sm().catBookPanel.entries.get();
     ASSERT_EQ(content->childCount(), 20u);
     for (size_t i = 0; i < 20; ++i) {
         plat::SceneObject* entry = content->child(i);
@@ -40,10 +40,10 @@ TEST(CatBook, NewPlayerListShowsNicknamesEmptyBarsAndCount) {
         EXPECT_FLOAT_EQ(bar->value(), 0.f);
         EXPECT_EQ(menus::picturePath(entry->child("Image")), "Images/Cat/Portrait/cat" + std::to_string(i));
     }
-    EXPECT_EQ(s.sm().TotalCatNumText->text, "사귄 친구 총 수 0/20");
+    EXPECT_EQ(s.sm().catBookPanel.totalText->text, "사귄 친구 총 수 0/20");
     openCatList(s);
-    EXPECT_TRUE(MenusScene::shown(s.sm().CatScroll.get()));
-    EXPECT_FALSE(MenusScene::shown(s.sm().catBookContent.get()));
+    EXPECT_TRUE(MenusScene::shown(s.sm().catBookPanel.scroll.get()));
+    EXPECT_FALSE(MenusScene::shown(s.sm().catBookPanel.summary.get()));
 }
 
 TEST(CatBook, CountLineAndNamesFollowBefriendedCats) {
@@ -57,9 +57,9 @@ TEST(CatBook, CountLineAndNamesFollowBefriendedCats) {
     }
     MenusScene s("catbook_friends", MenusScene::Restart{});
     s.start();
-    EXPECT_EQ(s.sm().TotalCatNumText->text, "사귄 친구 총 수 2/20");
-    EXPECT_EQ(MenusScene::text(s.sm().CatContent->child(size_t{2})->child("NameText")), PlayerData::getCatData()[2].getName());
-    EXPECT_EQ(MenusScene::text(s.sm().CatContent->child(size_t{6})->child("NameText")),
+    EXPECT_EQ(s.sm().catBookPanel.totalText->text, "사귄 친구 총 수 2/20");
+    EXPECT_EQ(MenusScene::text(s.sm().catBookPanel.entries->child(size_t{2})->child("NameText")), PlayerData::getCatData()[2].getName());
+    EXPECT_EQ(MenusScene::text(s.sm().catBookPanel.entries->child(size_t{6})->child("NameText")),
               PlayerData::getCatData()[6].getNickname());
 }
 
@@ -70,27 +70,27 @@ TEST(CatBook, DetailPopupReadsCurrentValuesAndLinesOfTheTier) {
     s.journal();
     openCat(s, 3);
     EXPECT_EQ(MenusScene::count(s.journal(), "UIbut_click"), 1u);
-    ASSERT_TRUE(MenusScene::shown(s.sm().catDetailPopup.get()));
-    EXPECT_EQ(s.sm().catNameText->text, PlayerData::getCatData()[3].getNickname());
-    EXPECT_TRUE(tier1(3).count(s.sm().chatText->text)) << s.sm().chatText->text;
-    EXPECT_FLOAT_EQ(s.sm().catSlider->maxValue(), 2000.f);
+    ASSERT_TRUE(MenusScene::shown(s.sm().catDetail.popup.get()));
+    EXPECT_EQ(s.sm().catDetail.nameText->text, PlayerData::getCatData()[3].getNickname());
+    EXPECT_TRUE(tier1(3).count(s.sm().catDetail.chatText->text)) << s.sm().catDetail.chatText->text;
+    EXPECT_FLOAT_EQ(s.sm().catDetail.friendshipBar->maxValue(), 2000.f);
 
     // Friendship gained during the scene: the pop-up shows it, the list keeps its first values.
     PlayerData::getCats()[3].exp = 2000;
     s.tap("IllustbookPopup/CatIllustbookPopup/CloseDetailButton");
-    EXPECT_FALSE(MenusScene::shown(s.sm().catDetailPopup.get()));
+    EXPECT_FALSE(MenusScene::shown(s.sm().catDetail.popup.get()));
     openCat(s, 3);
-    EXPECT_EQ(s.sm().catNameText->text, PlayerData::getCatData()[3].getName());
-    EXPECT_FLOAT_EQ(s.sm().catSlider->value(), 2000.f);
-    EXPECT_EQ(MenusScene::text(s.sm().CatContent->child(size_t{3})->child("NameText")),
+    EXPECT_EQ(s.sm().catDetail.nameText->text, PlayerData::getCatData()[3].getName());
+    EXPECT_FLOAT_EQ(s.sm().catDetail.friendshipBar->value(), 2000.f);
+    EXPECT_EQ(MenusScene::text(s.sm().catBookPanel.entries->child(size_t{3})->child("NameText")),
               PlayerData::getCatData()[3].getNickname());
 
     // Another cat replaces the figure and the targets of the line buttons.
     s.tap("IllustbookPopup/CatIllustbookPopup/CloseDetailButton");
     openCat(s, 5);
     s.backend.runFrames(1);
-    EXPECT_EQ(s.sm().catObj->childCount(), 1u);
-    plat::SceneObject* figure = s.sm().catObj->child(size_t{0});
+    EXPECT_EQ(s.sm().catDetail.figure->childCount(), 1u);
+    plat::SceneObject* figure = s.sm().catDetail.figure->child(size_t{0});
     // Cat 5's own figure, in its own coat: not cat 3's left standing.
     EXPECT_EQ(figure->name(), "cat05");
     ASSERT_NE(figure->child("Cat"), nullptr);
@@ -103,10 +103,10 @@ TEST(CatBook, DetailPopupReadsCurrentValuesAndLinesOfTheTier) {
     s.journal();
     for (int i = 0; i < 8; ++i) {
         s.tap("IllustbookPopup/CatIllustbookPopup/chatButton");
-        EXPECT_TRUE(tier1(5).count(s.sm().chatText->text)) << s.sm().chatText->text;
+        EXPECT_TRUE(tier1(5).count(s.sm().catDetail.chatText->text)) << s.sm().catDetail.chatText->text;
     }
-    s.tap(s.sm().catObj.get());
-    EXPECT_TRUE(tier1(5).count(s.sm().chatText->text));
+    s.tap(s.sm().catDetail.figure.get());
+    EXPECT_TRUE(tier1(5).count(s.sm().catDetail.chatText->text));
     EXPECT_TRUE(s.journal().empty()) << "the line buttons play nothing";
 }
 

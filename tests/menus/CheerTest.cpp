@@ -27,7 +27,7 @@ TEST(MenuCheer, UpgradeAnswersOnItsRowOnlyWhenItGoesThrough) {
     MenusScene::player().Gold = 39;   // one short of the touch can's first upgrade
     s.tap("HomeButton");
     s.tap("IntemsionButton");
-    plat::SceneObject* row = s.sm().enhancementContent->child(size_t{0});
+    plat::SceneObject* row = s.sm().enhancementPanel.content->child(size_t{0});
     s.tap(row->child("Button"));
     EXPECT_FALSE(cheering(row)) << "a refusal shows nothing";
     MenusScene::player().Gold = 40;
@@ -44,7 +44,7 @@ TEST(MenuCheer, StorePurchaseAnswersOnItsRow) {
     s.start();
     MenusScene::player().Gold = 200;
     s.tap("StoreButton");
-    plat::SceneObject* row = s.sm().StoreContent->child(size_t{1});   // one treat stick, 200냥
+    plat::SceneObject* row = s.sm().storePanel.treats->child(size_t{1});   // one treat stick, 200냥
     s.tap(row->child("Button"));
     ASSERT_EQ(MenusScene::item("GoldChuhr").possession, 1);
     EXPECT_TRUE(cheering(row));
@@ -58,7 +58,7 @@ TEST(MenuCheer, ClaimedQuestAnswersOnItsRow) {
     MenusScene s("cheer_quest");
     s.start();
     s.tap("QuestButton");
-    plat::SceneObject* row = s.sm().QuestContent->child(size_t{0});
+    plat::SceneObject* row = s.sm().questPanel.content->child(size_t{0});
     s.tap(row->child("Button"));   // the tutorial's quest: a returning player has done it
     ASSERT_TRUE(s.quests().questList[0].clear);
     EXPECT_TRUE(cheering(row));

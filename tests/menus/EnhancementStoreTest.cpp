@@ -9,9 +9,9 @@ using menustest::MenusScene;
 
 namespace {
 
-plat::SceneObject* enhanceRow(MenusScene& s, int row) { return s.sm().enhancementContent->child(static_cast<size_t>(row)); }
+plat::SceneObject* enhanceRow(MenusScene& s, int row) { return s.sm().enhancementPanel.content->child(static_cast<size_t>(row)); }
 
-plat::SceneObject* treatRow(MenusScene& s, int row) { return s.sm().StoreContent->child(static_cast<size_t>(row)); }
+plat::SceneObject* treatRow(MenusScene& s, int row) { return s.sm().storePanel.treats->child(static_cast<size_t>(row)); }
 
 }  // namespace
 
@@ -113,8 +113,8 @@ TEST(Store, NewPlayerCatalogue) {
     MenusScene s("store_new");
     s.start();
     s.tap("StoreButton");
-    plat::SceneObject* cloths = s.sm().tableContent.get();
-    plat::SceneObject* maps = s.sm().mapContent.get();
+    plat::SceneObject* cloths = s.sm().storePanel.tablecloths.get();
+    plat::SceneObject* maps = s.sm().storePanel.maps.get();
     ASSERT_EQ(cloths->childCount(), 3u);
     ASSERT_EQ(maps->childCount(), 6u);
     EXPECT_EQ(MenusScene::text(cloths->child(size_t{0})->child("ItemNameText")), "기본 식탁보");
@@ -126,7 +126,7 @@ TEST(Store, NewPlayerCatalogue) {
     const char* prices[] = {"2000냥", "3000냥", "5000냥", "7000냥", "10000냥"};
     for (size_t k = 1; k < 6; ++k) EXPECT_EQ(MenusScene::text(maps->child(k)->child("Button")), prices[k - 1]);
     for (size_t k = 0; k < 6; ++k) EXPECT_FALSE(MenusScene::shown(maps->child(k)->child("numText")));
-    EXPECT_EQ(menus::picturePath(s.sm().tableclothPicture.get()), "Images/Table/Tablecloth0");
+    EXPECT_EQ(menus::picturePath(s.sm().storePanel.tableclothPicture.get()), "Images/Table/Tablecloth0");
 }
 
 TEST(Store, TableclothNeedsMoreThanItsPriceThenAppliesOneAtATime) {
@@ -134,7 +134,7 @@ TEST(Store, TableclothNeedsMoreThanItsPriceThenAppliesOneAtATime) {
     s.start();
     s.tap("StoreButton");
     s.tap("StorePopup/Tab1");
-    plat::SceneObject* cloths = s.sm().tableContent.get();
+    plat::SceneObject* cloths = s.sm().storePanel.tablecloths.get();
     plat::SceneObject* cloth1 = cloths->child(size_t{1});
 
     MenusScene::player().Gold = 500;
@@ -156,7 +156,7 @@ TEST(Store, TableclothNeedsMoreThanItsPriceThenAppliesOneAtATime) {
     EXPECT_EQ(MenusScene::text(cloths->child(size_t{0})->child("Button")), "적용");
     EXPECT_EQ(MenusScene::text(cloths->child(size_t{2})->child("Button")), "500냥");
     EXPECT_EQ(MenusScene::player().tablecloth, 1);
-    EXPECT_EQ(menus::picturePath(s.sm().tableclothPicture.get()), "Images/Table/Tablecloth1");
+    EXPECT_EQ(menus::picturePath(s.sm().storePanel.tableclothPicture.get()), "Images/Table/Tablecloth1");
     EXPECT_EQ(MenusScene::player().Gold, 1);
 
     s.tap(cloths->child(size_t{0})->child("Button"));
@@ -170,7 +170,7 @@ TEST(Store, MapNeedsMoreThanItsPriceAndStaysOwned) {
     s.start();
     s.tap("StoreButton");
     s.tap("StorePopup/Tab2");
-    plat::SceneObject* map5 = s.sm().mapContent->child(size_t{5});
+    plat::SceneObject* map5 = s.sm().storePanel.maps->child(size_t{5});
     MenusScene::player().Gold = 10000;
     s.tap(map5->child("Button"));
     EXPECT_EQ(MenusScene::player().Gold, 10000);
@@ -262,8 +262,8 @@ TEST(Store, LaterRefreshShowsAddedTreatsWithoutNewRowsOrSecondHandlers) {
     s.start();
     MenusScene::item("catToy").possession += 5;
     s.sm().setStoreItem();
-    EXPECT_EQ(s.sm().tableContent->childCount(), 3u);
-    EXPECT_EQ(s.sm().mapContent->childCount(), 6u);
+    EXPECT_EQ(s.sm().storePanel.tablecloths->childCount(), 3u);
+    EXPECT_EQ(s.sm().storePanel.maps->childCount(), 6u);
     EXPECT_EQ(MenusScene::text(treatRow(s, 0)->child("PosText")), "5개");
     EXPECT_EQ(MenusScene::text(s.find("ItemButton")->child("Text")), "5");
     s.tap("StoreButton");

@@ -50,7 +50,7 @@ TEST(StoreLayout, TheSelectedTabStandsOutAndFollowsThePage) {
     MenusScene s("layout_tabs");
     s.start();
     s.tap("StoreButton");
-    plat::SceneObject* store = s.sm().StorePopup.get();
+    plat::SceneObject* store = s.sm().panels.store.get();
     ASSERT_NE(store, nullptr);
     const TabStrip* strip = store->getComponent<TabStrip>();
     ASSERT_NE(strip, nullptr);
@@ -93,7 +93,7 @@ TEST(StoreLayout, CatalogueListsStartBelowTheTabsAndEndInsideThePanel) {
     MenusScene s("layout_lists");
     s.start();
     s.tap("StoreButton");
-    plat::SceneObject* store = s.sm().StorePopup.get();
+    plat::SceneObject* store = s.sm().panels.store.get();
     const TabStrip* strip = store->getComponent<TabStrip>();
     ASSERT_NE(strip, nullptr);
     const Box body = bodyOf(*store);
@@ -101,7 +101,7 @@ TEST(StoreLayout, CatalogueListsStartBelowTheTabsAndEndInsideThePanel) {
         size_t tab;
         plat::ObjectRef content;
         size_t rows;
-    } lists[] = {{1, s.sm().tableContent, 3}, {2, s.sm().mapContent, 6}};
+    } lists[] = {{1, s.sm().storePanel.tablecloths, 3}, {2, s.sm().storePanel.maps, 6}};
     for (const auto& list : lists) {
         s.tap(strip->tabs[list.tab].button->object().ref().get());
         plat::SceneObject* content = list.content.get();
@@ -123,7 +123,7 @@ TEST(StoreLayout, CatalogueListsStartBelowTheTabsAndEndInsideThePanel) {
     s.tap(strip->tabs[0].button->object().ref().get());
     float tabsBottom = 1e9f;
     for (const TabStrip::Tab& t : strip->tabs) tabsBottom = std::min(tabsBottom, boxOf(t.button->object()).bottom);
-    plat::SceneObject* treats = s.sm().StoreContent.get();
+    plat::SceneObject* treats = s.sm().storePanel.treats.get();
     for (size_t i = 0; i < treats->childCount(); ++i) {
         const Box r = boxOf(*treats->child(i));
         EXPECT_LT(r.top, tabsBottom) << "treat row " << i;
@@ -138,12 +138,12 @@ TEST(EnhancementLayout, EveryRowsExplanationBubbleStaysInsideThePanel) {
     MenusScene s("layout_bubble");
     s.start();
     s.tap("IntemsionButton");
-    plat::SceneObject* panel = s.sm().enhancementPopup.get();
+    plat::SceneObject* panel = s.sm().panels.enhancement.get();
     ASSERT_NE(panel, nullptr);
     const Box body = bodyOf(*panel);
-    for (size_t i = 0; i < s.sm().enhancementRows.size(); ++i) {
+    for (size_t i = 0; i < s.sm().enhancementPanel.rows.size(); ++i) {
         SCOPED_TRACE("row " + std::to_string(i));
-        const EnhancementRowParts* row = s.sm().enhancementRows[i].get();
+        const EnhancementRowParts* row = s.sm().enhancementPanel.rows[i].get();
         ASSERT_NE(row, nullptr);
         s.tap(row->infoButton->object().ref().get());
         plat::SceneObject* bubble = row->explanation.get();
@@ -151,7 +151,7 @@ TEST(EnhancementLayout, EveryRowsExplanationBubbleStaysInsideThePanel) {
         const Box b = boxOf(*bubble);
         EXPECT_TRUE(b.inside(body)) << describe(b) << " in " << describe(body);
         // Presses pass through the bubble: it must not lie over a buy button.
-        for (const auto& other : s.sm().enhancementRows) {
+        for (const auto& other : s.sm().enhancementPanel.rows) {
             const Box buy = boxOf(other->button->object());
             const bool overlaps = b.left < buy.right && buy.left < b.right && b.bottom < buy.top && buy.bottom < b.top;
             EXPECT_FALSE(overlaps) << "the bubble lies over a buy button " << describe(buy);
@@ -169,7 +169,7 @@ TEST(QuestLayout, EveryRewardFitsItsButtonOnTwoLinesAtALegibleSize) {
     MenusScene s("layout_rewards");
     s.start();
     s.tap("QuestButton");
-    plat::SceneObject* content = s.sm().QuestContent.get();
+    plat::SceneObject* content = s.sm().questPanel.content.get();
     ASSERT_NE(content, nullptr);
     ASSERT_GT(content->childCount(), 0u);
     // Every quest's label as the list shows it, and the longest a step quest shows at level ten.

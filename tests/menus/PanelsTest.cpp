@@ -20,17 +20,17 @@ TEST(MenuPanels, SameButtonOpensThenClosesAndResumesPlay) {
     MenusScene s("panels_toggle");
     startServing(s);
     s.tap("QuestButton");
-    EXPECT_EQ(s.sm().MenuInfoText->text, "퀘스트");
-    EXPECT_TRUE(MenusScene::shown(s.sm().QuestPopup.get()));
-    EXPECT_TRUE(MenusScene::shown(s.sm().PauseImage.get()));
+    EXPECT_EQ(s.sm().menuBar.infoText->text, "퀘스트");
+    EXPECT_TRUE(MenusScene::shown(s.sm().panels.quest.get()));
+    EXPECT_TRUE(MenusScene::shown(s.sm().panels.pauseCover.get()));
     EXPECT_FALSE(s.control().playRunning());
     EXPECT_FALSE(s.control().pinataClockRunning());
     EXPECT_EQ(MenusScene::count(s.journal(), "UIbut_click"), 1u);
 
     s.tap("QuestButton");
-    EXPECT_EQ(s.sm().MenuInfoText->text, "OPEN");
+    EXPECT_EQ(s.sm().menuBar.infoText->text, "OPEN");
     EXPECT_EQ(s.sm().openPanel(), nullptr);
-    EXPECT_FALSE(MenusScene::shown(s.sm().PauseImage.get()));
+    EXPECT_FALSE(MenusScene::shown(s.sm().panels.pauseCover.get()));
     EXPECT_TRUE(s.control().playRunning()) << "closing resumes the play";
     EXPECT_TRUE(s.control().pinataClockRunning());
     EXPECT_EQ(MenusScene::count(s.journal(), "UIbut_click"), 1u);
@@ -40,19 +40,19 @@ TEST(MenuPanels, AnotherButtonSwitchesPanelsAndKeepsPlayHeld) {
     MenusScene s("panels_switch");
     startServing(s);
     s.tap("IntemsionButton");
-    ASSERT_TRUE(MenusScene::shown(s.sm().enhancementPopup.get()));
+    ASSERT_TRUE(MenusScene::shown(s.sm().panels.enhancement.get()));
     s.tap("StoreButton");
-    EXPECT_EQ(s.sm().MenuInfoText->text, "상점");
-    EXPECT_TRUE(MenusScene::shown(s.sm().StorePopup.get()));
-    EXPECT_FALSE(MenusScene::shown(s.sm().enhancementPopup.get()));
-    EXPECT_TRUE(MenusScene::shown(s.sm().PauseImage.get()));
+    EXPECT_EQ(s.sm().menuBar.infoText->text, "상점");
+    EXPECT_TRUE(MenusScene::shown(s.sm().panels.store.get()));
+    EXPECT_FALSE(MenusScene::shown(s.sm().panels.enhancement.get()));
+    EXPECT_TRUE(MenusScene::shown(s.sm().panels.pauseCover.get()));
     EXPECT_FALSE(s.control().playRunning());
 
     s.tap("IllustbookButton");
-    EXPECT_EQ(s.sm().MenuInfoText->text, "도감");
-    EXPECT_TRUE(MenusScene::shown(s.sm().catBookContent.get())) << "the cat book opens on its summary";
-    EXPECT_FALSE(MenusScene::shown(s.sm().CatScroll.get()));
-    EXPECT_FALSE(MenusScene::shown(s.sm().StorePopup.get()));
+    EXPECT_EQ(s.sm().menuBar.infoText->text, "도감");
+    EXPECT_TRUE(MenusScene::shown(s.sm().catBookPanel.summary.get())) << "the cat book opens on its summary";
+    EXPECT_FALSE(MenusScene::shown(s.sm().catBookPanel.scroll.get()));
+    EXPECT_FALSE(MenusScene::shown(s.sm().panels.store.get()));
 }
 
 TEST(MenuPanels, PauseCoverClosesEveryPanelSilently) {
@@ -64,7 +64,7 @@ TEST(MenuPanels, PauseCoverClosesEveryPanelSilently) {
     s.backend.tap(plat::World::canvasToScreen({0.f, 850.f}));
     s.backend.runFrames(3);
     EXPECT_EQ(s.sm().openPanel(), nullptr);
-    EXPECT_EQ(s.sm().MenuInfoText->text, "OPEN");
+    EXPECT_EQ(s.sm().menuBar.infoText->text, "OPEN");
     EXPECT_TRUE(s.control().playRunning());
     EXPECT_EQ(MenusScene::count(s.journal(), "UIbut_click"), 0u);
 }
@@ -84,7 +84,7 @@ TEST(MenuPanels, HomeButtonRerendersEnhancementRowsWhilePanelClosed) {
     MenusScene s("panels_home");
     s.start();
     MenusScene::cans()[1].openFlag = true;   // changed elsewhere: the rows do not follow on their own
-    plat::SceneObject* slice = s.sm().enhancementContent->child(size_t{1});
+    plat::SceneObject* slice = s.sm().enhancementPanel.content->child(size_t{1});
     ASSERT_EQ(MenusScene::text(slice->child("ImageBox/LevelText")), "미개방");
     s.tap("HomeButton");
     EXPECT_EQ(MenusScene::text(slice->child("ImageBox/LevelText")), "레벨 1");
@@ -112,15 +112,15 @@ TEST(MenuPanels, SummaryBarsShowSinglePrecisionPercentages) {
         MenusScene::player().awareness = c.awareness;
         s.tap("IllustbookButton");
         SCOPED_TRACE(c.achRate);
-        EXPECT_EQ(s.sm().achvText->text, c.achv);
-        EXPECT_EQ(s.sm().impText->text, c.imp);
-        EXPECT_EQ(s.sm().awaText->text, c.awa);
-        EXPECT_LE(s.sm().achvSlider->value(), 1000.f);
+        EXPECT_EQ(s.sm().catBookPanel.achievementText->text, c.achv);
+        EXPECT_EQ(s.sm().catBookPanel.friendshipText->text, c.imp);
+        EXPECT_EQ(s.sm().catBookPanel.awarenessText->text, c.awa);
+        EXPECT_LE(s.sm().catBookPanel.achievementBar->value(), 1000.f);
         s.tap("IllustbookButton");   // closes it for the next case
     }
-    EXPECT_FLOAT_EQ(s.sm().achvSlider->maxValue(), 1000.f);
-    EXPECT_FLOAT_EQ(s.sm().impSlider->maxValue(), 40000.f);
-    EXPECT_FLOAT_EQ(s.sm().awaSlider->maxValue(), 2000000.f);
+    EXPECT_FLOAT_EQ(s.sm().catBookPanel.achievementBar->maxValue(), 1000.f);
+    EXPECT_FLOAT_EQ(s.sm().catBookPanel.friendshipBar->maxValue(), 40000.f);
+    EXPECT_FLOAT_EQ(s.sm().catBookPanel.awarenessBar->maxValue(), 2000000.f);
 }
 
 TEST(MenuPanels, PopMessageShowsOneSecondAndDropsASecondRequest) {
@@ -128,7 +128,7 @@ TEST(MenuPanels, PopMessageShowsOneSecondAndDropsASecondRequest) {
     s.start();
     SystemManager& sm = s.sm();
     sm.startSequence(sm.showPopMessage("쿠폰이 적용되었습니다."));
-    plat::SceneObject* box = sm.popMessage.get();
+    plat::SceneObject* box = sm.popMessage.popup.get();
     ASSERT_TRUE(MenusScene::shown(box));
     s.backend.runSeconds(0.5);
     sm.startSequence(sm.showPopMessage("두 번째"));

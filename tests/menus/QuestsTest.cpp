@@ -10,13 +10,13 @@ using menustest::MenusScene;
 
 namespace {
 
-plat::SceneObject* questRow(MenusScene& s, int row) { return s.sm().QuestContent->child(static_cast<size_t>(row)); }
+plat::SceneObject* questRow(MenusScene& s, int row) { return s.sm().questPanel.content->child(static_cast<size_t>(row)); }
 
 ScrollList& questList(MenusScene& s) { return *s.find("QuestPopup/QuestScroll")->getComponent<ScrollList>(); }
 
 // Opens the panel (if closed), scrolls the row into view and presses its button.
 void claim(MenusScene& s, int row) {
-    if (!MenusScene::shown(s.sm().QuestPopup.get())) s.tap("QuestButton");
+    if (!MenusScene::shown(s.sm().panels.quest.get())) s.tap("QuestButton");
     s.scrollTo(questList(s), row);
     s.tap(questRow(s, row)->child("Button"));
 }
@@ -32,7 +32,7 @@ bool cleared(plat::SceneObject* row) {
 TEST(Quests, NewPlayerRowsAndContentHeight) {
     MenusScene s("quests_new");
     s.start();
-    ASSERT_EQ(s.sm().QuestContent->childCount(), 14u);
+    ASSERT_EQ(s.sm().questPanel.content->childCount(), 14u);
     const char* names[] = {"용사님! 도와죠요", "익숙한 모양의 캔", "밀어서 해제다냥", "별모양캔 첨보냥", "두다다다 캔까죠냥",
                            "넘딱딱해 캔까죠냥", "기본은 단단히", "캔 좀 밀어본 용사", "반짝반짝 작은 별", "게이지는 거들 뿐",
                            "이정도야 얼마든지", "아주 사소한 실수", "용솨님! T0T", "이제 시작이야"};
@@ -41,7 +41,7 @@ TEST(Quests, NewPlayerRowsAndContentHeight) {
     EXPECT_EQ(reward(questRow(s, 12)), "보상\n인지도+2 ");
     EXPECT_EQ(info(questRow(s, 13)), "5000냥을 모았다.");
     EXPECT_FLOAT_EQ(s.quests().questContent->size().y, 3390.f);
-    EXPECT_FALSE(MenusScene::shown(s.sm().QuestPopup.get())) << "the scene keeps the quest panel hidden";
+    EXPECT_FALSE(MenusScene::shown(s.sm().panels.quest.get())) << "the scene keeps the quest panel hidden";
 }
 
 struct ChainCase {

@@ -233,7 +233,7 @@ TEST(PlayFeedback, ToyWandChasesThePaw) {
     PlayScene::item("catToy").possession = 1;
     s.find("ItemButton")->getComponent<plat::Button>()->interactable = true;
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 15.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut(); }, 15.0));
     plat::SceneObject* wand = s.find("Canvas/TreatFeedback/FlyItemButton");
     ASSERT_NE(wand, nullptr);
     s.click("ItemButton");

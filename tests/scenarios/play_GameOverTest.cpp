@@ -103,14 +103,14 @@ TEST(PlayGameOver, GoldContinueNeedsFiveHundredThenTheNextAsksFiftyDiamonds) {
     EXPECT_EQ(PlayScene::player().Life, 5);
     EXPECT_EQ(s.text(s.control().topBar.lifeText), "♥ 5 / 5");
     EXPECT_TRUE(PlayScene::player().resetGameFlag);
-    EXPECT_TRUE(s.guests().catNumber.empty());
+    EXPECT_TRUE(s.guests().catNumbers().empty());
     // Stage 2 again from its first cat, the score kept.
     ASSERT_TRUE(s.runUntil([&] { return s.manager().curStage == 2 && !s.manager().stageComplete; }, 1.0));
     EXPECT_EQ(s.manager().curCatNum, 0);
     EXPECT_EQ(s.manager().totalCatNum, 5);
     EXPECT_EQ(PlayScene::player().curCan, 4);
     ASSERT_TRUE(s.waitForServing());
-    EXPECT_EQ(s.guests().catNumber.size(), 5u);
+    EXPECT_EQ(s.guests().catNumbers().size(), 5u);
 
     // Lose all five hearts: the next dialog asks for diamonds.
     for (int heart = 5; heart > 0; --heart) {
@@ -164,7 +164,7 @@ TEST(PlayGameOver, RestartFromScratchAfterTheConfirmation) {
     s.click("GameOverPopup/Back/RestartButton");
     s.click("GameOverPopup/Back/Dialog/Yes");
     EXPECT_FALSE(s.gameOverShown());
-    EXPECT_TRUE(s.guests().catNumber.empty());
+    EXPECT_TRUE(s.guests().catNumbers().empty());
     EXPECT_EQ(PlayScene::player().Life, 5);
     EXPECT_EQ(PlayScene::player().maxLife, 5);
     EXPECT_EQ(s.text(s.control().topBar.lifeText), "♥ 5 / 5");
@@ -185,7 +185,7 @@ TEST(PlayGameOver, RestartFromScratchAfterTheConfirmation) {
     EXPECT_EQ(s.manager().totalCatNum, 3);
     EXPECT_EQ(s.text(s.manager().stageText), "STAGE 1");
     ASSERT_TRUE(s.waitForServing());
-    EXPECT_EQ(s.guests().catNumber.size(), 3u);
+    EXPECT_EQ(s.guests().catNumbers().size(), 3u);
 }
 
 TEST(PlayGameOver, AnApplicationRestartWithNoHeartsComesBackToTheDialog) {
@@ -202,6 +202,6 @@ TEST(PlayGameOver, AnApplicationRestartWithNoHeartsComesBackToTheDialog) {
     EXPECT_TRUE(s.gameOverShown());
     s.backend.runSeconds(4.0);
     EXPECT_EQ(s.text(s.manager().stageText), "");   // the stage flow starts nothing
-    EXPECT_TRUE(s.guests().catNumber.empty());
+    EXPECT_TRUE(s.guests().catNumbers().empty());
     EXPECT_EQ(s.text(s.control().gameOverDialog.totals), "캔 딴 횟수 3개\n총 0냥");
 }

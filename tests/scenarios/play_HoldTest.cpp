@@ -90,7 +90,7 @@ TEST(PlayHold, ATreatAfterTheWonServingIsRefusedAndTheNextServingIsDealtOnce) {
     ASSERT_TRUE(s.waitForServing());
     EXPECT_EQ(s.manager().curCatNum, 1);
     EXPECT_EQ(s.text(s.manager().catNumText), "1/3");
-    EXPECT_EQ(s.guests().catNumber.size(), 2u);
+    EXPECT_EQ(s.guests().catNumbers().size(), 2u);
     // The treat works again on the open serving.
     s.click("ItemButton2");
     EXPECT_EQ(PlayScene::item("GoldChuhr").possession, 0);
@@ -103,7 +103,7 @@ TEST(PlayHold, TheDiamondTreatRightAfterAContinueIsRefused) {
     PlayScene::item("GreatChuhr").possession = 1;
     buttonAt(s, "ItemButtonDiaCh").interactable = true;
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 20.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut(); }, 20.0));
     s.backend.pressWorld(s.tagCenter("CatFoot"));
     s.backend.runFrames(1);
     s.release();
@@ -124,12 +124,12 @@ TEST(PlayHold, APauseDuringTheWiggleWithdrawsThePawAndATapWhereItWasCostsNothing
     PlayScene s("pause_wiggle");
     s.start();
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 20.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut(); }, 20.0));
     const plat::Vec2 pawWas = s.tagCenter("CatFoot");
 
     s.click("PauseButton");
     s.backend.runSeconds(1.0);
-    EXPECT_FALSE(s.guests().pawOut);
+    EXPECT_FALSE(s.guests().pawOut());
     s.click("rePopup/CloseButton");
     s.backend.runSeconds(0.6);
 

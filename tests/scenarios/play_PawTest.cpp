@@ -62,7 +62,7 @@ TEST(PlayPaw, HitOnTheHoveringPawCostsAHeartOnceAndTheCanStillPaysInFull) {
     PlayScene::player().Life = 3;
     s.start();
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 20.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut(); }, 20.0));
     s.journal();
 
     plat::SceneObject* canvas = s.world.find("Canvas");
@@ -120,7 +120,7 @@ TEST(PlayPaw, HitTakingTheLastHeartCountsABrokenHeartAndEndsTheRun) {
     PlayScene::player().Life = 1;
     s.start();
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 20.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut(); }, 20.0));
     s.backend.pressWorld(pawPoint(s));
     s.backend.runFrames(1);
     s.release();
@@ -133,7 +133,7 @@ TEST(PlayPaw, OpeningTheCanWhileThePawHoversStopsTheTheft) {
     PlayScene s("open_under_paw");
     s.start();
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 20.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut(); }, 20.0));
     s.tapTag("CanRing");
     s.backend.runSeconds(4.0);
     EXPECT_FALSE(s.control().canStolen());
@@ -213,11 +213,11 @@ TEST_P(PlayPawOverTheCan, TheGestureUnderThePawOpensTheCanForFullPay) {
     // seconds away).
     ASSERT_TRUE(s.runUntil([&] { return s.guests().pawRoot->worldPosition().y < 2.f; }, 12.0));
     if (c.hittable) {
-        ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 2.0));
+        ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut(); }, 2.0));
         s.guests().stopPawWiggle();
     } else {
         s.guests().stopPawApproach();
-        ASSERT_FALSE(s.guests().pawOut);
+        ASSERT_FALSE(s.guests().pawOut());
     }
     const plat::Vec2 target = s.tagCenter(c.covered);
     pawOnto(s, target);
@@ -255,7 +255,7 @@ TEST(PlayPaw, ACorrectDragAsThePawComesDownOverTheLidOpensTheCan) {
     onlyType(MainGameControl::drag);
     ASSERT_TRUE(s.waitForServing());
     ASSERT_TRUE(s.runUntil([&] { return s.guests().pawRoot->worldPosition().y < 2.f; }, 12.0));
-    ASSERT_FALSE(s.guests().pawOut);
+    ASSERT_FALSE(s.guests().pawOut());
     int covered = 0;
     for (int k = 1; k <= 10; ++k) {
         const auto top = s.world.pointQuery(s.tagCenter("DragPoint" + std::to_string(k)));
@@ -298,7 +298,7 @@ TEST_P(PlayPawWithdrawn, IsNeitherDrawnNorHitOnceBackAtRest) {
     PlayScene::item("catToy").possession = 1;
     s.world.find("ItemButton")->getComponent<plat::Button>()->interactable = true;
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 20.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut(); }, 20.0));
     EXPECT_TRUE(pawDrawnOrHit(s));
 
     c.sendAway(s);

@@ -48,7 +48,7 @@ TEST(PlayQuit, APaidCatIsNotDealtOrPaidAgain) {
     EXPECT_EQ(PlayScene::player().catNum, 1);
     ASSERT_TRUE(s.waitForServing());
     EXPECT_EQ(s.text(s.manager().catNumText), "1/3");
-    EXPECT_EQ(s.guests().catNumber.size(), 2u);
+    EXPECT_EQ(s.guests().catNumbers().size(), 2u);
 }
 
 TEST(PlayQuit, ATreatsCatsStayServed) {
@@ -74,7 +74,7 @@ TEST(PlayQuit, ATreatsCatsStayServed) {
     EXPECT_EQ(PlayScene::player().catNum, 5);
     ASSERT_TRUE(s.waitForServing());
     EXPECT_EQ(s.text(s.manager().catNumText), "5/7");
-    EXPECT_EQ(s.guests().catNumber.size(), 2u);
+    EXPECT_EQ(s.guests().catNumbers().size(), 2u);
 }
 
 TEST(PlayQuit, RightAfterARestartFromScratchTheNewRunStartsAtStageOne) {
@@ -126,7 +126,7 @@ TEST(PlayQuit, RightAfterAContinueTheStageIsReplayedFromItsFirstCat) {
     EXPECT_EQ(PlayScene::player().catNum, 0);
     ASSERT_TRUE(s.waitForServing());
     EXPECT_EQ(s.text(s.manager().catNumText), "0/5");
-    EXPECT_EQ(s.guests().catNumber.size(), 5u);
+    EXPECT_EQ(s.guests().catNumbers().size(), 5u);
 }
 
 TEST(PlayQuit, TheLastHeartCountsTheGameOverBeforeItsDialogShows) {

@@ -106,7 +106,7 @@ TEST_P(PlayServingWon, PaysTheLevelsPayoutAndCountsTheCan) {
     EXPECT_FALSE(display->child("TouchUI")->activeSelf());
 
     EXPECT_TRUE(s.runUntil([&] { return s.manager().curCatNum == 1; }, 4.0));
-    EXPECT_EQ(s.guests().catNumber.size(), 2u);   // stage 1: three cats, one served
+    EXPECT_EQ(s.guests().catNumbers().size(), 2u);   // stage 1: three cats, one served
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCanType, PlayServingWon,

@@ -29,23 +29,23 @@ int serveTouchCansUntilStage(PlayScene& s, int stage, double seconds) {
 TEST(PlayStage, NewRunGoesThroughStageZeroIntoStageOneWithThreeCats) {
     PlayScene s("stage_zero");
     s.start();
-    EXPECT_FALSE(s.visible(s.manager().canObj));
-    EXPECT_EQ(s.manager().canObj->getComponent<plat::Animator>()->currentState(), "CanWait");
+    EXPECT_FALSE(s.visible(s.manager().canHolder));
+    EXPECT_EQ(s.manager().canHolder->getComponent<plat::Animator>()->currentState(), "CanWait");
 
     s.backend.runSeconds(0.55);   // setting: the current stage (0) after 0.5 s
     EXPECT_EQ(s.text(s.manager().stageText), "STAGE 0");
-    EXPECT_TRUE(s.visible(s.manager().canObj));
-    EXPECT_TRUE(s.guests().catNumber.empty());
+    EXPECT_TRUE(s.visible(s.manager().canHolder));
+    EXPECT_TRUE(s.guests().catNumbers().empty());
 
     // The loop starts 2 s later, finds stage 0 done, and 0.5 s after that announces stage 1.
     ASSERT_TRUE(s.runUntil([&] { return s.manager().curStage == 1; }, 3.5));
     EXPECT_EQ(s.text(s.manager().stageText), "STAGE 1");
-    EXPECT_EQ(s.text(s.manager().StageNumText), "1");
+    EXPECT_EQ(s.text(s.manager().gameOverDialog.stageText), "1");
     EXPECT_EQ(s.manager().totalCatNum, 3);
     EXPECT_EQ(PlayScene::player().stage, 1);
     EXPECT_EQ(PlayScene::player().maxCatNum, 3);
     ASSERT_TRUE(s.waitForServing());
-    EXPECT_EQ(s.guests().catNumber.size(), 3u);
+    EXPECT_EQ(s.guests().catNumbers().size(), 3u);
     EXPECT_EQ(s.text(s.manager().catNumText), "0/3");
     EXPECT_EQ(PlayScene::player().curDay, 0);
 }
@@ -69,7 +69,7 @@ TEST(PlayStage, AStageFromItsFirstCatToItsLastThenTheNextStage) {
 
     ASSERT_TRUE(s.waitForServing());
     EXPECT_EQ(s.text(s.manager().catNumText), "0/5");
-    EXPECT_EQ(s.guests().catNumber.size(), 5u);
+    EXPECT_EQ(s.guests().catNumbers().size(), 5u);
 }
 
 TEST(PlayStage, ResumesASavedPositionInsideItsStage) {
@@ -91,7 +91,7 @@ TEST(PlayStage, ResumesASavedPositionInsideItsStage) {
     ASSERT_TRUE(s.waitForServing());
     EXPECT_EQ(s.text(s.manager().catNumText), "3/11");
     // Eight cats are still to come: five stand in the slots.
-    EXPECT_EQ(s.guests().catNumber.size(), 5u);
+    EXPECT_EQ(s.guests().catNumbers().size(), 5u);
 }
 
 TEST(PlayStage, StagesFourSevenAndTenMoveTheTimeOfDay) {
@@ -164,7 +164,7 @@ TEST(PlayStage, ATreatCoveringMoreCatsThanAreLeftEndsTheStageAndTheNextStartsNor
         if (it.name && *it.name == "GreatChuhr") it.possession = 1;
     s.world.find("ItemButtonDiaCh")->getComponent<plat::Button>()->interactable = true;
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_EQ(s.guests().catNumber.size(), 2u);
+    ASSERT_EQ(s.guests().catNumbers().size(), 2u);
 
     s.click("ItemButtonDiaCh");
     ASSERT_TRUE(s.runUntil([&] { return s.manager().curCatNum == 6; }, 10.0));
@@ -178,7 +178,7 @@ TEST(PlayStage, ATreatCoveringMoreCatsThanAreLeftEndsTheStageAndTheNextStartsNor
     EXPECT_EQ(s.manager().totalCatNum, 5);
     ASSERT_TRUE(s.waitForServing());
     EXPECT_EQ(s.text(s.manager().catNumText), "0/5");
-    EXPECT_EQ(s.guests().catNumber.size(), 5u);
+    EXPECT_EQ(s.guests().catNumbers().size(), 5u);
 }
 
 TEST(PlayStage, TheLargestStageIsPlayedAgainRatherThanTurningNegative) {
@@ -198,7 +198,7 @@ TEST(PlayStage, TheLargestStageIsPlayedAgainRatherThanTurningNegative) {
 
     EXPECT_EQ(s.manager().curStage, kLargest);
     EXPECT_EQ(s.text(s.manager().stageText), "STAGE 2147483647");
-    EXPECT_EQ(s.text(s.manager().StageNumText), "2147483647");
+    EXPECT_EQ(s.text(s.manager().gameOverDialog.stageText), "2147483647");
     EXPECT_EQ(s.manager().totalCatNum, kLargest);
     ASSERT_TRUE(s.waitForServing());
     EXPECT_EQ(s.text(s.manager().catNumText), "0/2147483647");

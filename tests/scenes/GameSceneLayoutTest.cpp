@@ -173,7 +173,7 @@ TEST(GameSceneLayout, APinataServingWithItsCountdownAndBarCoversNoFace) {
     PlayScene s("layout_pinata");
     s.start();
     onlyType(MainGameControl::pinata);
-    ASSERT_TRUE(s.runUntil([&] { return s.control().servedCan() == MainGameControl::pinata && s.guests().queueSettled; }, 10.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.control().servedCan() == MainGameControl::pinata && s.guests().queueSettled(); }, 10.0));
     // The countdown and its bar show a second into the pinata; the queue has settled by then.
     ASSERT_TRUE(s.runUntil([&] { return s.visible(s.control().progressBar) && s.control().pinataTimeText->object().activeInHierarchy(); },
                            3.0));
@@ -205,7 +205,7 @@ TEST(GameSceneLayout, ThePawIsDrawnWhereItIsHitAndWigglesOnTheCan) {
     PlayScene s("layout_paw");
     s.start();
     ASSERT_TRUE(s.waitForServing());
-    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut; }, 20.0));
+    ASSERT_TRUE(s.runUntil([&] { return s.guests().pawOut(); }, 20.0));
     expectServedCatBehindTheCan(s);
     expectNoFaceCovered(s, "paw wiggling");
 
@@ -214,7 +214,7 @@ TEST(GameSceneLayout, ThePawIsDrawnWhereItIsHitAndWigglesOnTheCan) {
     ASSERT_NE(hit, nullptr);
     const Box canBox = spriteBox(s.world, *shownCan(s));
     int frames = 0;
-    while (s.guests().pawOut && frames < 4 * 60) {
+    while (s.guests().pawOut() && frames < 4 * 60) {
         plat::SceneObject* variant = nullptr;
         for (const plat::ObjectRef& v : s.guests().pawVariants)
             if (v && v->activeSelf()) variant = v.get();

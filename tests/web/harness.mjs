@@ -22,8 +22,9 @@ export function chromiumPath() {
   return path;
 }
 
-export async function serve() {
-  const child = spawn('/usr/bin/python3', [join(root, 'web', 'serve.py'), '--dir', webDir, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+// extra: more options of serve.py (['--services', URL]).
+export async function serve(extra = []) {
+  const child = spawn('/usr/bin/python3', [join(root, 'web', 'serve.py'), '--dir', webDir, '--port', '0', ...extra], { stdio: ['ignore', 'pipe', 'inherit'] });
   const url = await new Promise((ok, fail) => {
     let out = '';
     child.stdout.on('data', d => {
@@ -34,6 +35,29 @@ export async function serve() {
     child.on('exit', code => fail(new Error('serve.py ended with ' + code)));
   });
   return { url, close: () => child.kill() };
+}
+
+export const servicesBin = process.env.CATCOUNTER_SERVICES_BIN || join(root, 'build', 'default', 'server', 'catcounter-services');
+
+// The real services server on a free port of 127.0.0.1 with a SQLite file of its own (and
+// limits above the tests' bursts from one address); its access log is kept in `log`.
+export async function startServices() {
+  const dir = mkdtempSync(join(tmpdir(), 'catcounter-web-services-'));
+  const child = spawn(servicesBin, ['--database', 'sqlite:' + join(dir, 'services.db'), '--host', '127.0.0.1', '--port', '0', '--access-log',
+                                    '--address-rate', '10000', '--address-burst', '10000', '--account-rate', '10000', '--account-burst', '10000',
+                                    '--signup-rate', '10000', '--signup-burst', '10000'], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const log = [];
+  child.stderr.on('data', d => log.push(String(d)));
+  const url = await new Promise((ok, fail) => {
+    let out = '';
+    child.stdout.on('data', d => {
+      out += d;
+      const m = out.match(/listening on (http:\/\/127\.0\.0\.1:\d+)/);
+      if (m) ok(m[1]);
+    });
+    child.on('exit', code => fail(new Error('catcounter-services ended with ' + code + ': ' + log.join(''))));
+  });
+  return { url, log, dir, close: () => { child.kill(); rmSync(dir, { recursive: true, force: true }); } };
 }
 
 export async function launch() {

@@ -15,4 +15,4 @@ fi
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 WEB_TEST_HOOKS=1 WEB_BUILD_DIR=build/web-test bash scripts/web.sh --build
 export WEB_BUILD_DIR=build/web-test
-exec node --test tests/web/web.test.mjs tests/web/screen.test.mjs tests/web/serve.test.mjs tests/web/tabs.test.mjs tests/web/loading.test.mjs tests/web/engines.test.mjs
+exec node --test tests/web/web.test.mjs tests/web/online.test.mjs tests/web/screen.test.mjs tests/web/serve.test.mjs tests/web/tabs.test.mjs tests/web/loading.test.mjs tests/web/engines.test.mjs
