@@ -13,6 +13,7 @@ const Painter = (() => {
   const KEEP_FRAMES = 240;          // a raster not drawn for this long is dropped
   const TILE = 60;                  // reference pixels a side of the tiles a frame is redrawn by
   const FONT = '"Nanum Gothic", NanumGothic, sans-serif';
+  const PART_MIN_REACH = 1.5;       // a raster this many views wide or high is rasterised in part
 
   class Painter {
     constructor(canvas, readFile) {
@@ -412,10 +413,69 @@ const Painter = (() => {
         ctx.fillStyle = rgb(r, g, b);
         ctx.fillRect(-w / 2, -h / 2, w, h);
       } else {
-        const img = this.raster(id, Math.abs(w * sx), Math.abs(h * sy), r, g, b);
-        if (img) ctx.drawImage(img, -w / 2, -h / 2, w, h);
+        const part = method < 0 ? this.visiblePart(cmds, o, w, h) : null;
+        if (part) {
+          const img = this.rasterPart(id, r, g, b, part);
+          if (img) { ctx.setTransform(1, 0, 0, 1, 0, 0); ctx.drawImage(img, part.x0, part.y0); }
+        } else {
+          const img = this.raster(id, Math.abs(w * sx), Math.abs(h * sy), r, g, b);
+          if (img) ctx.drawImage(img, -w / 2, -h / 2, w, h);
+        }
       }
       if (method >= 0) ctx.restore();
+    }
+
+    // A picture that reaches far beyond the view (the art that continues the screen past the
+    // reference one is several screens wide on a phone) is rasterised only where the view shows
+    // it, at the device pixels it covers, and drawn as it is: a whole raster several screens
+    // wide, scaled into every repainted region, made a phone's frames ten times dearer. The part
+    // is the picture's box in device pixels ({ left, top, w, h }) and the whole device pixels of
+    // it inside the view ({ x0, y0, x1, y1 }); null for a picture that is turned, flipped, or
+    // not much larger than the view, which are drawn from a whole raster as before.
+    visiblePart(cmds, o, w, h) {
+      const a = cmds[o + 1], b = cmds[o + 2], c = cmds[o + 3], d = cmds[o + 4];
+      if (b !== 0 || c !== 0 || !(a > 0) || !(d < 0)) return null;
+      const s = this.box.scale, v = this.view;
+      const dw = s * a * w, dh = -s * d * h;
+      if (dw < PART_MIN_REACH * (v.x1 - v.x0) && dh < PART_MIN_REACH * (v.y1 - v.y0)) return null;
+      const left = s * cmds[o + 5] + this.box.x - dw / 2, top = s * cmds[o + 6] + this.box.y - dh / 2;
+      const x0 = Math.floor(Math.max(left, v.x0)) - 1, x1 = Math.ceil(Math.min(left + dw, v.x1)) + 1;
+      const y0 = Math.floor(Math.max(top, v.y0)) - 1, y1 = Math.ceil(Math.min(top + dh, v.y1)) + 1;
+      if (x1 <= x0 || y1 <= y0) return null;
+      return { left, top, w: dw, h: dh, x0, y0, x1, y1 };
+    }
+
+    // The raster of a part of a picture (see visiblePart). One part is kept for each picture and
+    // tint, made again only when the picture's place or size changes or the view needs pixels
+    // outside it (the continuation art holds still).
+    rasterPart(id, r, g, b, part) {
+      const tint = r < 0.999 || g < 0.999 || b < 0.999;
+      const q = v => Math.round(v * 16);
+      const place = [q(part.left), q(part.top), q(part.w), q(part.h)].join();
+      const pkey = id + '#part' + (tint ? ':' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) : '');
+      let e = this.rasters.get(pkey);
+      if (!e || e.place !== place || part.x0 < e.x0 || part.y0 < e.y0 || part.x1 > e.x1 || part.y1 > e.y1) {
+        const p = this.picture(id);
+        if (!p.ready) { if (!p.failed) this.pending++; return null; }
+        const c = document.createElement('canvas');
+        c.width = part.x1 - part.x0; c.height = part.y1 - part.y0;
+        const x = c.getContext('2d');
+        const dx = part.left - part.x0, dy = part.top - part.y0;
+        x.drawImage(p.img, dx, dy, part.w, part.h);
+        if (tint) {
+          x.globalCompositeOperation = 'multiply';
+          x.fillStyle = `rgb(${r * 255},${g * 255},${b * 255})`;
+          x.fillRect(0, 0, c.width, c.height);
+          x.globalCompositeOperation = 'destination-in';
+          x.drawImage(p.img, dx, dy, part.w, part.h);
+        }
+        e = { canvas: c, used: 0, opaque: null, place, x0: part.x0, y0: part.y0, x1: part.x1, y1: part.y1 };
+        this.rasters.set(pkey, e);
+      }
+      e.used = this.frame;
+      // The kept part may be larger than this one asks: drawn from its own corner.
+      part.x0 = e.x0; part.y0 = e.y0;
+      return e.canvas;
     }
 
     // Texts are centred vertically in their box, aligned left / centre / right, and wrap at the

@@ -14,7 +14,9 @@
 //   (cd tests/web && node ../../bench/web/mobile-bench.mjs)
 // LOAD_BUILD (a folder under the project, default build/web when it is there, else the test build; or an absolute path) is the build whose
 // loading is timed: the player's build. The serving runs on the test build (its driver
-// brings the game to the can). RUNS sets how many cold and warm loads (default 3).
+// brings the game to the can). RUNS sets how many cold and warm loads (default 3); RUNS=0 times
+// the serving alone. SCREEN=WxH@DPR serves on another screen (default 412x915@2.625), e.g. the
+// small phone 360x640@2 or a tablet 1280x800@1.5.
 import { spawn } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import assert from 'node:assert/strict';
@@ -26,6 +28,11 @@ const loadDir = process.env.LOAD_BUILD ? resolve(root, process.env.LOAD_BUILD)
   : existsSync(join(root, 'build/web/build.json')) ? join(root, 'build/web') : webDir;
 const SCRIPT = readFileSync(join(root, 'tests/web/to-first-can.txt'), 'utf8').replace(/tap-tag CanRing[\s\S]*$/, '');
 const PHONE = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true };
+const SERVE_SCREEN = (() => {
+  const m = (process.env.SCREEN || '').match(/^(\d+)x(\d+)(?:@([\d.]+))?$/);
+  if (process.env.SCREEN && !m) throw new Error('SCREEN is WxH or WxH@DPR, e.g. 360x640@2');
+  return m ? { ...PHONE, viewport: { width: +m[1], height: +m[2] }, deviceScaleFactor: m[3] ? +m[3] : 1 } : PHONE;
+})();
 const NETWORK = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 const CPU = 4;
 
@@ -125,7 +132,7 @@ loads.close();
 
 // The middle of a serving at 4x CPU.
 const serving = await serveCounting(webDir);
-const context = await browser.newContext(PHONE);
+const context = await browser.newContext(SERVE_SCREEN);
 const page = await context.newPage();
 await page.goto(serving.url + '?driver');
 await waitForGame(page, 60000);
@@ -150,12 +157,15 @@ serving.close();
 await browser.close();
 
 const verdict = (v, target) => (v <= target ? 'met' : 'NOT met');
-console.log(`mobile bench: chromium headless, 412x915 @2.625, CPU ${CPU}x, ${NETWORK.downloadThroughput * 8 / 1e6} Mbps down, ${NETWORK.latency} ms RTT, ${new Date().toISOString()}`);
+const screen = c => `${c.viewport.width}x${c.viewport.height} @${c.deviceScaleFactor}`;
+console.log(`mobile bench: chromium headless, ${screen(PHONE)}, CPU ${CPU}x, ${NETWORK.downloadThroughput * 8 / 1e6} Mbps down, ${NETWORK.latency} ms RTT, ${new Date().toISOString()}`);
 console.log(`load build: ${loadDir}`);
+if (RUNS > 0) {
 console.log(`cold, title ready to tap: median ${ms(pct(cold, 50))} (${cold.map(ms).join(', ')}); target 4000 ms: ${verdict(pct(cold, 50), 4000)}`);
 console.log(`  received before the title: ${(coldBytes / 1024).toFixed(0)} KB in ${coldResponses} responses; sent in all (the title's and what follows in 3 s): ${((coldBytes + afterBytes) / 1024).toFixed(0)} KB`);
 console.log(`warm (offline copy), title ready to tap: median ${ms(pct(warm, 50))} (${warm.map(ms).join(', ')}); target 1500 ms: ${verdict(pct(warm, 50), 1500)}`);
 const steps = m => Object.entries(m || {}).sort((a, b) => a[1] - b[1]).map(([k, v]) => k + ' ' + v.toFixed(0)).join(', ');
 console.log(`  steps of the first cold load (ms): ${steps(coldMarks[0])}; of the first warm one: ${steps(warmMarks[0])}`);
-console.log(`serving at ${CPU}x CPU (${scene}): refresh interval p50 ${pct(intervals, 50).toFixed(1)} ms, p99 ${pct(intervals, 99).toFixed(1)} ms over ${intervals.length}; ` +
+}
+console.log(`serving at ${CPU}x CPU on ${screen(SERVE_SCREEN)} (${scene}): refresh interval p50 ${pct(intervals, 50).toFixed(1)} ms, p99 ${pct(intervals, 99).toFixed(1)} ms over ${intervals.length}; ` +
             `work per refresh p50 ${pct(ticks, 50).toFixed(2)} ms, p99 ${pct(ticks, 99).toFixed(2)} ms`);

@@ -155,6 +155,17 @@ test('the scripted run in the page ends as on the desktop, a touch can pays, and
       // and a whole paint (under twenty channels of one column), which is no stale region.
       assert.ok(d.off <= 64, script.trim() + ': channels that differ by more than 2: ' + d.off);
     }
+    // This phone is taller than the reference screen, so the art that continues the screen is
+    // shown; reaching several views wide, it is kept only where the view shows it (a raster of
+    // all of it made every repaint many times dearer on a slow phone).
+    const largest = await page.evaluate(() => {
+      const p = window.catcounter.painter;
+      let w = 0, h = 0;
+      for (const e of p.rasters.values()) { w = Math.max(w, e.canvas.width / p.canvas.width); h = Math.max(h, e.canvas.height / p.canvas.height); }
+      return { w, h, extended: p.view.y0 <= 1 && p.view.y1 >= p.canvas.height - 1 && p.box.y > 1 };
+    });
+    assert.ok(largest.extended, 'the view reaches past the reference screen on this phone');
+    assert.ok(largest.w <= 1.5 && largest.h <= 1.5, 'no raster much larger than the canvas: ' + JSON.stringify(largest));
   });
 
   await t.test('an export imported into a fresh page restores the profile', async () => {
