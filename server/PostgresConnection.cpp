@@ -1,5 +1,6 @@
 #include "PostgresConnection.h"
 
+#include <optional>
 #include <pqxx/pqxx>
 
 namespace services {
@@ -123,7 +124,6 @@ void PostgresConnection::rollback() noexcept {
 void PostgresConnection::lockForMigration() { query("SELECT pg_advisory_xact_lock(865001)", {}); }
 
 SqlRows PostgresConnection::query(std::string_view sql, const std::vector<SqlValue>& params) {
-    if (!pq_->txn) throw std::logic_error("PostgreSQL query outside a transaction");
     std::vector<std::string> storage;
     storage.reserve(params.size());
     std::vector<const char*> args;
@@ -146,7 +146,12 @@ SqlRows PostgresConnection::query(std::string_view sql, const std::vector<SqlVal
             pq_->conn->prepare(name, std::string(sql));
             it = statements_.emplace(std::string(sql), name).first;
         }
-        const pqxx::result r = pq_->txn->exec_prepared(it->second, pqxx::prepare::make_dynamic_params(args));
+        // Outside begin()/commit() a statement runs on its own (autocommit): its own snapshot,
+        // and no BEGIN or COMMIT to wait for.
+        std::optional<pqxx::nontransaction> alone;
+        if (!pq_->txn) alone.emplace(*pq_->conn);
+        pqxx::transaction_base& t = pq_->txn ? static_cast<pqxx::transaction_base&>(*pq_->txn) : *alone;
+        const pqxx::result r = t.exec_prepared(it->second, pqxx::prepare::make_dynamic_params(args));
         changes_ = static_cast<int64_t>(r.affected_rows());
         SqlRows rows;
         rows.reserve(r.size());

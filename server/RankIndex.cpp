@@ -32,6 +32,25 @@ Ranges before(int64_t score, int64_t tie) {
     return r;
 }
 
+SqlRanges beforeSql(const std::string& score, const std::string& tie) {
+    // Term by term as before() above.
+    const std::string s = "(" + score + ")", t = "(" + tie + ")", bits = std::to_string(kTieBits);
+    const auto key = [&](const std::string& tiePart) { return "((" + s + " << " + bits + ") | " + tiePart + ")"; };
+    SqlRanges r;
+    r.from[0] = "((" + s + " >> 16) + 1)";
+    r.to[0] = std::to_string((kMaxScore >> 16) + 1);
+    r.from[1] = "((" + s + " >> 8) + 1)";
+    r.to[1] = "(((" + s + " >> 16) + 1) << 8)";
+    r.from[2] = "(" + s + " + 1)";
+    r.to[2] = "(((" + s + " >> 8) + 1) << 8)";
+    r.from[3] = key("0");
+    r.to[3] = key("(" + t + " >> 16)");
+    r.from[4] = key("((" + t + " >> 16) << 8)");
+    r.to[4] = key("(" + t + " >> 8)");
+    r.tieFrom = "((" + t + " >> 8) << 8)";
+    return r;
+}
+
 std::vector<Delta> moves(bool hadOld, int64_t oldScore, int64_t oldTie, int64_t newScore, int64_t newTie) {
     std::vector<Delta> d;
     const auto add = [&](const std::array<int64_t, kLevels>& b, int64_t change) {

@@ -11,6 +11,7 @@
 // level (none where its old and new buckets are the same).
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace services::rank {
@@ -29,6 +30,16 @@ struct Ranges {
     int64_t tieFrom = 0;
 };
 Ranges before(int64_t score, int64_t tie);
+
+// The same ranges as SQL expressions over a score and a tie (column names, say), for a statement
+// that finds an entry and counts what comes before it at once. Fully bracketed: the two engines
+// rank << >> | and + differently.
+struct SqlRanges {
+    std::array<std::string, kLevels> from;
+    std::array<std::string, kLevels> to;
+    std::string tieFrom;
+};
+SqlRanges beforeSql(const std::string& score, const std::string& tie);
 
 // One change of a count: +1 where an entry arrives, -1 where it leaves.
 struct Delta {

@@ -35,6 +35,12 @@ const std::vector<std::vector<const char*>>& steps() {
             "CREATE TABLE saves (account BIGINT PRIMARY KEY REFERENCES accounts(id), generation BIGINT NOT NULL,"
             " updated_at BIGINT NOT NULL, archive {BYTES} NOT NULL, summary TEXT NOT NULL)",
         },
+        {
+            // The board's order with the account in it: the top of a board and an entry's
+            // neighbours are read from the index alone, without a visit to each entry's row.
+            "CREATE INDEX scores_board ON scores (board, period, score DESC, tie, account)",
+            "DROP INDEX scores_order",
+        },
     };
     return s;
 }

@@ -47,10 +47,13 @@ public:
     virtual ~SqlConnection() = default;
     virtual Dialect dialect() const = 0;
     // Starts a transaction that will write (SQLite takes the write lock at once, so two writers
-    // never deadlock on an upgrade); read-only work runs in one too, for one consistent view.
+    // never deadlock on an upgrade), or one that only reads several statements.
     virtual void begin(bool writes) = 0;
     virtual void commit() = 0;
     virtual void rollback() noexcept = 0;
+    // Inside begin()/commit(), part of that transaction; outside, the statement runs on its own
+    // (autocommit), in one snapshot of its own on both engines and without the round trips of a
+    // BEGIN and a COMMIT: how the reads that fit in one statement run.
     virtual SqlRows query(std::string_view sql, const std::vector<SqlValue>& params = {}) = 0;
     // Rows changed by the last statement.
     virtual int64_t changes() const = 0;

@@ -14,10 +14,30 @@ std::string sqliteText(std::string_view sql) {
     return out;
 }
 
+// Two process-wide mutexes inside SQLite that request threads would otherwise queue for (and
+// wake each other through the kernel) more than they run SQL:
+// - allocation statistics, taken on every malloc and free: nothing here reads them, so off;
+// - the page cache's page buffers: in WAL mode a connection drops its whole cache whenever
+//   another one has committed since its last transaction, so under a steady trickle of writes
+//   every read refetches its pages, and each page buffer from the general allocator passes that
+//   mutex twice. A bulk of 128 page buffers per connection (about half a megabyte, more than a
+//   board read touches) is recycled by the connection alone.
+// These are process-wide and can only be set before the library initialises; if something
+// else started SQLite first, the calls are refused and everything still works, only slower.
+void configureSqliteOnce() {
+    static const bool done = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 128);
+        return true;
+    }();
+    (void)done;
+}
+
 }  // namespace
 
 SqliteConnection::SqliteConnection(const std::string& path, std::shared_ptr<std::mutex> writeLock)
     : writeLock_(std::move(writeLock)), writing_(*writeLock_, std::defer_lock) {
+    configureSqliteOnce();
     const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                    nullptr);
     if (rc != SQLITE_OK) {

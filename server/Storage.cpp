@@ -1,5 +1,8 @@
 #include "Storage.h"
 
+#include <algorithm>
+#include <array>
+
 #include "RankIndex.h"
 #include "SeoulWeek.h"
 
@@ -34,8 +37,35 @@ auto Storage::transaction(bool writes, F&& work) {
     }
 }
 
+template <class F>
+auto Storage::statement(F&& work) {
+    // One statement outside an explicit transaction sees one snapshot on both engines, and
+    // costs no BEGIN and COMMIT (on PostgreSQL, two round trips of their own).
+    auto c = pool_.borrow();
+    return work(*c);
+}
+
+namespace {
+
+// The rank of the entry in row `e` of scores, as an SQL expression: one plus the index's counts
+// before it (RankIndex.h), summed in the statement's snapshot, so a statement can find entries
+// and rank them at once.
+std::string rankExpression(const std::string& e) {
+    const rank::SqlRanges r = rank::beforeSql(e + ".score", e + ".tie");
+    std::string s = "(1";
+    for (size_t level = 0; level < rank::kLevels; ++level)
+        s += " + (SELECT COALESCE(SUM(rc.n), 0) FROM rank_counts rc WHERE rc.board = " + e + ".board AND rc.period = " +
+             e + ".period AND rc.level = " + std::to_string(level) + " AND rc.bucket >= " + r.from[level] +
+             " AND rc.bucket < " + r.to[level] + ")";
+    s += " + (SELECT COUNT(*) FROM scores same WHERE same.board = " + e + ".board AND same.period = " + e +
+         ".period AND same.score = " + e + ".score AND same.tie >= " + r.tieFrom + " AND same.tie < " + e + ".tie))";
+    return s;
+}
+
+}  // namespace
+
 void Storage::ping() {
-    transaction(false, [](SqlConnection& c) { c.query("SELECT 1", {}); });
+    statement([](SqlConnection& c) { c.query("SELECT 1", {}); });
 }
 
 void Storage::lockAccount(SqlConnection& c, int64_t account) {
@@ -52,7 +82,7 @@ int64_t Storage::createAccount(const std::string& name, const std::string& token
 }
 
 std::optional<Account> Storage::accountForToken(const std::string& tokenHash) {
-    return transaction(false, [&](SqlConnection& c) -> std::optional<Account> {
+    return statement([&](SqlConnection& c) -> std::optional<Account> {
         const SqlRows r = c.query(
             "SELECT a.id, a.name, a.created_at FROM tokens t JOIN accounts a ON a.id = t.account WHERE t.hash = $1",
             {tokenHash});
@@ -62,7 +92,7 @@ std::optional<Account> Storage::accountForToken(const std::string& tokenHash) {
 }
 
 std::optional<Account> Storage::account(int64_t id) {
-    return transaction(false, [&](SqlConnection& c) -> std::optional<Account> {
+    return statement([&](SqlConnection& c) -> std::optional<Account> {
         const SqlRows r = c.query("SELECT id, name, created_at FROM accounts WHERE id = $1", {id});
         if (r.empty()) return std::nullopt;
         return Account{r[0].integer(0), r[0].text(1), r[0].integer(2)};
@@ -73,28 +103,10 @@ void Storage::setName(int64_t account, const std::string& name) {
     transaction(true, [&](SqlConnection& c) { c.query("UPDATE accounts SET name = $1 WHERE id = $2", {name, account}); });
 }
 
-int64_t Storage::rankOf(SqlConnection& c, const std::string& board, int64_t period, int64_t score, int64_t tie) {
-    const rank::Ranges r = rank::before(score, tie);
-    // One statement, so the six parts are counted in one snapshot.
-    static const std::string sql = [] {
-        std::string s = "SELECT ";
-        for (int level = 0; level < rank::kLevels; ++level) {
-            const std::string from = "$" + std::to_string(3 + level * 2), to = "$" + std::to_string(4 + level * 2);
-            s += "(SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE board = $1 AND period = $2 AND level = " +
-                 std::to_string(level) + " AND bucket >= " + from + " AND bucket < " + to + ") + ";
-        }
-        s += "(SELECT COUNT(*) FROM scores WHERE board = $1 AND period = $2 AND score = $13 AND tie >= $14 AND tie < $15)";
-        return s;
-    }();
-    std::vector<SqlValue> p = {board, period};
-    for (int level = 0; level < rank::kLevels; ++level) {
-        p.emplace_back(r.from[static_cast<size_t>(level)]);
-        p.emplace_back(r.to[static_cast<size_t>(level)]);
-    }
-    p.emplace_back(score);
-    p.emplace_back(r.tieFrom);
-    p.emplace_back(tie);
-    return 1 + c.query(sql, p)[0].integer(0);
+int64_t Storage::rankOf(SqlConnection& c, const std::string& board, int64_t period, int64_t account) {
+    static const std::string sql =
+        "SELECT " + rankExpression("s") + " FROM scores s WHERE s.board = $1 AND s.period = $2 AND s.account = $3";
+    return c.query(sql, {board, period, account})[0].integer(0);
 }
 
 Standing Storage::submitOne(SqlConnection& c, const std::string& board, int64_t period, int64_t account, int64_t score,
@@ -103,49 +115,59 @@ Standing Storage::submitOne(SqlConnection& c, const std::string& board, int64_t 
                                 {board, period, account});
     const bool had = !old.empty();
     const int64_t oldScore = had ? old[0].integer(0) : 0, oldTie = had ? old[0].integer(1) : 0;
-    if (had && oldScore >= score) return {oldScore, rankOf(c, board, period, oldScore, oldTie)};
+    if (had && oldScore >= score) return {oldScore, rankOf(c, board, period, account)};
 
-    const auto apply = [&](const rank::Delta& d) {
-        c.query("INSERT INTO rank_counts (board, period, level, bucket, n, arrivals) VALUES ($1, $2, $3, $4, $5, 0)"
-                " ON CONFLICT (board, period, level, bucket) DO UPDATE SET n = rank_counts.n + $5",
-                {board, period, int64_t{d.level}, d.bucket, d.change});
-    };
-    // The score's own levels first (they do not depend on the tie); the new score's count row
-    // also hands out the tie, as the number of entries that reached it before.
-    int64_t tie = 0;
-    for (const rank::Delta& d : rank::moves(had, oldScore, oldTie, score, 0)) {
-        if (d.level > 2) continue;
-        if (d.level == 2 && d.bucket == score) {
-            tie = c.query("INSERT INTO rank_counts (board, period, level, bucket, n, arrivals) VALUES ($1, $2, 2, $3, 1, 1)"
-                          " ON CONFLICT (board, period, level, bucket) DO UPDATE SET n = rank_counts.n + 1,"
-                          " arrivals = rank_counts.arrivals + 1 RETURNING arrivals",
-                          {board, period, score})[0]
-                      .integer(0) -
-                  1;
-        } else {
-            apply(d);
+    // The count changes of a group of levels as one statement, a row per bucket in (level,
+    // bucket) order (the order its row locks are taken in). The new score's own count row also
+    // hands out the tie: the number of entries that reached that score before. Returns it.
+    const auto apply = [&](const std::vector<rank::Delta>& changes) -> int64_t {
+        if (changes.empty()) return 0;
+        std::string sql = "INSERT INTO rank_counts (board, period, level, bucket, n, arrivals) VALUES ";
+        std::vector<SqlValue> p = {board, period};
+        for (const rank::Delta& d : changes) {
+            const size_t at = p.size() + 1;
+            sql += (at > 3 ? ", ($1, $2, $" : "($1, $2, $") + std::to_string(at) + ", $" + std::to_string(at + 1) + ", $" +
+                   std::to_string(at + 2) + ", $" + std::to_string(at + 3) + ")";
+            const bool handsOutTie = d.level == 2 && d.bucket == score;
+            p.insert(p.end(), {int64_t{d.level}, d.bucket, d.change, int64_t{handsOutTie ? 1 : 0}});
         }
-    }
+        sql += " ON CONFLICT (board, period, level, bucket) DO UPDATE SET n = rank_counts.n + excluded.n,"
+               " arrivals = rank_counts.arrivals + excluded.arrivals RETURNING level, bucket, arrivals";
+        int64_t tie = 0;
+        for (const SqlRow& r : c.query(sql, p))
+            if (r.integer(0) == 2 && r.integer(1) == score) tie = r.integer(2) - 1;
+        return tie;
+    };
+    // The score's own levels first (they do not depend on the tie, and hand it out), then the
+    // tie's levels.
+    std::vector<rank::Delta> scoreLevels, tieLevels;
+    for (const rank::Delta& d : rank::moves(had, oldScore, oldTie, score, 0))
+        if (d.level <= 2) scoreLevels.push_back(d);
+    const int64_t tie = apply(scoreLevels);
     for (const rank::Delta& d : rank::moves(had, oldScore, oldTie, score, tie))
-        if (d.level > 2) apply(d);
+        if (d.level > 2) tieLevels.push_back(d);
+    apply(tieLevels);
     c.query("INSERT INTO scores (board, period, account, score, tie, reached_at) VALUES ($1, $2, $3, $4, $5, $6)"
             " ON CONFLICT (board, period, account) DO UPDATE SET score = $4, tie = $5, reached_at = $6",
             {board, period, account, score, tie, now});
-    return {score, rankOf(c, board, period, score, tie)};
+    return {score, rankOf(c, board, period, account)};
 }
 
 Submitted Storage::submitScore(const std::string& board, int64_t account, int64_t score, int64_t now) {
-    // Most submissions beat neither best: those are answered from a read, without the write
+    // Most submissions beat neither best: those are answered from one read, without the write
     // lock. Bests only rise, so a score at or below both needs no write whatever runs beside it.
     const int64_t week = periodKey(Period::Week, now);
-    const auto unchanged = transaction(false, [&](SqlConnection& c) -> std::optional<Submitted> {
+    static const std::string standings = "SELECT s.period, s.score, " + rankExpression("s") +
+                                         " FROM scores s WHERE s.board = $1 AND s.account = $2 AND s.period IN (0, $3)";
+    const auto unchanged = statement([&](SqlConnection& c) -> std::optional<Submitted> {
         Submitted s;
-        for (const auto& [period, standing] : {std::pair{int64_t{0}, &s.all}, std::pair{week, &s.week}}) {
-            const SqlRows r = c.query("SELECT score, tie FROM scores WHERE board = $1 AND period = $2 AND account = $3",
-                                      {board, period, account});
-            if (r.empty() || r[0].integer(0) < score) return std::nullopt;
-            *standing = {r[0].integer(0), rankOf(c, board, period, r[0].integer(0), r[0].integer(1))};
+        int found = 0;
+        for (const SqlRow& r : c.query(standings, {board, account, week})) {
+            if (r.integer(1) < score) return std::nullopt;
+            (r.integer(0) == 0 ? s.all : s.week) = {r.integer(1), r.integer(2)};
+            ++found;
         }
+        if (found < 2) return std::nullopt;
         return s;
     });
     if (unchanged) return *unchanged;
@@ -159,7 +181,7 @@ Submitted Storage::submitScore(const std::string& board, int64_t account, int64_
 }
 
 std::vector<BoardEntry> Storage::top(const std::string& board, Period period, int64_t limit, int64_t now) {
-    return transaction(false, [&](SqlConnection& c) {
+    return statement([&](SqlConnection& c) {
         const SqlRows r = c.query(
             "SELECT s.account, a.name, s.score FROM scores s JOIN accounts a ON a.id = s.account"
             " WHERE s.board = $1 AND s.period = $2 ORDER BY s.score DESC, s.tie ASC LIMIT $3",
@@ -174,56 +196,69 @@ std::vector<BoardEntry> Storage::top(const std::string& board, Period period, in
 
 std::optional<Neighbourhood> Storage::around(const std::string& board, Period period, int64_t account, int64_t now) {
     constexpr int64_t kEach = 5;
-    return transaction(false, [&](SqlConnection& c) -> std::optional<Neighbourhood> {
-        const int64_t key = periodKey(period, now);
-        const SqlRows mine = c.query(
-            "SELECT s.score, s.tie, a.name FROM scores s JOIN accounts a ON a.id = s.account"
-            " WHERE s.board = $1 AND s.period = $2 AND s.account = $3",
-            {board, key, account});
-        if (mine.empty()) return std::nullopt;
-        const int64_t score = mine[0].integer(0), tie = mine[0].integer(1);
-        Neighbourhood n;
-        n.me = {score, rankOf(c, board, key, score, tie)};
-        const auto read = [&](const char* sql, std::vector<SqlValue> p) {
-            std::vector<BoardEntry> out;
-            for (const SqlRow& r : c.query(sql, p)) out.push_back({0, r.integer(0), r.text(1), r.integer(2)});
-            return out;
+    // One statement, so the rank and the neighbours come from one snapshot, in one round trip:
+    // the account's entry with its rank (part 0), then four ranges of the board's index, up to
+    // five entries each: the same score reached earlier (1) and higher scores (2) above it; the
+    // same score reached later (3) and lower scores (4) below it.
+    static const std::string sql = [] {
+        const auto mine = [](const char* column) {
+            return std::string("(SELECT m.") + column +
+                   " FROM scores m WHERE m.board = $1 AND m.period = $2 AND m.account = $3)";
         };
-        // Above: the same score reached earlier, then higher scores (nearest first). Each part
-        // is one range of the board's index.
-        std::vector<BoardEntry> above = read(
-            "SELECT s.account, a.name, s.score FROM scores s JOIN accounts a ON a.id = s.account"
-            " WHERE s.board = $1 AND s.period = $2 AND s.score = $3 AND s.tie < $4 ORDER BY s.tie DESC LIMIT $5",
-            {board, key, score, tie, kEach});
-        if (static_cast<int64_t>(above.size()) < kEach) {
-            auto more = read(
-                "SELECT s.account, a.name, s.score FROM scores s JOIN accounts a ON a.id = s.account"
-                " WHERE s.board = $1 AND s.period = $2 AND s.score > $3 ORDER BY s.score ASC, s.tie DESC LIMIT $4",
-                {board, key, score, kEach - static_cast<int64_t>(above.size())});
-            above.insert(above.end(), more.begin(), more.end());
-        }
-        std::vector<BoardEntry> below = read(
-            "SELECT s.account, a.name, s.score FROM scores s JOIN accounts a ON a.id = s.account"
-            " WHERE s.board = $1 AND s.period = $2 AND s.score = $3 AND s.tie > $4 ORDER BY s.tie ASC LIMIT $5",
-            {board, key, score, tie, kEach});
-        if (static_cast<int64_t>(below.size()) < kEach) {
-            auto more = read(
-                "SELECT s.account, a.name, s.score FROM scores s JOIN accounts a ON a.id = s.account"
-                " WHERE s.board = $1 AND s.period = $2 AND s.score < $3 ORDER BY s.score DESC, s.tie ASC LIMIT $4",
-                {board, key, score, kEach - static_cast<int64_t>(below.size())});
-            below.insert(below.end(), more.begin(), more.end());
-        }
-        for (size_t i = above.size(); i-- > 0;) {
-            above[i].rank = n.me.rank - static_cast<int64_t>(i) - 1;
-            n.entries.push_back(above[i]);
-        }
-        n.entries.push_back({n.me.rank, account, mine[0].text(2), score});
-        for (size_t i = 0; i < below.size(); ++i) {
-            below[i].rank = n.me.rank + static_cast<int64_t>(i) + 1;
-            n.entries.push_back(below[i]);
-        }
-        return n;
-    });
+        const auto part = [&](int n, const std::string& where, const char* order) {
+            return " UNION ALL SELECT * FROM (SELECT " + std::to_string(n) +
+                   " AS part, x.account, a.name, x.score, x.tie, 0 AS place FROM scores x JOIN accounts a ON a.id = x.account"
+                   " WHERE x.board = $1 AND x.period = $2 AND " + where + " ORDER BY " + order + " LIMIT " +
+                   std::to_string(kEach) + ") AS p" + std::to_string(n);
+        };
+        return "SELECT 0 AS part, s.account, a.name, s.score, s.tie, " + rankExpression("s") +
+               " AS place FROM scores s JOIN accounts a ON a.id = s.account"
+               " WHERE s.board = $1 AND s.period = $2 AND s.account = $3" +
+               part(1, "x.score = " + mine("score") + " AND x.tie < " + mine("tie"), "x.tie DESC") +
+               part(2, "x.score > " + mine("score"), "x.score ASC, x.tie DESC") +
+               part(3, "x.score = " + mine("score") + " AND x.tie > " + mine("tie"), "x.tie ASC") +
+               part(4, "x.score < " + mine("score"), "x.score DESC, x.tie ASC");
+    }();
+    const SqlRows rows = statement([&](SqlConnection& c) { return c.query(sql, {board, periodKey(period, now), account}); });
+    struct Found {
+        BoardEntry entry;
+        int64_t tie;
+    };
+    std::array<std::vector<Found>, 5> parts;
+    int64_t rank = 0;
+    for (const SqlRow& r : rows) {
+        const auto n = static_cast<size_t>(r.integer(0));
+        if (n >= parts.size()) continue;
+        parts[n].push_back({{0, r.integer(1), r.text(2), r.integer(3)}, r.integer(4)});
+        if (n == 0) rank = r.integer(5);
+    }
+    if (parts[0].empty()) return std::nullopt;
+    // Board order (higher score first, then earlier tie); a union keeps no order of its own.
+    const auto boardOrder = [](const Found& a, const Found& b) {
+        return a.entry.score != b.entry.score ? a.entry.score > b.entry.score : a.tie < b.tie;
+    };
+    for (auto& p : parts) std::sort(p.begin(), p.end(), boardOrder);
+    // Above, nearest first: the same score's (the last ones in board order), then higher scores'.
+    std::vector<BoardEntry> above;
+    for (size_t i = parts[1].size(); i-- > 0 && above.size() < kEach;) above.push_back(parts[1][i].entry);
+    for (size_t i = parts[2].size(); i-- > 0 && above.size() < kEach;) above.push_back(parts[2][i].entry);
+    std::vector<BoardEntry> below;
+    for (const Found& f : parts[3])
+        if (below.size() < kEach) below.push_back(f.entry);
+    for (const Found& f : parts[4])
+        if (below.size() < kEach) below.push_back(f.entry);
+    Neighbourhood n;
+    n.me = {parts[0][0].entry.score, rank};
+    for (size_t i = above.size(); i-- > 0;) {
+        above[i].rank = rank - static_cast<int64_t>(i) - 1;
+        n.entries.push_back(above[i]);
+    }
+    n.entries.push_back({rank, account, parts[0][0].entry.name, n.me.best});
+    for (size_t i = 0; i < below.size(); ++i) {
+        below[i].rank = rank + static_cast<int64_t>(i) + 1;
+        n.entries.push_back(below[i]);
+    }
+    return n;
 }
 
 int64_t Storage::unlock(int64_t account, const std::string& id, int64_t now) {
@@ -236,7 +271,7 @@ int64_t Storage::unlock(int64_t account, const std::string& id, int64_t now) {
 }
 
 std::vector<Achievement> Storage::achievements(int64_t account) {
-    return transaction(false, [&](SqlConnection& c) {
+    return statement([&](SqlConnection& c) {
         std::vector<Achievement> out;
         for (const SqlRow& r :
              c.query("SELECT id, unlocked_at FROM achievements WHERE account = $1 ORDER BY unlocked_at, id", {account}))
@@ -322,7 +357,7 @@ SaveOutcome Storage::putSave(int64_t account, std::optional<int64_t> ifMatch, co
 }
 
 std::optional<StoredSave> Storage::getSave(int64_t account) {
-    return transaction(false, [&](SqlConnection& c) -> std::optional<StoredSave> {
+    return statement([&](SqlConnection& c) -> std::optional<StoredSave> {
         const SqlRows r =
             c.query("SELECT generation, updated_at, archive, summary FROM saves WHERE account = $1", {account});
         if (r.empty()) return std::nullopt;

@@ -107,10 +107,12 @@ public:
 private:
     template <class F>
     auto transaction(bool writes, F&& work);
+    template <class F>
+    auto statement(F&& work);
     void lockAccount(SqlConnection& c, int64_t account);
     Standing submitOne(SqlConnection& c, const std::string& board, int64_t period, int64_t account, int64_t score,
                        int64_t now);
-    int64_t rankOf(SqlConnection& c, const std::string& board, int64_t period, int64_t score, int64_t tie);
+    int64_t rankOf(SqlConnection& c, const std::string& board, int64_t period, int64_t account);
 
     ConnectionPool& pool_;
 };

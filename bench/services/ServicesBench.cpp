@@ -5,7 +5,11 @@
 // the rank lookups' latency on the full board, and the server's peak memory. Stops by itself.
 //   build/default/server/services_bench [--seconds 60] [--players 1000] [--accounts 1000000]
 //                                       [--engines sqlite,postgresql] [--connections 48]
+//                                       [--server-arg=--db-connections=16 ...]
 #include <CLI/CLI.hpp>
+#include <dirent.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +20,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "../../tests/server/ServicesHarness.h"
@@ -80,9 +85,11 @@ void seed(services::ConnectionPool& pool, int64_t accounts) {
     if (c->dialect() == services::Dialect::Postgres)
         c->query("SELECT setval('accounts_id_seq', (SELECT MAX(id) FROM accounts))", {});
     c->commit();
-    c->begin(true);
-    c->query("ANALYZE", {});
-    c->commit();
+    // As after any bulk load: statistics for the planner, and on PostgreSQL the visibility map
+    // that lets a count over the board's index skip the table (autovacuum would get there by
+    // itself on a server that has run for a while; the benchmark should not measure a database
+    // minutes old). VACUUM runs outside a transaction.
+    c->query(c->dialect() == services::Dialect::Postgres ? "VACUUM ANALYZE" : "ANALYZE", {});
 }
 
 struct Samples {
@@ -109,20 +116,74 @@ int64_t peakKb(pid_t pid) {
     return -1;
 }
 
+// CPU time (user + system, seconds) a process has used so far; with `children`, also that of its
+// direct children (a PostgreSQL cluster's backends are the postmaster's children).
+double cpuSeconds(pid_t pid, bool children = false) {
+    const auto ofStat = [](const std::string& path, pid_t* parent) {
+        std::ifstream in(path);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const auto close = text.rfind(')');   // the command name may hold spaces
+        if (close == std::string::npos) return 0.0;
+        std::istringstream rest(text.substr(close + 2));
+        std::string state;
+        long long ppid = 0, skip = 0, utime = 0, stime = 0;
+        rest >> state >> ppid;
+        for (int i = 0; i < 9; ++i) rest >> skip;
+        rest >> utime >> stime;
+        if (parent) *parent = static_cast<pid_t>(ppid);
+        return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    };
+    double total = ofStat("/proc/" + std::to_string(pid) + "/stat", nullptr);
+    if (!children) return total;
+    if (DIR* d = opendir("/proc")) {
+        while (const dirent* e = readdir(d)) {
+            if (e->d_name[0] < '1' || e->d_name[0] > '9') continue;
+            pid_t parent = 0;
+            const double t = ofStat(std::string("/proc/") + e->d_name + "/stat", &parent);
+            if (parent == pid) total += t;
+        }
+        closedir(d);
+    }
+    return total;
+}
+
+double ownCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double loadAverage() {
+    double l[1] = {0};
+    return getloadavg(l, 1) == 1 ? l[0] : -1;
+}
+
 struct Sim {
     std::string token;
     int64_t generation = 0;
     int round = 0;
 };
 
-void runEngine(const std::string& engine, int seconds, int players, int64_t accounts, int connections) {
+void runEngine(const std::string& engine, int seconds, int players, int64_t accounts, int connections,
+               const std::vector<std::string>& serverArgs) {
     std::unique_ptr<svtest::Postgres> pg;
     std::string db;
+    // The SQLite folder goes when the run ends (after the server, which is made later and so
+    // stopped first): a million-entry board is a few hundred MB of /tmp.
+    struct RemovedAtEnd {
+        std::filesystem::path dir;
+        ~RemovedAtEnd() {
+            std::error_code ec;
+            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        }
+    } folder;
     if (engine == "postgresql") {
         pg = std::make_unique<svtest::Postgres>();
         db = pg->newDatabase();
     } else {
-        db = "sqlite:" + (svtest::tempFolder("bench") / "services.db").string();
+        folder.dir = svtest::tempFolder("bench");
+        db = "sqlite:" + (folder.dir / "services.db").string();
     }
     std::printf("\n== %s: seeding %lld board entries ...\n", engine.c_str(), static_cast<long long>(accounts));
     std::fflush(stdout);
@@ -144,8 +205,12 @@ void runEngine(const std::string& engine, int seconds, int players, int64_t acco
     }
     std::printf("   seeded in %.1f s\n", std::chrono::duration<double>(Clock::now() - seedStart).count());
 
-    svtest::Server server(db, {"--threads", std::to_string(connections + 8), "--address-rate", "0", "--account-rate", "0",
-                               "--signup-rate", "0"});
+    std::vector<std::string> args = {"--threads", std::to_string(connections + 8), "--address-rate", "0",
+                                     "--account-rate", "0", "--signup-rate", "0"};
+    args.insert(args.end(), serverArgs.begin(), serverArgs.end());
+    svtest::Server server(db, args);
+    std::printf("   server pid %d\n", static_cast<int>(server.pid()));   // for a profiler to attach to
+    std::fflush(stdout);
     std::vector<Sim> sims(static_cast<size_t>(players));
     std::vector<std::string> saves;
     for (int i = 0; i < 8; ++i) saves.push_back(svtest::saveArchive(100 * i, i, i));
@@ -157,6 +222,9 @@ void runEngine(const std::string& engine, int seconds, int players, int64_t acco
         if (!ok) ++s.failures[name];
     };
     std::atomic<bool> stop{false};
+    const pid_t dbPid = pg ? pg->postmasterPid() : -1;
+    const double serverCpu0 = cpuSeconds(server.pid()), dbCpu0 = dbPid > 0 ? cpuSeconds(dbPid, true) : 0,
+                 ownCpu0 = ownCpuSeconds(), load0 = loadAverage();
     std::vector<Samples> perWorker(static_cast<size_t>(connections));
     std::vector<std::thread> workers;
     const auto start = Clock::now();
@@ -210,12 +278,16 @@ void runEngine(const std::string& engine, int seconds, int players, int64_t acco
     stop = true;
     for (auto& t : workers) t.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const double serverCpu = cpuSeconds(server.pid()) - serverCpu0,
+                 dbCpu = dbPid > 0 ? cpuSeconds(dbPid, true) - dbCpu0 : 0, ownCpu = ownCpuSeconds() - ownCpu0,
+                 load1 = loadAverage();
     Samples all;
     for (const Samples& s : perWorker) all.merge(s);
 
     // "My rank" on the full board with the server otherwise quiet: one client, in turn.
     {
         auto c = server.client();
+        c.set_keep_alive(true);   // as the game keeps its connection; else each ask is a new one
         std::mt19937_64 rng(3);
         Samples& s = all;
         for (int i = 0; i < 3000; ++i) {
@@ -227,6 +299,12 @@ void runEngine(const std::string& engine, int seconds, int players, int64_t acco
         }
     }
     const int64_t peak = peakKb(server.pid());
+    if (!pg) {
+        std::error_code ec;
+        std::printf("   SQLite file %.0f MB, its write-ahead log %.0f MB\n",
+                    static_cast<double>(std::filesystem::file_size(db.substr(7), ec)) / 1e6,
+                    static_cast<double>(std::filesystem::file_size(db.substr(7) + "-wal", ec)) / 1e6);
+    }
 
     std::printf("   %d players on %d connections for %.1f s, %lld accounts on the board\n", players, connections, elapsed,
                 static_cast<long long>(accounts));
@@ -243,6 +321,18 @@ void runEngine(const std::string& engine, int seconds, int players, int64_t acco
         static_cast<double>(all.ms["GET top 50"].size() + all.ms["GET around-me"].size()) / elapsed;
     std::printf("   board reads %.0f/s, submissions %.0f/s, server peak memory %.1f MB\n", reads,
                 static_cast<double>(all.ms["POST scores"].size()) / elapsed, static_cast<double>(peak) / 1024.0);
+    // Where the machine's time went during the load: what the server, the database's own
+    // processes and this generator used, per request, beside the machine's load average (other
+    // work on a shared machine takes its share of the cores too).
+    size_t requests = 0;
+    for (const auto& [name, v] : all.ms)
+        if (name.rfind("quiet", 0) != 0) requests += v.size();
+    const double perRequest = requests ? 1e6 / static_cast<double>(requests) : 0;
+    std::printf("   CPU under load: server %.1f s (%.0f us/request, %.1f cores)", serverCpu, serverCpu * perRequest,
+                serverCpu / elapsed);
+    if (dbPid > 0) std::printf(", PostgreSQL %.1f s (%.0f us/request)", dbCpu, dbCpu * perRequest);
+    std::printf(", generator %.1f s (%.0f us/request); load average %.1f -> %.1f on %ld cores\n", ownCpu,
+                ownCpu * perRequest, load0, load1, sysconf(_SC_NPROCESSORS_ONLN));
     std::fflush(stdout);
 }
 
@@ -258,7 +348,9 @@ int main(int argc, char** argv) {
     app.add_option("--accounts", accounts)->capture_default_str();
     app.add_option("--connections", connections)->capture_default_str();
     app.add_option("--engines", engines)->delimiter(',')->capture_default_str();
+    std::vector<std::string> serverArgs;
+    app.add_option("--server-arg", serverArgs, "one more argument for the server (repeatable), e.g. --server-arg=--db-connections=8");
     CLI11_PARSE(app, argc, argv);
-    for (const std::string& e : engines) runEngine(e, seconds, players, accounts, connections);
+    for (const std::string& e : engines) runEngine(e, seconds, players, accounts, connections, serverArgs);
     return 0;
 }

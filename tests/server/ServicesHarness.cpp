@@ -170,6 +170,13 @@ void Postgres::stop() {
     run({(bin_ / "pg_ctl").string(), "-D", (dir_ / "data").string(), "-m", "fast", "-w", "-t", "30", "stop"});
 }
 
+pid_t Postgres::postmasterPid() const {
+    std::ifstream in(dir_ / "data" / "postmaster.pid");
+    pid_t pid = -1;
+    if (!(in >> pid)) return -1;
+    return pid;
+}
+
 std::string Postgres::newDatabase() {
     const std::string base = "postgresql://postgres@127.0.0.1:" + std::to_string(port_) + "/";
     const std::string name = "t" + std::to_string(++databases_);

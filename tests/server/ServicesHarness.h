@@ -29,6 +29,8 @@ public:
     void stop();    // fast shutdown: open connections are cut
     void start();   // again, on the same port
     int port() const { return port_; }
+    // The postmaster's process id (its backends are its children), -1 when it is not running.
+    pid_t postmasterPid() const;
 
 private:
     void run(const std::vector<std::string>& args, bool check = true) const;

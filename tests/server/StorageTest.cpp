@@ -70,6 +70,12 @@ TEST_P(StorageTest, RanksMatchASortOfTheBoard) {
         Best& b = model[who];
         if (score > b.score) b = {score, step};
         EXPECT_EQ(s.all.best, b.score);
+        // The answer's rank, whether the score was written or only read, is the sort's.
+        int64_t ahead = 0;
+        for (const auto& [other, o] : model)
+            if (o.score > b.score || (o.score == b.score && o.order < b.order)) ++ahead;
+        EXPECT_EQ(s.all.rank, ahead + 1) << "step " << step << " score " << score;
+        EXPECT_EQ(s.week.rank, ahead + 1) << "step " << step << " score " << score;
     }
     std::vector<std::pair<int64_t, Best>> sorted(model.begin(), model.end());
     std::sort(sorted.begin(), sorted.end(), [](const auto& x, const auto& y) {
@@ -89,10 +95,62 @@ TEST_P(StorageTest, RanksMatchASortOfTheBoard) {
         size_t at = 0;
         while (n->entries[at].account != sorted[i].first) ++at;
         EXPECT_EQ(at, std::min<size_t>(i, 5));
-        for (size_t k = 0; k < n->entries.size(); ++k) EXPECT_EQ(n->entries[k].account, sorted[i - at + k].first);
+        EXPECT_EQ(n->entries.size(), at + 1 + std::min<size_t>(5, sorted.size() - i - 1));
+        for (size_t k = 0; k < n->entries.size(); ++k) {
+            EXPECT_EQ(n->entries[k].account, sorted[i - at + k].first);
+            EXPECT_EQ(n->entries[k].rank, static_cast<int64_t>(i - at + k) + 1);
+            EXPECT_EQ(n->entries[k].score, sorted[i - at + k].second.score);
+        }
     }
     // The week's board saw the same submissions (all in one week).
     EXPECT_EQ(storage_->top("b", Period::Week, 100, t)[0].account, sorted[0].first);
+}
+
+// The statements count a rank from ranges the database works out from the entry's own score
+// and tie; they must be the ranges of the arithmetic the counts are kept by, on both engines.
+TEST_P(StorageTest, TheIndexRangesInSqlAreTheArithmeticsRanges) {
+    const rank::SqlRanges sql = rank::beforeSql("CAST($1 AS BIGINT)", "CAST($2 AS BIGINT)");
+    std::string select = "SELECT ";
+    for (size_t l = 0; l < rank::kLevels; ++l) select += sql.from[l] + ", " + sql.to[l] + ", ";
+    select += sql.tieFrom;
+    auto c = pool_->borrow();
+    for (const int64_t score : {int64_t{0}, int64_t{1}, int64_t{255}, int64_t{256}, int64_t{65535}, int64_t{65536},
+                                int64_t{9000000}, rank::kMaxScore - 1, rank::kMaxScore})
+        for (const int64_t tie : {int64_t{0}, int64_t{255}, int64_t{256}, int64_t{65535}, int64_t{65536},
+                                  int64_t{5'000'000}, (int64_t{1} << 32) - 1}) {
+            const rank::Ranges want = rank::before(score, tie);
+            const SqlRows got = c->query(select, {std::to_string(score), std::to_string(tie)});
+            ASSERT_EQ(got.size(), 1u);
+            for (size_t l = 0; l < rank::kLevels; ++l) {
+                EXPECT_EQ(got[0].integer(2 * l), want.from[l]) << "level " << l << " score " << score << " tie " << tie;
+                EXPECT_EQ(got[0].integer(2 * l + 1), want.to[l]) << "level " << l << " score " << score << " tie " << tie;
+            }
+            EXPECT_EQ(got[0].integer(2 * rank::kLevels), want.tieFrom) << "score " << score << " tie " << tie;
+        }
+}
+
+// A database made by the first schema, with a board in it, is brought up to date at start and
+// its board reads as before.
+TEST_P(StorageTest, AFirstSchemaDatabaseIsMigratedWithItsBoard) {
+    const int64_t a = newAccount(1), b = newAccount(2);
+    storage_->submitScore("b", a, 70, kMonday + 10);
+    storage_->submitScore("b", b, 90, kMonday + 20);
+    {
+        // Back to the first schema's board index and version.
+        auto c = pool_->borrow();
+        c->begin(true);
+        c->query("DROP INDEX scores_board", {});
+        c->query("CREATE INDEX scores_order ON scores (board, period, score DESC, tie)", {});
+        c->query("UPDATE schema_version SET version = 1", {});
+        c->commit();
+    }
+    EXPECT_EQ(migrate(*pool_), 1);
+    EXPECT_EQ(migrate(*pool_), schemaVersion());
+    const std::vector<BoardEntry> top = storage_->top("b", Period::All, 10, kMonday + 30);
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[0].account, b);
+    EXPECT_EQ(top[1].account, a);
+    EXPECT_EQ(storage_->around("b", Period::All, a, kMonday + 30)->me.rank, 2);
 }
 
 TEST_P(StorageTest, AWeekStartsOnMondayInSeoul) {
