@@ -77,6 +77,34 @@ public:
         backend.runFrames(1);
     }
 
+    // The can type's winning gesture on the centres of its tagged targets. The drag starts by
+    // pressing `dragFrom` (the lid, or the first point itself) and then passes every point.
+    void playWinningGesture(int type, const std::string& dragFrom = "DragCanLid") {
+        switch (type) {
+            case MainGameControl::touch: tapTag("CanRing"); break;
+            case MainGameControl::slice:
+                pressTag("CanRing");
+                moveTo({0.f, -5.f});
+                moveTag("SliceEndPoint");
+                release();
+                break;
+            case MainGameControl::drag:
+                pressTag(dragFrom);
+                for (int k = dragFrom == "DragPoint1" ? 2 : 1; k <= 10; ++k) moveTag("DragPoint" + std::to_string(k));
+                release();
+                break;
+            case MainGameControl::gauge:
+                for (int i = 0; i < 10; ++i) tapTag("CanBody");
+                break;
+            case MainGameControl::pinata: {
+                const int taps = static_cast<int>(bar().maxValue());
+                for (int i = 0; i < taps; ++i) tapTag("PinataBound");
+                break;
+            }
+            default: break;
+        }
+    }
+
     std::string text(const plat::ComponentRef<plat::Text>& t) const { return t ? t->text : std::string("<none>"); }
     bool visible(const plat::ObjectRef& o) const { return o && o->activeInHierarchy(); }
     bool gameOverShown() const { return visible(control().gameOverDialog.popup); }

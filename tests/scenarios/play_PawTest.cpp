@@ -171,32 +171,6 @@ void PrintTo(const UnderPawCase& c, std::ostream* os) { *os << c.name; }
 
 class PlayPawOverTheCan : public ::testing::TestWithParam<UnderPawCase> {};
 
-// The can type's winning gesture, on the centres of its targets.
-void openCan(PlayScene& s, int type) {
-    switch (type) {
-        case MainGameControl::touch: s.tapTag("CanRing"); break;
-        case MainGameControl::slice:
-            s.pressTag("CanRing");
-            s.moveTo({0.f, -5.f});
-            s.moveTag("SliceEndPoint");
-            s.release();
-            break;
-        case MainGameControl::drag:
-            s.pressTag("DragPoint1");
-            for (int k = 2; k <= 10; ++k) s.moveTag("DragPoint" + std::to_string(k));
-            s.release();
-            break;
-        case MainGameControl::gauge:
-            for (int i = 0; i < 10; ++i) s.tapTag("CanBody");
-            break;
-        case MainGameControl::pinata: {
-            const int taps = static_cast<int>(s.bar().maxValue());
-            for (int i = 0; i < taps; ++i) s.tapTag("PinataBound");
-            break;
-        }
-        default: break;
-    }
-}
 
 }  // namespace
 
@@ -226,7 +200,7 @@ TEST_P(PlayPawOverTheCan, TheGestureUnderThePawOpensTheCanForFullPay) {
     ASSERT_EQ(top->tag, "CatFoot") << "the paw does not lie over " << c.covered;
 
     const int pay = play::payout(c.type);
-    openCan(s, c.type);
+    s.playWinningGesture(c.type, "DragPoint1");
     EXPECT_TRUE(s.control().servingWon());
     EXPECT_EQ(PlayScene::player().Gold, pay);
     EXPECT_EQ(PlayScene::player().failCan, 0);
@@ -263,7 +237,7 @@ TEST(PlayPaw, ACorrectDragAsThePawComesDownOverTheLidOpensTheCan) {
     }
     ASSERT_GT(covered, 0) << "the hovering paw lies over none of the drag points";
 
-    openCan(s, MainGameControl::drag);
+    s.playWinningGesture(MainGameControl::drag, "DragPoint1");
     EXPECT_TRUE(s.control().servingWon());
     EXPECT_EQ(PlayScene::player().Gold, 14);   // drag at level 1
     EXPECT_EQ(PlayScene::player().Life, 5);

@@ -52,32 +52,6 @@ struct ServingCase {
     int pay;   // the can type's payout at that level
 };
 
-// Plays the winning gesture of the can type on the tagged colliders.
-void win(PlayScene& s, int type) {
-    switch (type) {
-        case MainGameControl::touch: s.tapTag("CanRing"); break;
-        case MainGameControl::slice:
-            s.pressTag("CanRing");
-            s.moveTo({0.f, -5.f});
-            s.moveTag("SliceEndPoint");
-            s.release();
-            break;
-        case MainGameControl::drag:
-            s.pressTag("DragCanLid");
-            for (int k = 1; k <= 10; ++k) s.moveTag("DragPoint" + std::to_string(k));
-            s.release();
-            break;
-        case MainGameControl::gauge:
-            for (int i = 0; i < 10; ++i) s.tapTag("CanBody");
-            break;
-        case MainGameControl::pinata: {
-            const int taps = static_cast<int>(s.bar().maxValue());
-            for (int i = 0; i < taps; ++i) s.tapTag("PinataBound");
-            break;
-        }
-        default: break;
-    }
-}
 
 }  // namespace
 
@@ -93,7 +67,7 @@ TEST_P(PlayServingWon, PaysTheLevelsPayoutAndCountsTheCan) {
     ASSERT_EQ(s.control().servedCan(), c.type);
     if (c.type == MainGameControl::pinata) s.backend.runSeconds(0.6);   // the bar shows after 1 s
 
-    win(s, c.type);
+    s.playWinningGesture(c.type);
     EXPECT_TRUE(s.control().servingWon()) << c.name;
     EXPECT_EQ(PlayScene::player().Gold, c.pay) << c.name;
     EXPECT_EQ(PlayScene::player().totalCan, 1);
@@ -350,7 +324,7 @@ TEST(PlayServing, DragTouchedWithoutPointOneAndGaugeTappedBesideDoNotCount) {
     EXPECT_EQ(s.control().servedCan(), MainGameControl::drag);
     EXPECT_EQ(PlayScene::player().Life, 5);
     EXPECT_TRUE(contains(s.journal(), "stopUISound"));
-    win(s, MainGameControl::drag);
+    s.playWinningGesture(MainGameControl::drag);
     EXPECT_TRUE(s.control().servingWon());
 
     ASSERT_TRUE(s.runUntil([&] { return s.manager().curCatNum == 1; }, 4.0));
@@ -447,7 +421,7 @@ TEST(PlayServing, CountersAtTheirTopStayThereThroughAWinTwoLossesAndTheGameOver)
     for (Cats& cat : PlayerData::getCats()) cat.exp = 2000;
     onlyType(MainGameControl::slice);
     ASSERT_TRUE(s.waitForServing());
-    win(s, MainGameControl::slice);
+    s.playWinningGesture(MainGameControl::slice);
     ASSERT_TRUE(s.control().servingWon());
     // The won can's fame and friendship stop at their caps.
     EXPECT_EQ(p.awareness, 2000000);
