@@ -32,7 +32,9 @@ std::vector<FillVertex> fullBox(Vec2 size) { return fillTriangles(size, FillMeth
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextRenderer& texts)
-    : renderer_(renderer), pictures_(pictures), texts_(texts), compositor_(renderer) {
+    : renderer_(renderer), pictures_(pictures), texts_(texts), compositor_(renderer), clock_([] {
+          return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+      }) {
     // Changes under an opaque picture (a dialog's panel) are not redrawn.
     compositor_.setOpaqueArea([this](SDL_Texture* t, SDL_Rect& texels) { return pictures_.opaqueArea(t, texels); });
 }
@@ -82,6 +84,7 @@ bool SceneRenderer::render(World& world, bool mayReuseWindow, bool mayHold) {
     textWanted_ = false;
     if (world.activeScene() != scene_) {
         sceneChanged_ = true;
+        holdSpent_ = false;   // a new scene's first frames are worth waiting for again
         scene_ = world.activeScene();
     }
     // Nothing can be held before a first frame is on the window.
@@ -130,22 +133,26 @@ bool SceneRenderer::render(World& world, bool mayReuseWindow, bool mayHold) {
     for (SDL_Texture* t : pictures_.takeDestroyed()) destroyed.push_back(t);
     for (SDL_Texture* t : texts_.takeDestroyed()) destroyed.push_back(t);
     const bool missing = pictures_.missedThisFrame() > 0 || texts_.deferredThisFrame() > 0;
-    if (hold && missing && !holding_) {
+    if (!missing) holdSpent_ = false;
+    // Once a hold has run out, what is still missing comes as it is ready: holding again at
+    // once would freeze the window for another spell, and with pictures slower than that (the
+    // wide art of a tall screen on a slow machine) it would show two frames a second.
+    if (hold && missing && !holding_ && !holdSpent_) {
         holding_ = true;
-        heldSince_ = SDL_GetPerformanceCounter();
+        heldSince_ = clock_();
         heldFrames_ = 0;
     }
-    const double heldSeconds = holding_ ? static_cast<double>(SDL_GetPerformanceCounter() - heldSince_) /
-                                              static_cast<double>(SDL_GetPerformanceFrequency())
-                                        : 0.0;
-    if (hold && missing && heldSeconds < kMaxHeldSeconds) {
+    const double heldSeconds = holding_ ? clock_() - heldSince_ : 0.0;
+    if (hold && missing && holding_ && heldSeconds < kMaxHeldSeconds) {
         // Not ready: the window keeps what it shows; nothing of this frame is drawn.
         destroyedWhileHeld_ = std::move(destroyed);
         ++heldFrames_;
+        ++framesHeld_;
         pictures_.endFrame();
         texts_.endFrame();
         return false;
     }
+    if (holding_ && missing && heldSeconds >= kMaxHeldSeconds) holdSpent_ = true;
     if (holding_ && (sceneChanged_ || heldSeconds >= kMaxHeldSeconds))
         logInfo("scene " + scene_ + " drawn after " + std::to_string(static_cast<int>(heldSeconds * 1000.0)) + " ms (" +
                 std::to_string(heldFrames_) + " frames) behind the last frame" +

@@ -10,6 +10,7 @@
 #include "platform/World.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,12 +43,17 @@ public:
     // few milliseconds' worth at most, the large ones on the workers; while any of them is not
     // ready the window keeps the frame it shows (the old scene's last one, or the one before
     // the panel), and the first frame with nothing missing is drawn, at the latest
-    // kMaxHeldSeconds after the hold began (whatever is missing then comes as it is ready).
-    // Held frames return false too.
+    // kMaxHeldSeconds after the hold began (whatever is missing then comes as it is ready:
+    // frames go on being drawn without it, and no new hold begins until a frame has nothing
+    // missing or the scene changes). Held frames return false too.
     bool render(World& world, bool mayReuseWindow = false, bool mayHold = false);
     static constexpr double kMaxHeldSeconds = 0.5;
     static constexpr double kHeldRasterSeconds = 0.006;   // pictures, and texts, each
     bool holding() const { return holding_; }
+    // Frames held so far, over the renderer's life (benchmarks tell them from drawn ones).
+    int64_t framesHeld() const { return framesHeld_; }
+    // The steady clock the hold's time limit is measured on, in seconds (tests set their own).
+    void setClock(std::function<double()> seconds) { clock_ = std::move(seconds); }
 
     // An input field had the focus in the last frame drawn.
     bool textInputWanted() const { return textWanted_; }
@@ -88,10 +94,13 @@ private:
     Compositor compositor_;
     std::string scene_;          // the scene of the last frame rendered
     bool holding_ = false;
+    bool holdSpent_ = false;      // a hold ran out with pictures still missing
     bool sceneChanged_ = false;   // the hold, if any, is a scene change's
     bool drawnOnce_ = false;
-    uint64_t heldSince_ = 0;   // SDL's performance counter at the scene change
+    std::function<double()> clock_;
+    double heldSince_ = 0;   // clock_ when the hold began
     int heldFrames_ = 0;
+    int64_t framesHeld_ = 0;
     std::vector<SDL_Texture*> destroyedWhileHeld_;
     bool textWanted_ = false;
     Stats stats_;
