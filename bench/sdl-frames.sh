@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The desktop build's frame figures under Xvfb at 1080 x 1920, with a fresh data directory for
-# each run:
+# The desktop build's frame figures under Xvfb (1080 x 1920 unless SIZE says), with a fresh
+# data directory for each run:
 #   bash bench/sdl-frames.sh BUILD_DIR [RUNS] [FRAMES] [serving|panels|scene-change|game-over] [flags...]
 # `serving` measures the middle of a serving; `panels` first opens every panel (their pictures
 # count towards peak memory); `scene-change` goes from the title into the play scene as a
@@ -9,7 +9,8 @@
 # figure: a returning player with one heart loses it to the paw, and the game-over dialog is then
 # held for FRAMES/60 seconds in real time at 60 frames a second; it prints the share of a core
 # the game used ("cpu: ... % of a core"), target <= 10 %. Prints each run's figures and the load
-# average beside them.
+# average beside them. SIZE=WxH sets the window's size (default 1080x1920); the Xvfb screen is
+# made that size too.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${1:?usage: bench/sdl-frames.sh BUILD_DIR [RUNS] [FRAMES] [serving|panels] [flags...]}"
@@ -28,6 +29,8 @@ game="$build/catcounter"
 [[ -x "$game" ]] || { echo "no $game: build the catcounter target first" >&2; exit 2; }
 command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (Debian package xvfb)" >&2; exit 2; }
 savetool="$build/tools/savetool/savetool"
+size="${SIZE:-1080x1920}"
+[[ "$size" =~ ^[0-9]+x[0-9]+$ ]] || { echo "SIZE must be WxH, e.g. 720x1600 (not '$size')" >&2; exit 2; }
 
 for ((i = 1; i <= runs; ++i)); do
   dir="$(mktemp -d)"
@@ -44,8 +47,8 @@ for ((i = 1; i <= runs; ++i)); do
     measure=(--bench-seconds "$(( (frames + 59) / 60 ))")
   fi
   echo "== run $i of $runs ($mode, $frames frames), load $(cut -d' ' -f1-3 /proc/loadavg)"
-  xvfb-run -a -s "-screen 0 1080x1920x24" "$game" --no-sound --data-dir "$dir" --seed 3 \
-    --size 1080x1920 "${scene[@]}" --script "$script" "${measure[@]}" "$@" |
+  xvfb-run -a -s "-screen 0 ${size}x24" "$game" --no-sound --data-dir "$dir" --seed 3 \
+    --size "$size" "${scene[@]}" --script "$script" "${measure[@]}" "$@" |
     grep -E '^(script|bench|frame|  |first|peak|idle|cpu)'
   rm -rf "$dir"
 done

@@ -18,6 +18,7 @@
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/sdl/TextRenderer.h"
 
 #include <sys/resource.h>
 
@@ -27,6 +28,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -88,6 +90,24 @@ int runScripted(plat::World& world, plat::HeadlessBackend& headless, plat::sdl::
     return 0;
 }
 
+// Before a benchmark measures: the window shows the scene whole, every picture it asks for
+// rasterised and a frame drawn with nothing missing. A scene's first frames wait (held) for its
+// large pictures, which the workers rasterise in a few hundred milliseconds, the wide art of a
+// tall window longest; frames run as fast as they can would spend the whole measurement inside
+// that wait, timing frames of which nothing is drawn. The game runs at its own 60 frames a
+// second meanwhile, as a player would see it, for a few seconds at most.
+void settleDrawing(plat::World& world, plat::sdl::SdlBackend& sdl) {
+    const auto until = Clock::now() + std::chrono::seconds(5);
+    while (!sdl.quitRequested() && !world.app().quitRequested()) {
+        const auto next = Clock::now() + std::chrono::microseconds(16667);
+        world.step();
+        const bool whole = !sdl.scene().holding() && sdl.pictures().missedThisFrame() == 0 &&
+                           sdl.text().deferredThisFrame() == 0 && sdl.pictures().pendingCount() == 0;
+        if (whole || Clock::now() >= until) return;
+        std::this_thread::sleep_until(next);
+    }
+}
+
 // CPU seconds this process has used so far, every thread's (the painter's and the picture
 // workers' too), user and system.
 double processCpuSeconds() {
@@ -108,6 +128,7 @@ void benchSeconds(plat::World& world, plat::sdl::SdlBackend& sdl, int64_t second
     world.setDevices(d);
     // The start's own work (the sound bank rendering its clips, the picture workers) settles
     // first: the figure is the state held, not the start.
+    settleDrawing(world, sdl);
     const auto settled = Clock::now() + std::chrono::seconds(2);
     while (Clock::now() < settled && !sdl.quitRequested() && !world.app().quitRequested()) world.step();
     const int64_t steps0 = sdl.framesDrawn(), presented0 = sdl.framesPresented();
@@ -123,7 +144,7 @@ void benchSeconds(plat::World& world, plat::sdl::SdlBackend& sdl, int64_t second
                 world.activeScene().c_str(), sdl.letterbox().windowWidth, sdl.letterbox().windowHeight,
                 sdl.rendererName().c_str(), static_cast<long long>(steps), static_cast<long long>(presented));
     std::printf("cpu: %.1f %% of a core (%.2f s of CPU in %.1f s)\n", wall > 0 ? 100.0 * cpu / wall : 0.0, cpu, wall);
-    std::printf("  last frame: %d draw commands, %d of them run again over %.1f %% of the screen\n", ss.drawCalls,
+    std::printf("  last frame: %d draw commands, %d runs of them (one a region) over %.1f %% of the screen\n", ss.drawCalls,
                 ss.redrawnCalls, ss.dirtyShare * 100.0);
     std::fflush(stdout);
 }
@@ -167,7 +188,9 @@ int runDesktop(const CommandLine& given) {
     so.fontFile = opt->fontFile;
     so.renderer = opt->renderer;
     so.capFrameRate = !(opt->uncapped || bench);
-    so.fixedStep = !opt->recordFile.empty();
+    // A benchmark's frames are the game's own 1/60 s each, however fast they are drawn, as after
+    // a script (whose clock steps so too): what moves in a frame is what moves at 60 a second.
+    so.fixedStep = !opt->recordFile.empty() || bench;
     plat::sdl::SdlBackend sdl(world, so);
     if (!sdl.ok()) {
         std::cerr << "catcounter: " << sdl.error() << "\n(no display? use --headless --script FILE, or run under Xvfb)\n";
@@ -182,13 +205,24 @@ int runDesktop(const CommandLine& given) {
     }
 
     double firstFrameMs = -1;
-    plat::sdl::FrameStats stats, renderStats, presentStats;
-    std::vector<std::string> scriptScenes;   // the scene each presented frame showed (benchmarks)
+    // Every frame's interval; and those of the frames that were drawn and presented (a frame the
+    // same as the one on the window, or held for its pictures, is neither).
+    plat::sdl::FrameStats stats, renderStats, presentStats, presentedStats;
+    plat::sdl::SceneRenderer::Stats lastDrawn;   // the last presented frame's draw commands
+    int64_t presentedSeen = 0;
+    std::vector<std::string> scriptScenes;   // the scene each frame showed (benchmarks)
     auto lastPresent = Clock::now();
     sdl.afterPresent = [&] {
         const auto now = Clock::now();
+        const bool presented = sdl.framesPresented() != presentedSeen;
+        presentedSeen = sdl.framesPresented();
         if (firstFrameMs < 0) firstFrameMs = std::chrono::duration<double, std::milli>(now - started).count();
-        else stats.add(std::chrono::duration<double>(now - lastPresent).count());
+        else {
+            const double interval = std::chrono::duration<double>(now - lastPresent).count();
+            stats.add(interval);
+            if (presented) presentedStats.add(interval);
+        }
+        if (presented) lastDrawn = sdl.scene().stats();
         renderStats.add(sdl.lastRenderSeconds());
         presentStats.add(sdl.lastPresentSeconds());
         if (bench) scriptScenes.push_back(world.activeScene());
@@ -223,20 +257,33 @@ int runDesktop(const CommandLine& given) {
     if (benchIdle) {
         benchSeconds(world, sdl, opt->benchSeconds, !opt->uncapped);
     } else if (bench) {
+        settleDrawing(world, sdl);
         stats = {};
         renderStats = {};
         presentStats = {};
+        presentedStats = {};
+        lastDrawn = {};
+        const int64_t presented0 = sdl.framesPresented(), held0 = sdl.scene().framesHeld();
+        lastPresent = Clock::now();
         for (int64_t i = 0; i < opt->benchFrames && !sdl.quitRequested() && !world.app().quitRequested(); ++i) world.step();
-        std::printf("bench: %lld frames of %s at %dx%d (renderer %s)\n", static_cast<long long>(stats.count()),
-                    world.activeScene().c_str(), sdl.letterbox().windowWidth, sdl.letterbox().windowHeight,
-                    sdl.rendererName().c_str());
+        const int64_t presented = sdl.framesPresented() - presented0, held = sdl.scene().framesHeld() - held0;
+        std::printf("bench: %lld frames of %s at %dx%d (renderer %s), %lld of them drawn and presented, %lld held for pictures\n",
+                    static_cast<long long>(stats.count()), world.activeScene().c_str(), sdl.letterbox().windowWidth,
+                    sdl.letterbox().windowHeight, sdl.rendererName().c_str(), static_cast<long long>(presented),
+                    static_cast<long long>(held));
+        if (presented == 0)
+            std::printf("  nothing on the screen changed: no frame was drawn, so the times below are the game's steps\n"
+                        "  alone and say nothing of what drawing costs at this size\n");
         std::printf("frame ms: p50 %.2f  p90 %.2f  p99 %.2f  max %.2f  mean %.2f\n", stats.percentile(50) * 1e3,
                     stats.percentile(90) * 1e3, stats.percentile(99) * 1e3, stats.max() * 1e3, stats.mean() * 1e3);
+        if (presented > 0 && presented < static_cast<int64_t>(stats.count()))
+            std::printf("  the %lld presented: p50 %.2f  p99 %.2f  max %.2f\n", static_cast<long long>(presentedStats.count()),
+                        presentedStats.percentile(50) * 1e3, presentedStats.percentile(99) * 1e3, presentedStats.max() * 1e3);
         std::printf("  of which drawing: p50 %.2f  p99 %.2f; presenting: p50 %.2f  p99 %.2f\n", renderStats.percentile(50) * 1e3,
                     renderStats.percentile(99) * 1e3, presentStats.percentile(50) * 1e3, presentStats.percentile(99) * 1e3);
-        const auto& ss = sdl.scene().stats();
-        std::printf("  last frame: %d draw commands, %d of them run again over %.0f %% of the screen\n", ss.drawCalls,
-                    ss.redrawnCalls, ss.dirtyShare * 100.0);
+        if (presented > 0)
+            std::printf("  last frame drawn: %d draw commands, %d runs of them (one a region) over %.0f %% of the screen\n",
+                        lastDrawn.drawCalls, lastDrawn.redrawnCalls, lastDrawn.dirtyShare * 100.0);
         std::printf("first frame: %.1f ms after start\n", firstFrameMs);
         std::printf("peak memory: %.1f MB (pictures resident %.1f MB in %zu textures)\n",
                     static_cast<double>(plat::sdl::peakResidentBytes()) / (1024.0 * 1024.0),

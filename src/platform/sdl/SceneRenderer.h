@@ -60,7 +60,7 @@ public:
     struct Stats {
         int items = 0;       // drawables in the last frame
         int drawCalls = 0;
-        int redrawnCalls = 0;   // of those, run again (the rest stayed as drawn)
+        int redrawnCalls = 0;   // commands run, once in each region redrawn (the rest stayed as drawn)
         double dirtyShare = 0;  // share of the screen redrawn
     };
     Compositor& compositor() { return compositor_; }
