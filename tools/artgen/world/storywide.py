@@ -185,12 +185,15 @@ def pantry(d):
     fade_wide(d)
 
 
-def glint(d):
-    """Intro03: the can alone in its rays."""
-    fill_all(d, "#2c2a58")
-    rays(d, 540, 700, 0, 0.06, 0.12)
-    scatter_sparkles(d, 21, 14, [WHITE, "#fff6a8"])
-    fade_wide(d)
+def rays_page(outer, cx, cy, offset, half, opacity, seed):
+    """A page of the can in its rays (Intro03, IntroCanOpened): the picture's radial glow ends in
+    `outer` at its edges, and the rays and sparkles carry on into it."""
+    def draw(d):
+        fill_all(d, outer)
+        rays(d, cx, cy, offset, half, opacity)
+        scatter_sparkles(d, seed, 14, [WHITE, "#fff6a8"])
+        fade_wide(d)
+    return draw
 
 
 def asking(d):
@@ -210,33 +213,28 @@ def asking(d):
     fade_wide(d)
 
 
+def cafe_floor(d, y0):
+    """The cafe's floorboards from y0 down, their lines in step with the map's (every 90 px from
+    y 1180)."""
+    d.rect(X0, y0, X1 - X0, Y1 - y0, 0, fill="#b9794a")
+    for y in range(1180, Y1, 90):
+        if y > y0:
+            d.line(X0, y, X1, y, stroke="#9a5f37", sw=4)
+
+
 def cafe_morning(d):
     """Intro05: the cafe's first morning, as the play map's morning continues, and the counter on to
     the sides with two more cats come for a can."""
     wide.cafe(d, maps.TIMES[0], 0)
-    d.rect(X0, wide.MAP_BOTTOM - 2, X1 - X0, Y1 - wide.MAP_BOTTOM + 2, 0, fill="#b9794a")
-    for y in range(1180, Y1, 90):
-        if y > wide.MAP_BOTTOM - 90:
-            d.line(X0, y, X1, y, stroke="#9a5f37", sw=4)
+    cafe_floor(d, wide.MAP_BOTTOM - 2)
     for (x, c, m) in ((-240, "#3a3030", None), (1320, "#f4c7a0", "stripes")):
         story.cat(d, x, 1250, 1.0, body=c, mark=m, eyes="happy", tail=-1 if x > W else 1)
     with d.group(tr(0, 1120)):
         wide.counter_wide(d)
     # under the counter's foot (at y 1840 here) the cafe's floor, as in the picture
-    d.rect(X0, 1840, X1 - X0, Y1 - 1840, 0, fill="#b9794a")
-    for y in range(1180, Y1, 90):
-        if y > 1840:
-            d.line(X0, y, X1, y, stroke="#9a5f37", sw=4)
+    cafe_floor(d, 1840)
     for (x, y) in ((-640, 520), (1700, 200), (-1000, -120), (1500, -200)):
         sparkle(d, x, y, 1.4, fill="#fff6a8")
-    fade_wide(d)
-
-
-def can_opened(d):
-    """IntroCanOpened: the opened can in its warm rays."""
-    fill_all(d, "#5a3a58")
-    rays(d, 540, 720, 11, 0.07, 0.16)
-    scatter_sparkles(d, 22, 14, [WHITE, "#fff6a8"])
     fade_wide(d)
 
 
@@ -342,10 +340,12 @@ def make(save_):
         bedroom)
     one("Images/Intro/Intro01", "intro 2 past the screen: the hall by the door, a coat rack, slippers, a window", hallway)
     one("Images/Intro/Intro02", "intro 3 past the screen: the kitchen wall with more shelves of jars", pantry)
-    one("Images/Intro/Intro03", "intro 4 past the screen: the can's rays and sparkles on into the dark", glint)
+    one("Images/Intro/Intro03", "intro 4 past the screen: the can's rays and sparkles on into the dark",
+        rays_page("#2c2a58", 540, 700, 0, 0.06, 0.12, 21))
     one("Images/Intro/Intro04", "intro 5 past the screen: the striped wall with pictures and question marks", asking)
     one("Images/Intro/Intro05", "intro 6 past the screen: the cafe's morning, two more cats at the counter",
         cafe_morning)
-    one("Images/Intro/IntroCanOpened", "intro 4b past the screen: the warm rays on into the dusk", can_opened)
+    one("Images/Intro/IntroCanOpened", "intro 4b past the screen: the warm rays on into the dusk",
+        rays_page("#5a3a58", 540, 720, 11, 0.07, 0.16, 22))
     one("Images/Intro/IntroCatEating", "intro 4c past the screen: the striped wall with hearts, the wooden floor",
         eating)
