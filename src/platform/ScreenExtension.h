@@ -5,8 +5,10 @@
 // only while the view reaches past the reference screen, where it would otherwise be drawn in
 // vain behind the picture. Its picture is the picture's own with `suffix` added
 // ("Images/Table/Tablecloth1" -> "Images/Table/Tablecloth1Wide"), so it follows a changed
-// tablecloth, and its alpha follows the picture's (a map fading in fades in whole). The extension
-// is a child of the picture's object, or an object that shows whenever it does.
+// tablecloth, and its alpha follows the picture's (a map fading in fades in whole). The picture is
+// a world Sprite or a canvas Image, the extension the same kind. The extension is a child of the
+// picture's object, or (on a canvas, where children draw over their parent) a sibling made just
+// before it, which hides whenever the picture does.
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
 
@@ -21,12 +23,14 @@ public:
     std::string suffix = "Wide";
 
     void onEnable() override { apply(); }
+    void onDisable() override;
     void update() override { apply(); }
     void remapReferences(const CloneMap& map) override { map.remap(extension); }
     void listHandles(Wiring& w) const override;
 
 private:
     void apply();
+    template <class Picture> void follow(SceneObject& ext);
     std::string shownFor_;    // the picture whose continuation the extension shows
 };
 

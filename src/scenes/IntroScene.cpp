@@ -20,7 +20,6 @@ namespace {
 using plat::SceneObject;
 using plat::Vec2;
 
-constexpr Vec2 kFullScreen{1080, 1920};
 // The calm lower part of the story pictures holds the narration; the bubbles float above.
 constexpr float kNarrationUpper = -510.f;
 constexpr float kNarrationLower = -700.f;
@@ -29,8 +28,9 @@ constexpr float kBubbleUpper = 800.f;
 constexpr float kBubbleLower = kNarrationUpper;
 constexpr Vec2 kBubbleBox{860, 230};
 
+// Every story picture carries on past the screen where the window shows more.
 plat::ObjectRef frame(SceneObject& parent, const char* name, const char* picture) {
-    return build::image(parent, name, {0, 0}, kFullScreen, picture).object().ref();
+    return build::screenPicture(parent, name, picture).object().ref();
 }
 
 plat::ObjectRef narration(SceneObject& parent, const char* name, const char* text, float y) {
@@ -46,7 +46,7 @@ plat::ObjectRef bubble(SceneObject& parent, const char* name, const char* text, 
 
 // A full-screen picture with its own caption, shown and hidden together.
 plat::ObjectRef captionedFrame(SceneObject& parent, const char* name, const char* picture, const char* caption) {
-    auto& f = build::image(parent, name, {0, 0}, kFullScreen, picture).object();
+    auto& f = build::screenPicture(parent, name, picture).object();
     build::textBox(f, "Caption", {0, kNarrationUpper}, kNarrationBox, caption, palette::text::kBody);
     return f.ref();
 }
@@ -66,9 +66,8 @@ void buildIntroScene(plat::World& world) {
 
     auto& canvas = world.createObject("Canvas");
     canvas.addComponent<plat::Canvas>();
-    // Behind every frame: the night the story starts in.
-    build::image(canvas, "Night", {0, 0}, kFullScreen, "").object().getComponent<plat::Image>()->color = {0.10f, 0.10f,
-                                                                                                          0.22f, 1.f};
+    // Behind every frame: the night the story starts in, over the whole window.
+    build::dim(canvas, "Night", {0.10f, 0.10f, 0.22f, 1.f});
 
     // The pictures, in the order the story shows them (later ones draw on top).
     intro.SleepHuman = frame(canvas, "SleepHuman", "Images/Intro/Intro00");
@@ -93,7 +92,7 @@ void buildIntroScene(plat::World& world) {
     intro.Frame003_05 =
         narration(canvas, "Frame003_05", "바로 고양이 캔!\n하지만 말랑한 발로는 딸 수가 없어요.", kNarrationUpper);
     // The cat's thanks come with the cat at its meal, over the opened can's page.
-    auto& eating = build::image(canvas, "Cat004_04", {0, 0}, kFullScreen, "Images/Intro/IntroCatEating").object();
+    auto& eating = build::screenPicture(canvas, "Cat004_04", "Images/Intro/IntroCatEating").object();
     bubble(eating, "Bubble", "냠냠! 세상에서 제일 맛있다옹!\n고맙다옹!", kBubbleUpper);
     intro.Cat004_04 = eating.ref();
     intro.Frame005_07 = bubble(canvas, "Frame005_07", "우리 캔도 따 달라옹!", kBubbleUpper);
@@ -109,7 +108,7 @@ void buildIntroScene(plat::World& world) {
                            .ref();
 
     // The question: the cat asks, the player answers.
-    auto& question = build::image(canvas, "Question", {0, 0}, kFullScreen, "Images/Intro/Intro04").object();
+    auto& question = build::screenPicture(canvas, "Question", "Images/Intro/Intro04").object();
     build::textBox(question, "QuestionText", {0, kNarrationUpper}, kNarrationBox, "집사 대신 네가\n캔을 따 줄 거냥?",
                    palette::text::kLead)
         .bold = true;
@@ -128,7 +127,7 @@ void buildIntroScene(plat::World& world) {
     intro.Question = question.ref();
 
     // The ending of the answer no.
-    auto& away = build::image(canvas, "GoAwayHuman", {0, 0}, kFullScreen, "Images/Intro/Intro00").object();
+    auto& away = build::screenPicture(canvas, "GoAwayHuman", "Images/Intro/Intro00").object();
     away.getComponent<plat::Image>()->color = {0.55f, 0.55f, 0.7f, 1.f};
     intro.GetoutHear = plat::ComponentRef<plat::Text>(
         &build::textBox(away, "GetoutHear", {0, kNarrationUpper}, {1000, 240},

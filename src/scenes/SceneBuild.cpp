@@ -5,6 +5,8 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/ScreenAnchor.h"
+#include "platform/ScreenExtension.h"
+#include "platform/ScreenView.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
 
@@ -71,6 +73,18 @@ plat::Text& textBox(plat::SceneObject& parent, std::string name, plat::Vec2 pos,
                     float fontSize) {
     plat::Image& box = image(parent, std::move(name), pos, size, "Images/UI/Popup");
     return text(box.object(), "Text", {0.f, 0.f}, {size.x - 80.f, size.y - 40.f}, std::move(value), {.size = fontSize});
+}
+
+plat::Image& screenPicture(plat::SceneObject& parent, std::string name, const std::string& picture) {
+    const plat::Vec2 screen{plat::kReferenceWidth, plat::kReferenceHeight};
+    const plat::Vec2 reach{2.f * plat::kMaxExtendX, 2.f * plat::kMaxExtendY};
+    // Hidden until the picture's extension finds the view extended (a picture hidden from the
+    // start never tells it to hide).
+    plat::Image& wide = image(parent, name + "Wide", {0.f, 0.f}, screen + reach, "", Presses::PassThrough);
+    wide.object().setActive(false);
+    plat::Image& img = image(parent, std::move(name), {0.f, 0.f}, screen, picture);
+    img.object().addComponent<plat::ScreenExtension>().extension = wide.object().ref();
+    return img;
 }
 
 plat::Image& dim(plat::SceneObject& parent, std::string name, plat::Color color) {

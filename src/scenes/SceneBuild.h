@@ -66,6 +66,10 @@ plat::Bar& bar(plat::SceneObject& parent, std::string name, plat::Vec2 pos, plat
 // the pop-up's margins).
 plat::Text& textBox(plat::SceneObject& parent, std::string name, plat::Vec2 pos, plat::Vec2 size, std::string value,
                     float fontSize = palette::text::kBody);
+// A full-screen picture that carries on past the reference screen where the window shows more
+// (its "<picture>Wide" continuation, made just before it as "<name>Wide" so it draws beneath,
+// and shown only while the view is extended and the picture shows).
+plat::Image& screenPicture(plat::SceneObject& parent, std::string name, const std::string& picture);
 // A full-screen dim layer, which also keeps presses from what lies beneath.
 plat::Image& dim(plat::SceneObject& parent, std::string name, plat::Color color);
 

@@ -63,10 +63,11 @@ void buildTitleScene(plat::World& world) {
     auto& canvas = world.createObject("Canvas");
     canvas.addComponent<plat::Canvas>();
     // The title picture in two layers with the cats between them: the guests' own rigs, so they
-    // breathe and blink as they do at the counter.
-    auto& picture = build::image(canvas, "TitlePicture", {0, 0}, {1080, 1920}, "Images/Title/TitleBack").object();
+    // breathe and blink as they do at the counter. Both layers carry on past the screen (the sky
+    // and the street of shops behind, the counter in front).
+    auto& picture = build::screenPicture(canvas, "TitlePicture", "Images/Title/TitleBack").object();
     titleCats(picture);
-    build::image(picture, "Front", {0, 0}, {1080, 1920}, "Images/Title/TitleFront");
+    build::screenPicture(picture, "Front", "Images/Title/TitleFront");
     auto& name =
         build::text(canvas, "TitleText", {0, 560}, {1000, 180}, "고양이 캔 카운터", {.size = palette::text::kLogo});
     name.bold = true;

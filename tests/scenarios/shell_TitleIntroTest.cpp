@@ -2,6 +2,9 @@
 // the answer yes, the answer no and its way out, the version label and the permission requests.
 #include "scenarios/ShellScene.h"
 
+#include "platform/Image.h"
+#include "platform/ScreenExtension.h"
+#include "platform/ScreenView.h"
 #include "platform/SkeletonAnimation.h"
 #include "shell/IntroScript.h"
 #include "shell/RequestPermissionScript.h"
@@ -18,6 +21,30 @@ IntroScript& intro(ShellScene& s) {
 
 // Runs until the scene load the last press asked for has happened.
 void settle(ShellScene& s) { s.backend.runFrames(2); }
+
+// Every picture that carries on past the reference screen: its continuation shows exactly while
+// the picture does (and the view is extended), with the picture's own art continued and tint.
+// Returns how many continuations show.
+int checkContinuations(ShellScene& s, bool extended, const std::string& when) {
+    int showing = 0;
+    s.world.forEachObject([&](plat::SceneObject& o) {
+        const auto* ext = o.getComponent<plat::ScreenExtension>();
+        const auto* own = o.getComponent<plat::Image>();
+        if (!ext || !own) return;
+        const plat::SceneObject* wide = ext->extension.get();
+        ASSERT_NE(wide, nullptr) << o.name();
+        const bool shows = wide->activeInHierarchy();
+        EXPECT_EQ(shows, extended && o.activeInHierarchy()) << o.name() << " " << when;
+        if (!shows) return;
+        ++showing;
+        const auto* art = wide->getComponent<plat::Image>();
+        EXPECT_EQ(art->picture.path, own->picture.path + "Wide") << when;
+        EXPECT_TRUE(art->picture.valid()) << art->picture.path;
+        EXPECT_EQ(art->color, own->color) << o.name();
+        EXPECT_FALSE(art->raycastTarget) << o.name();
+    });
+    return showing;
+}
 
 }  // namespace
 
@@ -141,6 +168,44 @@ TEST(ShellIntro, NoEndsTheStoryAndItsButtonQuits) {
     restart.click("Canvas/StartButton");
     settle(restart);
     EXPECT_EQ(restart.world.activeScene(), "TinlarkNIntro");
+}
+
+TEST(ShellScreen, TheTitleAndEveryStoryPageCarryOnPastATallScreen) {
+    const plat::ScreenView phone = plat::ScreenView::fit(1080, 2400, {0, 80, 0, 48});
+    {
+        ShellScene s("screen-title");
+        s.load();
+        s.world.setScreenView(phone);
+        s.backend.runFrames(1);
+        EXPECT_EQ(checkContinuations(s, true, "title"), 2);   // the shop street behind, the counter in front
+    }
+    // Both answers: pages come and go, and no continuation stays behind a page that went.
+    for (const bool yes : {true, false}) {
+        ShellScene s(yes ? "screen-intro-yes" : "screen-intro-no");
+        s.load("TinlarkNIntro");
+        s.world.setScreenView(phone);
+        s.backend.runFrames(1);
+        checkContinuations(s, true, "the first line");
+        for (int press = 1; press <= 8; ++press) {
+            s.click("Canvas/NextButton");
+            EXPECT_GE(checkContinuations(s, true, "press " + std::to_string(press)), 1) << press;
+        }
+        s.click(yes ? "Canvas/Question/YesButton" : "Canvas/Question/NoButton");
+        EXPECT_GE(checkContinuations(s, true, "the answer"), 1);
+        if (yes) {
+            for (int press = 1; press <= 8; ++press) {
+                s.click("Canvas/NextButton");
+                EXPECT_GE(checkContinuations(s, true, "step " + std::to_string(10 + press)), 1);
+            }
+        }
+        // Back on the reference screen every continuation hides; on the phone again they are back.
+        s.world.setScreenView({});
+        s.backend.runFrames(1);
+        EXPECT_EQ(checkContinuations(s, false, "reference screen"), 0);
+        s.world.setScreenView(phone);
+        s.backend.runFrames(1);
+        EXPECT_GE(checkContinuations(s, true, "the phone again"), 1);
+    }
 }
 
 TEST(ShellMusic, TheTitleAndTheIntroPlayTheCafeTuneAtTheSavedMusicVolume) {

@@ -1,5 +1,5 @@
-// The play screen fills the window at a phone's and a tablet's shapes (touch, Chromium): no band
-// at any edge, the top bar on the top edge and the menu bar on the bottom one, every control of
+// The title, every page of the story and the play screen fill the window at a phone's and a
+// tablet's shapes (touch, Chromium): no band at any edge, the top bar on the top edge and the menu bar on the bottom one, every control of
 // the play screen inside the window and answering a real tap where it is drawn (the store button
 // too, which nothing of the page covers); the options panel, where export and import now live,
 // holds play while it is open and closes on a tap beside it and on the back key.
@@ -102,6 +102,48 @@ for (const [width, height] of SHAPES) {
     }
     assert.deepEqual(errors, []);
     await context.close();
+  });
+}
+
+// The title and the story, step by step as a new player taps through them (both answers to the
+// cat's question): every picture carries on past the portrait screen, never a band.
+for (const [width, height] of SHAPES) {
+  test(`${width} x ${height}: the title and every page of the story fill the window`, async () => {
+    const { context, page, errors } = await openPage(browser, server.url + '?driver', device(width, height));
+    const step = async (script, label) => {
+      await page.evaluate(s => window.catcounter.runScript(s, { hold: true }), script);
+      await page.waitForTimeout(100);
+      await settled(page);
+      assert.deepEqual(await blackAtEdges(page), [], `no band on ${label}`);
+    };
+    await step('frames 30\n', 'the title');
+    await page.screenshot({ path: join(shots, `title-${width}x${height}.png`) });
+    await step('click StartButton\nframes 30\n', 'the story\'s first page');
+    let pages = 1;
+    // "다음" until the cat asks its question (the button then gives way to the answers).
+    while (!(await shown(page, 'Question'))) {
+      assert.ok(pages < 20, 'the question comes');
+      await step('click NextButton\nframes 20\n', `page ${++pages}`);
+      if (pages === 4) await page.screenshot({ path: join(shots, `intro-${width}x${height}.png`) });
+    }
+    // The answer no, and its ending.
+    await step('click NoButton\nframes 40\n', 'the answer no');
+    assert.ok(await shown(page, 'GoAwayHuman'), 'the ending of the answer no shows');
+    assert.deepEqual(errors, []);
+    await context.close();
+
+    // The answer yes, and the story's last pages up to the counter.
+    const yes = await openPage(browser, server.url + '?driver', device(width, height));
+    await yes.page.evaluate(s => window.catcounter.runScript(s, { hold: true }), SCRIPT.slice(0, SCRIPT.indexOf('dump')));
+    for (let n = 0; (await dump(yes.page)).scene.name === 'TinlarkNIntro'; n++) {
+      assert.ok(n < 20, 'the story ends');
+      await yes.page.evaluate(s => window.catcounter.runScript(s, { hold: true }), n ? 'click NextButton\nframes 20\n' : 'click YesButton\nframes 20\n');
+      await yes.page.waitForTimeout(100);
+      await settled(yes.page);
+      assert.deepEqual(await blackAtEdges(yes.page), [], `no band on page ${n + 1} after the answer yes`);
+    }
+    assert.deepEqual(yes.errors, []);
+    await yes.context.close();
   });
 }
 

@@ -46,8 +46,8 @@ test('the page loads with no console error and draws the title', async () => {
   await page.waitForTimeout(500);
   await settled(page);
   await page.screenshot({ path: join(shots, 'title.png') });
-  // The sky at the top, the orange start button, the dark lettering of the title, black bars
-  // around the portrait screen (the phone is taller than 9:16).
+  // The sky at the top, the orange start button, the dark lettering of the title, and the sky
+  // carrying on above the portrait screen where the phone is taller than 9:16.
   const [sky, button] = await pixels(page, [[540, 80], [400, 1660]]);
   assert.ok(sky[2] > 200 && sky[2] > sky[0], 'sky blue at the top: ' + sky);
   assert.ok(button[0] > 220 && button[1] > 120 && button[1] < 200 && button[2] < 110, 'orange start button: ' + button);
@@ -57,8 +57,8 @@ test('the page loads with no console error and draws the title', async () => {
   assert.ok(label > 0.02, 'the start button has its label (' + label + ' white)');
   const box = await page.evaluate(() => window.catcounter.painter.box);
   if (box.y > 2) {
-    const bar = await page.evaluate(() => Array.from(window.catcounter.painter.canvas.getContext('2d').getImageData(5, 1, 1, 1).data));
-    assert.deepEqual(bar.slice(0, 3), [0, 0, 0], 'letterbox bars are black');
+    const above = await page.evaluate(() => Array.from(window.catcounter.painter.canvas.getContext('2d').getImageData(5, 1, 1, 1).data));
+    assert.ok(above[2] > 200 && above[2] > above[0], 'sky above the reference screen, no band: ' + above);
   }
   assert.deepEqual(errors, []);
   await context.close();

@@ -14,7 +14,7 @@ common.ROOT = os.path.normpath(os.path.join(HERE, "..", "..", "..", "assets"))
 import cans  # noqa: E402
 
 MODULES = [cans]
-for name in ("items", "ui", "maps", "story", "effects", "wide"):
+for name in ("items", "ui", "maps", "story", "effects", "wide", "storywide"):
     try:
         MODULES.append(__import__(name))
     except ImportError:

@@ -5,7 +5,9 @@ from common import *
 from cans import treat_stick
 
 
-def counter(d):
+def counter(d, cut=False):
+    """cut: the front edge's rounded ends lie past the picture's sides, so a continuation of the
+    counter (a wider screen's) runs on from it without a notch."""
     W = 1080
     d.rect(0, 0, W, 430, 0, fill=d.lin([(0, "#b9794a"), (1, "#d99a63")]))
     for i, y in enumerate(range(0, 430, 86)):
@@ -14,7 +16,10 @@ def counter(d):
         for _ in range(5):
             x = rnd.uniform(40, 1000)
             d.path("M%s %s q40 -8 90 0" % (f(x), f(y + rnd.uniform(25, 60))), stroke="#f0b985", sw=4, opacity=0.5)
-    d.rect(0, 410, W, 60, 30, fill=d.lin([(0, "#e8ad76"), (1, "#a86a3d")]), stroke=OUT, sw=OUT_W)
+    if cut:
+        d.rect(-60, 410, W + 120, 60, 30, fill=d.lin([(0, "#e8ad76"), (1, "#a86a3d")]), stroke=OUT, sw=OUT_W)
+    else:
+        d.rect(0, 410, W, 60, 30, fill=d.lin([(0, "#e8ad76"), (1, "#a86a3d")]), stroke=OUT, sw=OUT_W)
     d.rect(0, 466, W, 254, 0, fill=d.lin([(0, "#8f5532"), (1, "#a86a3d")]))
     for x in range(0, W, 135):
         d.rect(x + 10, 486, 115, 180, 18, fill="#b57645", stroke="#7a4526", sw=5)

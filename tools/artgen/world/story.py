@@ -9,6 +9,7 @@ import cans
 import items
 import ui
 import maps
+import wide
 
 
 def place(d, x, y, s, w, h):
@@ -137,8 +138,12 @@ def bed_scene(d):
     zz(d, 620, 500, 40)
 
 
+# The dark fade at the foot of every story page, under the narration.
+FADE_STOPS = [(0, "#2b1d18", 0), (0.35, "#2b1d18", 0.55), (1, "#2b1d18", 0.8)]
+
+
 def bottom_fade(d):
-    d.rect(0, 1380, 1080, 540, 0, fill=d.lin([(0, "#2b1d18", 0), (0.35, "#2b1d18", 0.55), (1, "#2b1d18", 0.8)]))
+    d.rect(0, 1380, 1080, 540, 0, fill=d.lin(FADE_STOPS))
 
 
 def intro(save_):
@@ -212,7 +217,7 @@ def intro(save_):
     for (x, c, m) in ((230, "#f7b26a", "stripes"), (540, WHITE, None), (850, "#9a9aa8", "patch")):
         cat(d, x, 1250, 1.0, body=c, mark=m, eyes="happy")
     with place(d, 540, 1480, 1.0, 1080, 720):
-        items.counter(d)
+        items.counter(d, cut=True)
     can_at(d, 540, 1260, 0.5, "Touch", opened=True)
     for (x, y) in ((160, 600), (920, 560), (540, 120)):
         sparkle(d, x, y, 1.4, fill="#fff6a8")
@@ -291,8 +296,10 @@ def title_cats(d):
 def title_front(d):
     with place(d, 540, 1560, 1.0, 1080, 720):
         items.counter(d)
-    with place(d, 540, 1465, 1.0, 1080, 540):
-        items.tablecloth(d, 0)
+    # the cloth as the continuation draws it, cut at the picture's sides without a hem there, so
+    # the two meet without a seam on a wider screen
+    with d.group(tr(0, 1195)):
+        wide.tablecloth_wide(d, 0)
     can_at(d, 300, 1400, 0.55, "Touch")
     can_at(d, 540, 1420, 0.6, "Slice", opened=True)
     can_at(d, 790, 1400, 0.55, "Drag")
