@@ -3,7 +3,12 @@
 // picture), and beside it, in a second window, whole from scratch; the two must hold the same
 // pixels. The session goes through what moves on the play screen: the cats walking in, a can
 // opened with its payout rising, the paw coming down and taking the can with the last heart,
-// and the game-over dialog popping up and held while the served cat breathes behind it.
+// and the game-over dialog popping up and held while the served cat breathes behind it. It is
+// played in the default window and in a phone's, taller than the reference screen, where the
+// art that carries the room on past it is drawn from rasters of the part the window shows.
+//
+// And those parts against whole rasters: the title and the play scene in tall windows, drawn
+// from parts and from whole pictures, must look the same while far fewer pixels stay resident.
 #include "app/CommandLine.h"
 #include "app/Headless.h"
 #include "platform/SceneObject.h"
@@ -23,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -35,34 +42,41 @@ namespace {
 
 using namespace plat::sdl;
 
-constexpr int kW = 540, kH = 960;   // the default window
+struct Size {
+    int w = 0, h = 0;
+};
+void PrintTo(const Size& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 
 // A hidden window on SDL's software renderer with the game's own scene renderer.
 struct Window {
+    int width = 0, height = 0;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<PictureCache> pictures;
     std::unique_ptr<TextRenderer> texts;
     std::unique_ptr<SceneRenderer> scene;
 
-    bool open(const FontFiles& fonts) {
-        window = SDL_CreateWindow("redraw", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+    bool open(const FontFiles& fonts, Size size, bool parts = true) {
+        width = size.w;
+        height = size.h;
+        window = SDL_CreateWindow("redraw", 0, 0, width, height, SDL_WINDOW_HIDDEN);
         if (!window) return false;
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer || !DirectPainter::canPaint(renderer)) return false;
         PictureCache::Options po;
         po.workers = 0;   // every picture at once: both windows always have the same ones
         po.painterTextures = true;
+        po.parts = parts;
         pictures = std::make_unique<PictureCache>(renderer, po);
         texts = std::make_unique<TextRenderer>(renderer, 240, true);
         if (!texts->open(fonts)) return false;
         scene = std::make_unique<SceneRenderer>(renderer, *pictures, *texts);
-        scene->setLetterbox(Letterbox::fit(kW, kH));
+        scene->setLetterbox(Letterbox::fit(width, height));
         return true;
     }
     std::vector<Uint32> pixels() const {
-        std::vector<Uint32> out(static_cast<size_t>(kW) * kH);
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), kW * 4);
+        std::vector<Uint32> out(static_cast<size_t>(width) * height);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4);
         return out;
     }
     ~Window() {
@@ -94,7 +108,8 @@ public:
         int n = 0;
         for (size_t i = 0; i < a.size(); ++i)
             if (a[i] != b[i] && n++ == 0)
-                firstPixel = "(" + std::to_string(i % kW) + ", " + std::to_string(i / kW) + ")";
+                firstPixel = "(" + std::to_string(i % static_cast<size_t>(partial_.width)) + ", " +
+                             std::to_string(i / static_cast<size_t>(partial_.width)) + ")";
         firstPixel += ", " + std::to_string(n) + " pixels differ";
     }
     int frames = 0, hidden = 0, mismatches = 0, firstMismatch = -1;
@@ -106,20 +121,33 @@ private:
     Window& whole_;
 };
 
-}  // namespace
-
-TEST(SdlPartialRedraw, APlaySessionRedrawnInPartsLooksLikeItDrawnWhole) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-    const FontFiles fonts = FontFiles::find();
-    if (fonts.regular.empty()) {
+// SDL's video and the fonts, for the length of a test.
+class SdlPartialRedraw : public ::testing::TestWithParam<Size> {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+        fonts = FontFiles::find();
+        if (fonts.regular.empty()) GTEST_SKIP() << "no font installed (fonts-nanum)";
+    }
+    void TearDown() override {
         TTF_Quit();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        GTEST_SKIP() << "no font installed (fonts-nanum)";
     }
+    FontFiles fonts;
+};
+
+std::string sizeName(const ::testing::TestParamInfo<Size>& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+}
+
+}  // namespace
+
+TEST_P(SdlPartialRedraw, APlaySessionRedrawnInPartsLooksLikeItDrawnWhole) {
+    const Size size = GetParam();
     {
         Window partial, whole;
-        ASSERT_TRUE(partial.open(fonts) && whole.open(fonts)) << "no software window: " << SDL_GetError();
+        ASSERT_TRUE(partial.open(fonts, size) && whole.open(fonts, size)) << "no software window: " << SDL_GetError();
 
         const std::string dir = ::testing::TempDir() + "/sdl_partial_redraw_" + std::to_string(::getpid());
         std::filesystem::remove_all(dir);
@@ -134,6 +162,7 @@ TEST(SdlPartialRedraw, APlaySessionRedrawnInPartsLooksLikeItDrawnWhole) {
         cl.scene = "GameScene";
         std::ostringstream err;
         ASSERT_TRUE(prepareWorld(world, cl, err)) << err.str();
+        world.setScreenView(Letterbox::fit(size.w, size.h).view);
         TwoWindows both(partial, whole);
         const plat::Devices headless = world.devices();
         auto devices = headless;
@@ -168,6 +197,108 @@ TEST(SdlPartialRedraw, APlaySessionRedrawnInPartsLooksLikeItDrawnWhole) {
         world.setDevices(headless);
         std::filesystem::remove_all(dir);
     }
-    TTF_Quit();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+// The default window (exactly the reference screen's shape) and a phone's, taller than it.
+INSTANTIATE_TEST_SUITE_P(Windows, SdlPartialRedraw, ::testing::Values(Size{540, 960}, Size{412, 915}), sizeName);
+
+
+namespace {
+
+// Draws each frame into a window whose pictures far larger than it are rasterised in part and
+// into one that rasterises every picture whole, both repainted whole, and compares them.
+class PartsAndWhole final : public plat::Renderer {
+public:
+    PartsAndWhole(Window& parts, Window& whole) : parts_(parts), whole_(whole) {
+        parts_.scene->compositor().setEnabled(false);
+        whole_.scene->compositor().setEnabled(false);
+    }
+    void draw(plat::World& world) override {
+        ++frames;
+        parts_.scene->render(world);
+        whole_.scene->render(world);
+        const auto a = parts_.pixels(), b = whole_.pixels();
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i] == b[i]) continue;
+            ++differing;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int d = std::abs(static_cast<int>((a[i] >> shift) & 255u) - static_cast<int>((b[i] >> shift) & 255u));
+                if (d > worst) {
+                    worst = d;
+                    worstAt = "frame " + std::to_string(frames) + " (" + std::to_string(i % static_cast<size_t>(parts_.width)) +
+                              ", " + std::to_string(i / static_cast<size_t>(parts_.width)) + ")";
+                }
+            }
+        }
+        pixels += static_cast<int64_t>(a.size());
+    }
+    int frames = 0, worst = 0;
+    int64_t differing = 0, pixels = 0;
+    std::string worstAt;
+
+private:
+    Window& parts_;
+    Window& whole_;
+};
+
+struct TallCase {
+    Size size;
+    const char* scene;
+    const char* script;
+};
+
+class SdlPictureParts : public SdlPartialRedraw {};
+
+}  // namespace
+
+TEST_P(SdlPictureParts, ATallWindowDrawnFromPartsLooksLikeItDrawnFromWholePictures) {
+    const Size size = GetParam();
+    // The title (the shop street, its cats and cans at the counter) and the play scene (the
+    // room, the counter and the tablecloth, the cats walking in).
+    const TallCase cases[] = {{size, "Title", "frames 30\n"},
+                              {size, "GameScene", "frames 20\nclick SkipButton\nseconds 1.5\n"}};
+    for (const TallCase& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Window parts, whole;
+        ASSERT_TRUE(parts.open(fonts, c.size, true) && whole.open(fonts, c.size, false)) << "no software window: " << SDL_GetError();
+        const std::string dir = ::testing::TempDir() + "/sdl_picture_parts_" + std::to_string(::getpid());
+        std::filesystem::remove_all(dir);
+        PlayerData::resetStorage();
+        ItemData::resetStorage();
+        plat::World world;
+        plat::HeadlessBackend backend(world);
+        CommandLine cl;
+        cl.dataDir = dir;
+        cl.seed = 3;
+        cl.scene = c.scene;
+        std::ostringstream err;
+        ASSERT_TRUE(prepareWorld(world, cl, err)) << err.str();
+        world.setScreenView(Letterbox::fit(c.size.w, c.size.h).view);
+        PartsAndWhole both(parts, whole);
+        const plat::Devices headless = world.devices();
+        auto devices = headless;
+        devices.renderer = &both;
+        world.setDevices(devices);
+        plat::Driver driver(world, backend);
+        std::istringstream in(c.script);
+        std::ostringstream out, errors;
+        ASSERT_EQ(driver.runScript(in, out, errors), 0) << errors.str();
+        world.setDevices(headless);
+        std::filesystem::remove_all(dir);
+
+        ASSERT_GT(both.frames, 0);
+        // The same texels, stepped to from another edge: the filter's weights may round apart
+        // by a step here and there, and nothing more.
+        EXPECT_LE(both.worst, 2) << "at " << both.worstAt;
+        EXPECT_LT(static_cast<double>(both.differing), 0.01 * static_cast<double>(both.pixels));
+        std::printf("[ parts ] %s %dx%d: %lld of %lld pixels differ, worst %d; resident %.1f MB against %.1f MB\n", c.scene,
+                    c.size.w, c.size.h, static_cast<long long>(both.differing), static_cast<long long>(both.pixels), both.worst,
+                    static_cast<double>(parts.pictures->residentBytes()) / 1048576.0,
+                    static_cast<double>(whole.pictures->residentBytes()) / 1048576.0);
+        // The wide art is most of what a tall window keeps resident; in part, far less of it.
+        EXPECT_LT(static_cast<double>(parts.pictures->residentBytes()), 0.7 * static_cast<double>(whole.pictures->residentBytes()));
+    }
+}
+
+// A phone's window and a tall desktop one, both taller than the reference screen.
+INSTANTIATE_TEST_SUITE_P(TallWindows, SdlPictureParts, ::testing::Values(Size{412, 915}, Size{1080, 2000}), sizeName);

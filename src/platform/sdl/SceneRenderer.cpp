@@ -29,6 +29,15 @@ SDL_Color sdlColor(Color c) { return {channel(c.r), channel(c.g), channel(c.b), 
 Color times(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
 std::vector<FillVertex> fullBox(Vec2 size) { return fillTriangles(size, FillMethod::Horizontal, 1.f); }
+
+// The share p of a w x h box (box-local, y up, origin at the centre), its texture coordinates
+// 0..1 over the share: a picture rasterised in part, drawn where that part lies.
+std::vector<FillVertex> boxShare(Vec2 size, const PictureCache::UvRect& p) {
+    const float x0 = -size.x / 2 + p.u0 * size.x, x1 = -size.x / 2 + p.u1 * size.x;
+    const float yTop = size.y / 2 - p.v0 * size.y, yBottom = size.y / 2 - p.v1 * size.y;
+    const FillVertex tl{{x0, yTop}, {0, 0}}, tr{{x1, yTop}, {1, 0}}, br{{x1, yBottom}, {1, 1}}, bl{{x0, yBottom}, {0, 1}};
+    return {tl, tr, br, tl, br, bl};
+}
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextRenderer& texts)
@@ -115,6 +124,8 @@ bool SceneRenderer::render(World& world, bool mayReuseWindow, bool mayHold) {
         ow = box_.windowWidth;
         oh = box_.windowHeight;
     }
+    outW_ = ow;
+    outH_ = oh;
     // The world is drawn over the whole view, the reference screen and what the window shows
     // around it; bars only outside that.
     const Vec2 viewTopLeft = box_.toWindow({box_.view.view.left, box_.view.view.top});
@@ -235,9 +246,37 @@ void SceneRenderer::drawBox(SDL_Texture* tex, Vec2 size, const Affine& m, Color 
     drawTriangles(tex, fullBox(size), m, color);
 }
 
+void SceneRenderer::drawPicture(const Picture& picture, Vec2 size, const Affine& m, Color color) {
+    const Vec2 shown{size.x * m.scaleX(), size.y * m.scaleY()};
+    // Upright and unmirrored (local y up is window y down), and far larger than the window.
+    const bool upright = m.b == 0.f && m.c == 0.f && m.a > 0.f && m.d < 0.f;
+    const float w = m.a * size.x, h = -m.d * size.y;
+    if (upright && outW_ > 0 && outH_ > 0 &&
+        (w >= kPartReach * static_cast<float>(outW_) || h >= kPartReach * static_cast<float>(outH_))) {
+        const float left = m.t.x - w / 2, top = m.t.y - h / 2;
+        const float x0 = std::max(left, 0.f), x1 = std::min(left + w, static_cast<float>(outW_));
+        const float y0 = std::max(top, 0.f), y1 = std::min(top + h, static_cast<float>(outH_));
+        if (!(x1 > x0) || !(y1 > y0)) return;   // wholly off the window
+        const PictureCache::UvRect visible{(x0 - left) / w, (y0 - top) / h, (x1 - left) / w, (y1 - top) / h};
+        const PictureCache::Covering c = pictures_.texturePart(picture, shown, visible);
+        if (!c.texture) return;
+        const PictureCache::UvRect& p = c.part;
+        if (p.u0 == 0.f && p.v0 == 0.f && p.u1 == 1.f && p.v1 == 1.f) drawBox(c.texture, size, m, color);
+        else drawTriangles(c.texture, boxShare(size, p), m, color);
+        return;
+    }
+    SDL_Texture* tex = pictures_.texture(picture, shown);
+    if (!tex) return;   // missing, or not rasterised yet
+    drawBox(tex, size, m, color);
+}
+
 void SceneRenderer::drawImage(const DrawItem& it) {
     const auto& img = static_cast<const Image&>(*it.component);
     const Vec2 size = it.object->size();
+    if (!img.picture.path.empty() && !img.filled) {
+        drawPicture(img.picture, size, it.toTarget, times(img.color, it.alpha));
+        return;
+    }
     SDL_Texture* tex = nullptr;
     if (!img.picture.path.empty()) {
         tex = pictures_.texture(img.picture, {size.x * it.toTarget.scaleX(), size.y * it.toTarget.scaleY()});
@@ -255,9 +294,7 @@ void SceneRenderer::drawSprite(const DrawItem& it) {
         m.a = -m.a;
         m.c = -m.c;
     }
-    SDL_Texture* tex = pictures_.texture(sp.picture, {sp.size.x * m.scaleX(), sp.size.y * m.scaleY()});
-    if (!tex) return;
-    drawBox(tex, sp.size, m, times(sp.color, it.alpha));
+    drawPicture(sp.picture, sp.size, m, times(sp.color, it.alpha));
 }
 
 void SceneRenderer::drawBar(const DrawItem& it) {

@@ -82,6 +82,11 @@ private:
     // plain colour when null); a single upright quad goes through the blitter.
     void drawTriangles(SDL_Texture* texture, const std::vector<FillVertex>& verts, const Affine& toWindow, Color color);
     void drawBox(SDL_Texture* texture, Vec2 size, const Affine& toWindow, Color color);
+    // An upright picture over its whole box: one that reaches far past the window is drawn
+    // from a raster of the part the window shows, over that part's share of the box.
+    void drawPicture(const Picture& picture, Vec2 size, const Affine& toWindow, Color color);
+    // A picture this many windows wide or high is rasterised in part.
+    static constexpr float kPartReach = 1.5f;
 
     SDL_Renderer* renderer_;
     PictureCache& pictures_;
@@ -89,6 +94,7 @@ private:
     Letterbox box_ = Letterbox::fit(1080, 1920);
     Affine worldToWindow_;
     Affine canvasToWindow_;
+    int outW_ = 0, outH_ = 0;   // the window's pixels this frame
     std::vector<DrawItem> items_;
     std::vector<DrawGroup> groups_;
     Compositor compositor_;
