@@ -70,8 +70,11 @@ bool findRoot(const std::string& svg, RootTag& root) {
         if (valueEnd == std::string::npos) return false;
         const std::string value = svg.substr(i, valueEnd - i);
         i = valueEnd + 1;
-        if (name == "width") haveW = parseLength(value, root.width);
-        else if (name == "height") haveH = parseLength(value, root.height);
+        if (name == "width" || name == "height") {
+            // Present but not plain (100%, 80mm): left to the whole raster.
+            if (!parseLength(value, name == "width" ? root.width : root.height)) return false;
+            (name == "width" ? haveW : haveH) = true;
+        }
         else if (name == "viewBox") {
             std::string list = value;
             std::replace(list.begin(), list.end(), ',', ' ');
@@ -415,6 +418,7 @@ PictureCache::Covering PictureCache::texturePart(const Picture& picture, Vec2 sh
                       static_cast<float>(x1) / static_cast<float>(tw), static_cast<float>(y1) / static_cast<float>(th)};
     s.key = partKey;
     if (SDL_Texture* t = find(s, part)) return {t, part};
+    if (failed_.count(partKey)) return {texture(picture, shown), {}};   // rasterised at once, and it could not be placed
     // Meanwhile the nearest size already resident that holds what the window shows: a part from
     // before the window changed, or a whole raster.
     if (const Entry* e = nearestCovering(s.key.file, s.key.step, visible)) return {e->texture, e->part};
