@@ -156,7 +156,7 @@ SDL_Surface* PictureCache::rasterisePart(const Job& job) {
     const std::string svg = text.str();
     RootTag root;
     if (!findRoot(svg, root)) {
-        IMG_SetError("the part of %s cannot be placed (its root element has no plain size)", job.key.file.c_str());
+        IMG_SetError("its root element has no plain width, height or viewBox to place the part in (the whole picture is drawn)");
         return nullptr;
     }
     // The whole raster's scale, as the rasteriser takes it from the size asked for; the part is
@@ -247,7 +247,9 @@ void PictureCache::upload(Done& d) {
     if (d.dropped) return;
     if (!d.surface) {
         failed_.insert(d.key);
-        logOnce(LogLevel::Warning, "sdl-picture:" + d.key.file, "cannot rasterise " + d.key.file + ": " + IMG_GetError());
+        // A part that cannot be placed falls back to the whole raster, which says so on its own if it fails too.
+        logOnce(LogLevel::Warning, "sdl-picture:" + d.key.file + (d.key.part() ? "#part" : ""),
+                "cannot rasterise " + std::string(d.key.part() ? "a part of " : "") + d.key.file + ": " + IMG_GetError());
         return;
     }
     SDL_Texture* tex = DirectPainter::makeTexture(renderer_, d.surface, options_.painterTextures);
