@@ -89,7 +89,7 @@ async function startXvfb() {
   const xvfb = onPath(['Xvfb'], 'xvfb');
   for (let n = 90 + Math.floor(Math.random() * 400); ; n++) {
     if (existsSync('/tmp/.X11-unix/X' + n) || existsSync('/tmp/.X' + n + '-lock')) continue;
-    const child = spawn(xvfb, [':' + n, '-screen', '0', '1280x1280x24', '-nolisten', 'tcp'], { stdio: 'ignore' });
+    const child = spawn(xvfb, [':' + n, '-screen', '0', '1600x1600x24', '-nolisten', 'tcp'], { stdio: 'ignore' });
     for (let i = 0; i < 50; i++) {
       await sleep(100);
       if (existsSync('/tmp/.X11-unix/X' + n)) return { display: ':' + n, close: () => child.kill() };

@@ -3,13 +3,18 @@
 // driver (?driver) makes each frame the same in every engine (the game is deterministic by its
 // seed), so each engine's canvas is compared with Chromium's picture of that frame.
 //
+// The viewport is a phone's shape, taller than 9:16 (9:20), so every frame also shows the art
+// that carries the world on past the reference screen, drawn from parts of pictures several
+// screens wide; the whole canvas is compared, that art with the rest.
+//
 // The comparison is tolerant, because engines antialias edges and text a little differently:
 // both canvases are averaged over cells of 20 x 20 reference pixels (10 x 10 canvas pixels at
-// the 540 x 960 viewport used here), and a cell differs when one of its mean channels is more
+// the 540 x 1200 viewport used here), and a cell differs when one of its mean channels is more
 // than CELL_TOLERANCE (of 255) apart. A frame matches when at most MAX_DIFFERING of its cells
 // differ. Measured when this was written: Firefox matches Chromium everywhere (no cell off, the
-// worst by 24 levels); WebKit places the title's large bold lettering a pixel apart, 0.83 % of
-// the title's cells, and at most 0.04 % elsewhere. A picture drawn at its own proportions in a
+// worst by 24 levels); WebKit places the title's large bold lettering a pixel apart, 0.66 % of
+// the title's cells, and at most 0.03 % elsewhere (at 540 x 960, before the viewport grew to a
+// phone's shape: 0.83 % and 0.04 %). A picture drawn at its own proportions in a
 // box of another shape (the fault this guards: the intro's boxes, the sky, the tablecloth) moved
 // 5.8-11.8 % of the cells, by up to 247 levels.
 import { test, before, after } from 'node:test';
@@ -19,7 +24,7 @@ import { join } from 'node:path';
 import { serve, webDir } from './harness.mjs';
 import { openEngine, waitIn } from './engines.mjs';
 
-const VIEW = { width: 540, height: 960 };
+const VIEW = { width: 540, height: 1200 };
 const CELL = 20;                 // reference pixels a side of a compared cell
 const CELL_TOLERANCE = 40;       // levels of 255 a cell's mean channel may be apart
 const MAX_DIFFERING = 0.02;      // share of cells that may differ
@@ -54,13 +59,13 @@ const settled = () => {
 const dumpPlayer = () => JSON.parse(window.catcounter.runScript('frames 1\ndump\n', { hold: true }).trim().split('\n').pop()).player;
 const flush = async () => { await window.catcounter.flush(); return true; };
 const cells = cell => {
-  const p = window.catcounter.painter, c = p.canvas, b = p.box;
+  const p = window.catcounter.painter, c = p.canvas, side = cell * p.box.scale;
   const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-  const cols = Math.floor(1080 / cell), rows = Math.floor(1920 / cell), out = [];
+  const cols = Math.floor(c.width / side), rows = Math.floor(c.height / side), out = [];
   for (let r = 0; r < rows; r++) {
     for (let q = 0; q < cols; q++) {
-      const x0 = Math.round(b.x + q * cell * b.scale), x1 = Math.max(x0 + 1, Math.round(b.x + (q + 1) * cell * b.scale));
-      const y0 = Math.round(b.y + r * cell * b.scale), y1 = Math.max(y0 + 1, Math.round(b.y + (r + 1) * cell * b.scale));
+      const x0 = Math.round(q * side), x1 = Math.max(x0 + 1, Math.round((q + 1) * side));
+      const y0 = Math.round(r * side), y1 = Math.max(y0 + 1, Math.round((r + 1) * side));
       let sr = 0, sg = 0, sb = 0, n = 0;
       for (let y = y0; y < y1; y++) for (let x = x0; x < x1; x++) {
         const i = 4 * (y * c.width + x);
