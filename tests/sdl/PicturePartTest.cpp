@@ -1,6 +1,7 @@
 // A picture rasterised in part holds exactly the texels of its whole raster over that part,
 // whatever its root's size and viewBox say; one whose root the part cannot be placed in is
-// rasterised whole, as before, and still shows.
+// rasterised whole, as before, and still shows. A raster of whole pixels fills its texels to the
+// edges, so no partly clear last column or row draws a line over what lies beneath.
 #include "platform/Resources.h"
 #include "platform/sdl/DirectPainter.h"
 #include "platform/sdl/PictureCache.h"
@@ -149,6 +150,38 @@ TEST_F(SdlPicturePart, APartHoldsTheWholeRastersTexels) {
         // there along an edge; a part off by a texel differs by tens over every edge.
         EXPECT_LE(worst, 4);
         EXPECT_LT(differing, p.w * p.h / 50);
+    }
+}
+
+TEST_F(SdlPicturePart, AnOpaquePictureFillsItsRasterToTheLastColumnAndRow) {
+    // A screen-sized picture at sizes whose scale leaves one side's pixels a fraction over.
+    const plat::Picture pic = write("screen.svg",
+                                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1080\" height=\"1920\" viewBox=\"0 0 1080 1920\">"
+                                    "<rect width=\"1080\" height=\"1920\" fill=\"#2c3466\"/></svg>",
+                                    {1080, 1920});
+    for (const plat::Vec2 shown : {plat::Vec2{337.5f, 600.f}, plat::Vec2{412.f, 732.4f}, plat::Vec2{450.f, 800.f},
+                                   plat::Vec2{1081.f, 1921.f}}) {
+        SCOPED_TRACE(std::to_string(shown.x) + " x " + std::to_string(shown.y));
+        auto c = cache(false);
+        c->beginFrame();
+        SDL_Texture* t = c->texture(pic, shown);
+        ASSERT_NE(t, nullptr);
+        Uint32 format = 0;
+        ASSERT_EQ(SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr), 0);
+        SDL_PixelFormat* f = SDL_AllocFormat(format);
+        ASSERT_NE(f, nullptr);
+        const Texels px = read(t);
+        ASSERT_FALSE(px.px.empty());
+        int clear = 0;
+        const auto alpha = [&](int x, int y) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(px.px[static_cast<size_t>(y * px.w + x)], f, &r, &g, &b, &a);
+            return a;
+        };
+        for (int y = 0; y < px.h; ++y) clear += alpha(px.w - 1, y) < 255;
+        for (int x = 0; x < px.w; ++x) clear += alpha(x, px.h - 1) < 255;
+        SDL_FreeFormat(f);
+        EXPECT_EQ(clear, 0) << px.w << " x " << px.h << " texels";
     }
 }
 

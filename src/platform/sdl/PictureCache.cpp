@@ -28,6 +28,7 @@ struct RootTag {
     float width = 0.f, height = 0.f;
     float box[4] = {0.f, 0.f, 0.f, 0.f};
     bool hasBox = false;
+    bool keepsAspect = false;    // the picture says how it fits its box (preserveAspectRatio)
 };
 
 // A length in user units or px; anything else (em, %, mm) is left to the whole raster.
@@ -70,6 +71,7 @@ bool findRoot(const std::string& svg, RootTag& root) {
         if (valueEnd == std::string::npos) return false;
         const std::string value = svg.substr(i, valueEnd - i);
         i = valueEnd + 1;
+        if (name == "preserveAspectRatio") root.keepsAspect = true;
         if (name == "width" || name == "height") {
             // Present but not plain (100%, 80mm): left to the whole raster.
             if (!parseLength(value, name == "width" ? root.width : root.height)) return false;
@@ -105,12 +107,16 @@ bool findRoot(const std::string& svg, RootTag& root) {
     return true;
 }
 
-// The root tag again, its width, height and viewBox now those of the part.
-std::string partRoot(const std::string& svg, const RootTag& root, const float box[4], float width, float height) {
+// The root tag again, its width and height (pixels) and viewBox now those of the raster. The
+// viewBox fills the raster on both axes (unless the picture says otherwise), as the box it is
+// drawn into: a raster's size is whole pixels, so a uniform scale would leave its last column or
+// row partly clear, and that edge would show as a faint line over whatever lies beneath (the
+// art that continues a picture past the screen, of the same colours).
+std::string rasterRoot(const std::string& svg, const RootTag& root, const float box[4], int width, int height) {
     std::string tag = "<svg";
-    char buf[160];
-    std::snprintf(buf, sizeof buf, " width=\"%.9g\" height=\"%.9g\" viewBox=\"%.9g %.9g %.9g %.9g\"", width, height,
-                  box[0], box[1], box[2], box[3]);
+    char buf[200];
+    std::snprintf(buf, sizeof buf, " width=\"%d\" height=\"%d\" viewBox=\"%.9g %.9g %.9g %.9g\"%s", width, height,
+                  box[0], box[1], box[2], box[3], root.keepsAspect ? "" : " preserveAspectRatio=\"none\"");
     tag += buf;
     // The other attributes as they were.
     size_t i = root.begin + 4;
@@ -148,30 +154,55 @@ PictureCache::~PictureCache() {
     for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
 }
 
-SDL_Surface* PictureCache::rasterisePart(const Job& job) {
-    std::ifstream in(job.key.file, std::ios::binary);
-    if (!in) return nullptr;
+namespace {
+
+bool readText(const std::string& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
     std::ostringstream text;
     text << in.rdbuf();
-    const std::string svg = text.str();
+    out = text.str();
+    return true;
+}
+
+SDL_Surface* rasteriseSvg(const std::string& svg, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    return s;
+}
+
+// The whole picture at width x height, its viewBox filling the raster (see rasterRoot); a root
+// the tag reader does not take is rasterised as it is.
+SDL_Surface* rasteriseWhole(const std::string& file, int width, int height) {
+    std::string svg;
+    if (!readText(file, svg)) return nullptr;
+    RootTag root;
+    if (findRoot(svg, root) && !root.keepsAspect) svg = rasterRoot(svg, root, root.box, width, height);
+    return rasteriseSvg(svg, width, height);
+}
+
+}  // namespace
+
+SDL_Surface* PictureCache::rasterisePart(const Job& job) {
+    std::string svg;
+    if (!readText(job.key.file, svg)) return nullptr;
     RootTag root;
     if (!findRoot(svg, root)) {
         IMG_SetError("its root element has no plain width, height or viewBox to place the part in (the whole picture is drawn)");
         return nullptr;
     }
-    // The whole raster's scale, as the rasteriser takes it from the size asked for; the part is
+    // The whole raster's scales (its viewBox fills it on both axes, see rasterRoot); the part is
     // those texels of it: a picture pixel lands on the same texel in both.
-    const float scale = std::min(static_cast<float>(job.width) / root.width, static_cast<float>(job.height) / root.height);
-    if (!(scale > 0.f)) return nullptr;
+    float sx = static_cast<float>(job.width) / root.width, sy = static_cast<float>(job.height) / root.height;
+    if (!(sx > 0.f) || !(sy > 0.f)) return nullptr;
+    if (root.keepsAspect) sx = sy = std::min(sx, sy);
     const float kx = root.box[2] / root.width, ky = root.box[3] / root.height;   // viewBox units a picture pixel
-    const float w = static_cast<float>(job.key.w) / scale, h = static_cast<float>(job.key.h) / scale;
-    const float box[4] = {root.box[0] + static_cast<float>(job.key.x) / scale * kx,
-                          root.box[1] + static_cast<float>(job.key.y) / scale * ky, w * kx, h * ky};
-    const std::string part = partRoot(svg, root, box, w, h);
-    SDL_RWops* rw = SDL_RWFromConstMem(part.data(), static_cast<int>(part.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, job.key.w, job.key.h);
-    SDL_RWclose(rw);
+    const float w = static_cast<float>(job.key.w) / sx, h = static_cast<float>(job.key.h) / sy;
+    const float box[4] = {root.box[0] + static_cast<float>(job.key.x) / sx * kx,
+                          root.box[1] + static_cast<float>(job.key.y) / sy * ky, w * kx, h * ky};
+    SDL_Surface* s = rasteriseSvg(rasterRoot(svg, root, box, job.key.w, job.key.h), job.key.w, job.key.h);
     if (!s || (s->w == job.key.w && s->h == job.key.h)) return s;
     // Rounding can leave a column or row more or less than asked: the part keeps its texels'
     // size (a missing last one stays clear; it lies beyond the margin or the picture's edge).
@@ -189,11 +220,12 @@ SDL_Surface* PictureCache::rasterise(const Job& job, bool forPainter, Opaque& op
     SDL_Surface* s = nullptr;
     if (job.key.part()) {
         s = rasterisePart(job);
+    } else if (isSvg(job.key.file)) {
+        s = rasteriseWhole(job.key.file, job.width, job.height);
     } else {
         SDL_RWops* rw = SDL_RWFromFile(job.key.file.c_str(), "rb");
         if (!rw) return nullptr;
-        if (isSvg(job.key.file)) s = IMG_LoadSizedSVG_RW(rw, job.width, job.height);
-        else s = IMG_Load_RW(rw, 0);
+        s = IMG_Load_RW(rw, 0);
         SDL_RWclose(rw);
     }
     if (forPainter) s = DirectPainter::premultiplied(s);
