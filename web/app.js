@@ -466,10 +466,33 @@
     const fonts = limit(Promise.all([document.fonts.load('40px "Nanum Gothic"'), document.fonts.load('bold 40px "Nanum Gothic"')]),
                         LIMITS.fontsMs, '', 'the font')
       .catch(e => console.warn('the Korean font is not in: ' + e.message));
-    fetch('build.json').then(r => r.json()).then(build => {
-      total = build.files['catcounter.wasm'] + build.files['catcounter.data'];
+    const build = fetch('build.json').then(r => r.json());
+    build.then(b => {
+      total = b.files['catcounter.wasm'] + b.files['catcounter.data'];
       step(0);
     }).catch(e => console.warn('no sizes for the progress bar: ' + e));
+    // The title's pictures decode once the assets are in while the program is still on its way
+    // (a first visit on a slow network: a second or more), so the title's first frame finds them
+    // ready. Not from the offline copy, which brings both at once (there the start itself goes
+    // first; measured, decoding them early made it later), and a few at a time only until the
+    // program is in; the painter reads the rest from the program's files, as any other picture. A list that does not match the package (a picture's bytes are
+    // not an SVG's) is left alone the same way.
+    const early = new Map();
+    let programIn = false;
+    compiled.then(() => { programIn = true; }, () => {});
+    if (!navigator.serviceWorker || !navigator.serviceWorker.controller) Promise.all([build, data]).then(([b, bytes]) => {
+      const list = (b.title || []).slice();
+      const some = () => {
+        for (let n = 0; n < 6 && list.length && !programIn; n++) {
+          const [path, start, end] = list.shift();
+          const svg = new Uint8Array(bytes, start, end - start);
+          const head = String.fromCharCode(...svg.subarray(0, 5));
+          if (head === '<svg ' || head === '<?xml') early.set(path, Painter.preload(svg, path));
+        }
+        if (list.length && !programIn) setTimeout(some, 0);
+      };
+      some();
+    }).catch(() => {});
 
     // A services server at the page's origin turns the online account on (asked while the rest
     // downloads; a page served without one plays with the local account).
@@ -545,7 +568,7 @@
           },
         },
       };
-      painter = new Painter(canvas, path => M.FS.readFile(path));
+      painter = new Painter(canvas, path => M.FS.readFile(path), early);
       painter.onFirstCompleteFrame = () => {
         state.firstFrameMs = performance.now();
         // What the title does not need comes once it is up, so it never competes with the

@@ -42,19 +42,45 @@ def game_characters(source):
     return ''.join(sorted(chars))
 
 
+def title_scene(source):
+    for root, _, files in os.walk(os.path.join(source, 'src')):
+        if 'TitleScene.cpp' in files:
+            return os.path.join(root, 'TitleScene.cpp')
+    sys.exit('make_page: the title scene (TitleScene.cpp) is not under src/')
+
+
+def title_pictures(source, out):
+    """Where the title's pictures lie in the assets package, [path, start, end] each: the page
+    decodes them while the program is still downloading, so the title's first frame finds them
+    ready. They are the pictures the title scene names (with the continuations a taller or wider
+    screen shows) and every part of the cats it seats (their skins' folders); the browser tests
+    check that the title draws no other."""
+    with open(title_scene(source), encoding='utf-8') as fh:
+        text = fh.read()
+    named = set()
+    for p in re.findall(r'"(Images/[^"]+)"', text):
+        named.update(('/assets/%s.svg' % p, '/assets/%sWide.svg' % p))
+    skins = tuple('/assets/Images/Cat/Body/%s/' % s for s in re.findall(r'"(cat\d\d)"', text))
+    with open(os.path.join(out, 'catcounter.js'), encoding='utf-8') as fh:
+        js = fh.read()
+    at = js.find('loadPackage({"files":')
+    try:
+        package = json.JSONDecoder().raw_decode(js, at + len('loadPackage('))[0] if at >= 0 else None
+    except ValueError:
+        package = None
+    if not package:
+        sys.exit('make_page: the assets package\'s file list is not in catcounter.js')
+    return [[f['filename'], f['start'], f['end']] for f in package['files']
+            if f['filename'] in named or f['filename'].startswith(skins)]
+
+
 def title_characters(source):
     """What the title screen and the loading screen show: printable ASCII and the Korean of the
     title scene's texts and of the page's loading line. The page draws the title with a font of
     just these (a few kilobytes) and fetches the whole font once the title is up."""
     chars = set(chr(c) for c in range(0x20, 0x7f))
     chars.update('…%')
-    title = None
-    for root, _, files in os.walk(os.path.join(source, 'src')):
-        if 'TitleScene.cpp' in files:
-            title = os.path.join(root, 'TitleScene.cpp')
-    if not title:
-        sys.exit('make_page: the title scene (TitleScene.cpp) is not under src/')
-    with open(title, encoding='utf-8') as fh:
+    with open(title_scene(source), encoding='utf-8') as fh:
         for literal in re.findall(r'"((?:[^"\\]|\\.)*)"', fh.read()):
             chars.update(c for c in literal if ord(c) >= 0x80 and c.isprintable())
     chars.update('고양이 캔 카운터불러오는 중')
@@ -172,7 +198,7 @@ def main():
     build = digest.hexdigest()[:16]
     with open(os.path.join(a.out, 'build.json'), 'w') as fh:
         json.dump({'build': build, 'testHooks': a.test_hooks in ('1', 'ON', 'TRUE', 'true'), 'files': sizes,
-                   'page': files + ['sw.js', 'build.json']}, fh)
+                   'page': files + ['sw.js', 'build.json'], 'title': title_pictures(a.source, a.out)}, fh)
     with open(os.path.join(web, 'sw.js'), encoding='utf-8') as fh:
         sw = fh.read()
     sw = sw.replace('@BUILD@', build).replace('@FILES@', json.dumps(['./'] + files + ['build.json']))

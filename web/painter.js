@@ -16,10 +16,12 @@ const Painter = (() => {
   const PART_MIN_REACH = 1.5;       // a raster this many views wide or high is rasterised in part
 
   class Painter {
-    constructor(canvas, readFile) {
+    // early: pictures the page began to decode before the program ran (Painter.preload), by path.
+    constructor(canvas, readFile, early = new Map()) {
       this.canvas = canvas;
       this.ctx = canvas.getContext('2d', { alpha: false });
       this.readFile = readFile;     // path -> Uint8Array (the program's file system)
+      this.early = early;
       this.strings = new Map();     // id -> text or picture path
       this.pictures = new Map();    // id -> { img, ready, failed }
       this.rasters = new Map();     // key -> { canvas, used }
@@ -72,21 +74,23 @@ const Painter = (() => {
     picture(id) {
       let p = this.pictures.get(id);
       if (p) return p;
-      p = { img: new Image(), ready: false, failed: false };
-      this.pictures.set(id, p);
       const path = this.strings.get(id);
-      try {
-        // A data: URL, not a blob: one (which loads through the browser's blob store): the
-        // title's sixty-odd pictures decode a quarter of a second sooner on a slow phone.
-        p.img.onload = () => { p.ready = true; };
-        p.img.onerror = () => { p.failed = true; console.warn('picture does not load: ' + path); };
-        p.img.src = 'data:image/svg+xml;base64,' + base64(stretchable(this.readFile(path)));
-      } catch (e) {
-        p.failed = true;
-        console.warn('picture missing: ' + path);
+      p = this.early.get(path);
+      if (p) this.early.delete(path);
+      if (!p || p.failed) {
+        try {
+          p = load(this.readFile(path), path);
+        } catch (e) {
+          p = { img: null, ready: false, failed: true };
+          console.warn('picture missing: ' + path);
+        }
       }
+      this.pictures.set(id, p);
       return p;
     }
+
+    // Starts decoding a picture from its file's bytes (the title's, while the program downloads).
+    static preload(bytes, path) { return Object.assign(load(bytes, path), { early: true }); }
 
     // A raster of the picture near the wanted device size, tinted when the colour is not white.
     raster(id, w, h, r, g, b) {
@@ -523,6 +527,17 @@ const Painter = (() => {
         fontPx: cmds[o + 14] * Math.abs(d) * s / dpr, text: this.strings.get(cmds[o + 13]) || '', limit: cmds[o + 15],
       };
     }
+  }
+
+  // A picture decoding from its file's bytes: { img, ready, failed }. A data: URL, not a blob:
+  // one (which loads through the browser's blob store): the title's sixty-odd pictures decode a
+  // quarter of a second sooner on a slow phone.
+  function load(bytes, path) {
+    const p = { img: new Image(), ready: false, failed: false };
+    p.img.onload = () => { p.ready = true; };
+    p.img.onerror = () => { p.failed = true; console.warn('picture does not load: ' + path); };
+    p.img.src = 'data:image/svg+xml;base64,' + base64(stretchable(bytes));
+    return p;
   }
 
   // A picture fills the box it is drawn into, whatever the box's shape, as on the desktop

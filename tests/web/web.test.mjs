@@ -64,6 +64,35 @@ test('the page loads with no console error and draws the title', async () => {
   await context.close();
 });
 
+// The page decodes the title's pictures while the program downloads (build.json's list, made
+// from the title scene), on a first visit over a slow network, where the assets come in well
+// before the program: a picture the title draws that is not on the list would wait for the
+// program, and the title would come later on a slow phone.
+test('on a slow first visit every picture of the title was decoding before the program ran', async () => {
+  for (const viewport of [{ width: 412, height: 915 }, { width: 1280, height: 800 }]) {
+    const context = await browser.newContext({ viewport, deviceScaleFactor: 2, isMobile: true, hasTouch: true, serviceWorkers: 'block' });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 });
+    await page.goto(server.url);
+    await waitForGame(page, 60000);
+    await settled(page);
+    const { drawn, listed } = await page.evaluate(async () => {
+      const p = window.catcounter.painter;
+      const build = await (await fetch('build.json')).json();
+      return { drawn: [...p.pictures].map(([id, pic]) => [p.strings.get(id), !!pic.early]), listed: build.title.map(t => t[0]) };
+    });
+    assert.ok(drawn.length > 50, 'the title drew its pictures: ' + drawn.length);
+    assert.deepEqual(drawn.filter(([path]) => !listed.includes(path)), [], 'drawn by the title and not on the list');
+    assert.deepEqual(drawn.filter(([, early]) => !early), [], 'drawn by the title and not decoded early');
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+});
+
 test('a tap on the start button goes to the intro', async () => {
   const { context, page, errors } = await openPage(browser, server.url);
   await page.waitForTimeout(300);
