@@ -137,6 +137,21 @@ protected:
     FontFiles fonts;
 };
 
+// The program's own start on a fresh data directory (seed 3) in the scene, seen through a window
+// of the size: fresh store records, as a program starting up has (other tests here played before).
+void startProgram(plat::World& world, const std::string& dir, const char* scene, Size size) {
+    std::filesystem::remove_all(dir);
+    PlayerData::resetStorage();
+    ItemData::resetStorage();
+    CommandLine cl;
+    cl.dataDir = dir;
+    cl.seed = 3;
+    cl.scene = scene;
+    std::ostringstream err;
+    ASSERT_TRUE(prepareWorld(world, cl, err)) << err.str();
+    world.setScreenView(Letterbox::fit(size.w, size.h).view);
+}
+
 std::string sizeName(const ::testing::TestParamInfo<Size>& info) {
     return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
 }
@@ -150,19 +165,9 @@ TEST_P(SdlPartialRedraw, APlaySessionRedrawnInPartsLooksLikeItDrawnWhole) {
         ASSERT_TRUE(partial.open(fonts, size) && whole.open(fonts, size)) << "no software window: " << SDL_GetError();
 
         const std::string dir = ::testing::TempDir() + "/sdl_partial_redraw_" + std::to_string(::getpid());
-        std::filesystem::remove_all(dir);
-        // Fresh store records, as a program starting up has (other tests here played before).
-        PlayerData::resetStorage();
-        ItemData::resetStorage();
         plat::World world;
         plat::HeadlessBackend backend(world);
-        CommandLine cl;
-        cl.dataDir = dir;
-        cl.seed = 3;
-        cl.scene = "GameScene";
-        std::ostringstream err;
-        ASSERT_TRUE(prepareWorld(world, cl, err)) << err.str();
-        world.setScreenView(Letterbox::fit(size.w, size.h).view);
+        ASSERT_NO_FATAL_FAILURE(startProgram(world, dir, "GameScene", size));
         TwoWindows both(partial, whole);
         const plat::Devices headless = world.devices();
         auto devices = headless;
@@ -262,18 +267,9 @@ TEST_P(SdlPictureParts, ATallWindowDrawnFromPartsLooksLikeItDrawnFromWholePictur
         Window parts, whole;
         ASSERT_TRUE(parts.open(fonts, c.size, true) && whole.open(fonts, c.size, false)) << "no software window: " << SDL_GetError();
         const std::string dir = ::testing::TempDir() + "/sdl_picture_parts_" + std::to_string(::getpid());
-        std::filesystem::remove_all(dir);
-        PlayerData::resetStorage();
-        ItemData::resetStorage();
         plat::World world;
         plat::HeadlessBackend backend(world);
-        CommandLine cl;
-        cl.dataDir = dir;
-        cl.seed = 3;
-        cl.scene = c.scene;
-        std::ostringstream err;
-        ASSERT_TRUE(prepareWorld(world, cl, err)) << err.str();
-        world.setScreenView(Letterbox::fit(c.size.w, c.size.h).view);
+        ASSERT_NO_FATAL_FAILURE(startProgram(world, dir, c.scene, c.size));
         PartsAndWhole both(parts, whole);
         const plat::Devices headless = world.devices();
         auto devices = headless;
