@@ -138,8 +138,10 @@ protected:
 };
 
 // The program's own start on a fresh data directory (seed 3) in the scene, seen through a window
-// of the size: fresh store records, as a program starting up has (other tests here played before).
-void startProgram(plat::World& world, const std::string& dir, const char* scene, Size size) {
+// of the size and drawn by `renderer` (the world's headless devices kept in `headless`, to be put
+// back): fresh store records, as a program starting up has (other tests here played before).
+void startProgram(plat::World& world, const std::string& dir, const char* scene, Size size, plat::Renderer& renderer,
+                  plat::Devices& headless) {
     std::filesystem::remove_all(dir);
     PlayerData::resetStorage();
     ItemData::resetStorage();
@@ -150,6 +152,10 @@ void startProgram(plat::World& world, const std::string& dir, const char* scene,
     std::ostringstream err;
     ASSERT_TRUE(prepareWorld(world, cl, err)) << err.str();
     world.setScreenView(Letterbox::fit(size.w, size.h).view);
+    headless = world.devices();
+    auto devices = headless;
+    devices.renderer = &renderer;
+    world.setDevices(devices);
 }
 
 std::string sizeName(const ::testing::TestParamInfo<Size>& info) {
@@ -167,12 +173,9 @@ TEST_P(SdlPartialRedraw, APlaySessionRedrawnInPartsLooksLikeItDrawnWhole) {
         const std::string dir = ::testing::TempDir() + "/sdl_partial_redraw_" + std::to_string(::getpid());
         plat::World world;
         plat::HeadlessBackend backend(world);
-        ASSERT_NO_FATAL_FAILURE(startProgram(world, dir, "GameScene", size));
         TwoWindows both(partial, whole);
-        const plat::Devices headless = world.devices();
-        auto devices = headless;
-        devices.renderer = &both;
-        world.setDevices(devices);
+        plat::Devices headless;
+        ASSERT_NO_FATAL_FAILURE(startProgram(world, dir, "GameScene", size, both, headless));
 
         plat::Driver driver(world, backend);
         auto run = [&](const std::string& script) {
@@ -269,12 +272,9 @@ TEST_P(SdlPictureParts, ATallWindowDrawnFromPartsLooksLikeItDrawnFromWholePictur
         const std::string dir = ::testing::TempDir() + "/sdl_picture_parts_" + std::to_string(::getpid());
         plat::World world;
         plat::HeadlessBackend backend(world);
-        ASSERT_NO_FATAL_FAILURE(startProgram(world, dir, c.scene, c.size));
         PartsAndWhole both(parts, whole);
-        const plat::Devices headless = world.devices();
-        auto devices = headless;
-        devices.renderer = &both;
-        world.setDevices(devices);
+        plat::Devices headless;
+        ASSERT_NO_FATAL_FAILURE(startProgram(world, dir, c.scene, c.size, both, headless));
         plat::Driver driver(world, backend);
         std::istringstream in(c.script);
         std::ostringstream out, errors;
