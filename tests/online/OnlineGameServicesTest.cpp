@@ -57,14 +57,7 @@ struct Device {
     }
 
     // Frames run, with the worker let finish between them, until `done` holds.
-    bool until(const std::function<bool()>& done) {
-        for (int i = 0; i < 300; ++i) {
-            client->waitIdle(std::chrono::milliseconds(100));
-            backend.runFrames(1);
-            if (done()) return true;
-        }
-        return false;
-    }
+    bool until(const std::function<bool()>& done) { return onlinetest::framesUntil(*client, backend, done); }
     // Whether a log line of this device holds `text` (a token, a code, an identifier).
     bool logged(const std::string& text) const { return backend.logged(text); }
     // Everything the worker can do now is done and its answers have arrived.

@@ -37,14 +37,7 @@ struct OnlineScene : ShellScene {
         world.services().setGameServices(client);
     }
 
-    bool until(const std::function<bool()>& done) {
-        for (int i = 0; i < 300; ++i) {
-            client->waitIdle(std::chrono::milliseconds(100));
-            backend.runFrames(1);
-            if (done()) return true;
-        }
-        return false;
-    }
+    bool until(const std::function<bool()>& done) { return onlinetest::framesUntil(*client, backend, done); }
     void typeInto(const std::string& path, const std::string& text) {
         plat::SceneObject* o = world.find(path);
         ASSERT_NE(o, nullptr) << path;

@@ -1,5 +1,8 @@
 #include "online/ServicesProcess.h"
 
+#include "app/OnlineGameServices.h"
+#include "platform/headless/HeadlessBackend.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -114,6 +117,15 @@ int ServicesProcess::answered(const std::string& method, const std::string& path
     while (std::getline(in, line))
         if (line.rfind(prefix, 0) == 0) ++n;
     return n;
+}
+
+bool framesUntil(OnlineGameServices& client, plat::HeadlessBackend& backend, const std::function<bool()>& done) {
+    for (int i = 0; i < 300; ++i) {
+        client.waitIdle(std::chrono::milliseconds(100));
+        backend.runFrames(1);
+        if (done()) return true;
+    }
+    return false;
 }
 
 }  // namespace onlinetest

@@ -2,12 +2,23 @@
 // A real catcounter-services process for the online client's tests: started on 127.0.0.1 with a
 // SQLite file of its own, on a port picked beforehand (so a test can start it late, after the
 // game, on the address the game was given), with its access log kept for counting requests.
-// Killed when the object goes and when the test process dies.
+// Killed when the object goes and when the test process dies. Beside it, the frame loop both
+// test files wait on the client with.
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
+class OnlineGameServices;
+namespace plat {
+class HeadlessBackend;
+}
+
 namespace onlinetest {
+
+// Runs frames, letting the online client's worker finish between them, until `done` holds
+// (false after 300 frames).
+bool framesUntil(OnlineGameServices& client, plat::HeadlessBackend& backend, const std::function<bool()>& done);
 
 class ServicesProcess {
 public:

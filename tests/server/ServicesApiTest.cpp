@@ -255,22 +255,7 @@ TEST_P(ServicesApiTest, CloudSaveKeepsGenerationsAndRefusesDamage) {
     EXPECT_EQ(got["generation"], 2);
     EXPECT_EQ(got["summary"]["gold"], 250);
     // The archive comes back byte for byte (base64).
-    const std::string b64 = got["archive"];
-    std::string decoded;
-    {
-        const std::string t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        uint32_t acc = 0;
-        int bits = 0;
-        for (char ch : b64) {
-            if (ch == '=') break;
-            acc = acc << 6 | static_cast<uint32_t>(t.find(ch));
-            bits += 6;
-            if (bits >= 8) {
-                bits -= 8;
-                decoded.push_back(static_cast<char>((acc >> bits) & 0xff));
-            }
-        }
-    }
+    const std::string decoded = svtest::decodeBase64(got["archive"]);
     EXPECT_EQ(decoded, v2);
     // Another account sees nothing of it.
     const svtest::Player q = svtest::signUp(c);

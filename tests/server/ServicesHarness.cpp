@@ -301,4 +301,21 @@ std::string saveArchive(int gold, int bestCan, int befriendedCats) {
     return std::string(b.begin(), b.end());
 }
 
+std::string decodeBase64(const std::string& b64) {
+    const std::string t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    uint32_t acc = 0;
+    int bits = 0;
+    for (char ch : b64) {
+        if (ch == '=') break;
+        acc = acc << 6 | static_cast<uint32_t>(t.find(ch));
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<char>((acc >> bits) & 0xff));
+        }
+    }
+    return out;
+}
+
 }  // namespace svtest

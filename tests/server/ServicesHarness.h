@@ -86,4 +86,7 @@ std::filesystem::path tempFolder(const std::string& name);
 // Waits for a condition, with a deadline.
 bool eventually(const std::function<bool()>& f, std::chrono::milliseconds within);
 
+// The bytes of a base64 text (the cloud save's archive in a JSON answer).
+std::string decodeBase64(const std::string& b64);
+
 }  // namespace svtest

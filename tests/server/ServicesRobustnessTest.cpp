@@ -71,23 +71,6 @@ std::string uploadHead(const std::string& token, size_t length, int64_t ifMatch)
     return h + "Connection: close\r\n\r\n";
 }
 
-std::string decode64(const std::string& b64) {
-    const std::string t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    uint32_t acc = 0;
-    int bits = 0;
-    for (char ch : b64) {
-        if (ch == '=') break;
-        acc = acc << 6 | static_cast<uint32_t>(t.find(ch));
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<char>((acc >> bits) & 0xff));
-        }
-    }
-    return out;
-}
-
 class RobustnessTest : public ::testing::TestWithParam<std::string> {
 protected:
     std::string database() {
@@ -150,7 +133,7 @@ TEST_P(RobustnessTest, SigkillDuringUploadsLeavesTheOldSaveOrTheNewOneWhole) {
         ASSERT_TRUE(r);
         ASSERT_EQ(r->status, 200) << r->body;
         const json j = body(r);
-        const std::string archive = decode64(j["archive"]);
+        const std::string archive = svtest::decodeBase64(j["archive"]);
         const int gold = j["summary"]["gold"];
         ASSERT_TRUE(sent.count(gold)) << gold;
         EXPECT_EQ(archive, sent[gold]);   // whole: exactly one upload's bytes

@@ -28,14 +28,13 @@ def counter(d, cut=False):
     d.line(0, 0, W, 0, stroke=OUT, sw=4)
 
 
+# The three tablecloths' cloth and hem colours.
+CLOTHS = [("#fff6ec", "#e85d5d"), ("#c9f0e1", "#7ccfb2"), ("#7b5cc9", "#ffc93c")]
+
+
 def tablecloth(d, k):
     W, H = 1080, 540
-    if k == 0:
-        base, hem = "#fff6ec", "#e85d5d"
-    elif k == 1:
-        base, hem = "#c9f0e1", "#7ccfb2"
-    else:
-        base, hem = "#7b5cc9", "#ffc93c"
+    base, hem = CLOTHS[k]
     # draped front edge with a scalloped hem
     hem_y = 470
     pts = "M0 0 L%d 0 L%d %d " % (W, W, hem_y)

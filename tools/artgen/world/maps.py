@@ -49,6 +49,36 @@ def glow(d, x, y, r, col="#ffd77a", op=0.75):
 
 
 # ---------------------------------------------------------------- 00 cosy cafe
+def shelf(d, sx, y, k, flip):
+    """A shelf of three jars, its left end at sx, its board at y."""
+    d.rect(sx, y, 180, 22, 8, fill="#c98a55", stroke=OUT, sw=5)
+    cols = [MINT, PINK, BUTTER, SKY]
+    for j in range(3):
+        cx = sx + 30 + j * 60
+        c = cols[(j + k + flip) % 4]
+        d.rect(cx - 22, y - 70, 44, 70, 12, fill=c, stroke=OUT, sw=5)
+        d.rect(cx - 24, y - 84, 48, 18, 6, fill="#e8ad76", stroke=OUT, sw=4)
+        d.rect(cx - 12, y - 50, 24, 24, 6, fill=WHITE, opacity=0.6)
+
+
+def plant(d, x, y):
+    """A potted plant, its pot's rim centred at (x, y)."""
+    d.rect(x - 60, y, 120, 130, 20, fill="#e07a5a", stroke=OUT, sw=OUT_W)
+    for a in (-50, -20, 10, 40):
+        with d.group(tr(x, y, None, a)):
+            d.path("M0 0 Q-40 -90 0 -170 Q40 -90 0 0Z", fill=GREEN, stroke=OUT, sw=5)
+
+
+def lamp(d, x, T, top):
+    """A pendant lamp whose cord hangs from y = top; lit (and glowing) at evening and night."""
+    d.line(x, top, x, 110, stroke=OUT, sw=5)
+    if T["lit"]:
+        glow(d, x, 170, 230)
+    d.path("M%d 110 L%d 110 L%d 170 L%d 170 Z" % (x - 20, x + 20, x + 60, x - 60), fill=BUTTER if T["lit"] else "#f4c27a",
+           stroke=OUT, sw=5)
+    d.circle(x, 178, 14, fill="#fff6c8" if T["lit"] else "#f4e3c0", stroke=OUT, sw=4)
+
+
 def cafe(d, T, t):
     d.rect(0, 0, W, H, 0, fill="#f6dcc0")
     for x in range(0, W, 90):
@@ -83,22 +113,10 @@ def cafe(d, T, t):
         d.path("M%d 170 Q%d 500 %d 900 L%d 900 Q%d 520 %d 170 Z" % (x, x + sx * 40, x + sx * 110, x - sx * 20, x - sx * 60,
                                                                       x - sx * 60), fill=CORAL, stroke=OUT, sw=OUT_W)
     d.rect(200, 160, 680, 26, 13, fill="#a86a3d", stroke=OUT, sw=5)
-    # shelves
     for (sx, flip) in ((20, 0), (880, 1)):
         for k, y in enumerate((420, 700)):
-            d.rect(sx, y, 180, 22, 8, fill="#c98a55", stroke=OUT, sw=5)
-            cols = [MINT, PINK, BUTTER, SKY]
-            for j in range(3):
-                cx = sx + 30 + j * 60
-                c = cols[(j + k + flip) % 4]
-                d.rect(cx - 22, y - 70, 44, 70, 12, fill=c, stroke=OUT, sw=5)
-                d.rect(cx - 24, y - 84, 48, 18, 6, fill="#e8ad76", stroke=OUT, sw=4)
-                d.rect(cx - 12, y - 50, 24, 24, 6, fill=WHITE, opacity=0.6)
-    # plant
-    d.rect(70, 1020, 120, 130, 20, fill="#e07a5a", stroke=OUT, sw=OUT_W)
-    for a in (-50, -20, 10, 40):
-        with d.group(tr(130, 1020, None, a)):
-            d.path("M0 0 Q-40 -90 0 -170 Q40 -90 0 0Z", fill=GREEN, stroke=OUT, sw=5)
+            shelf(d, sx, y, k, flip)
+    plant(d, 130, 1020)
     # clock, hands follow the hour
     d.circle(960, 230, 70, fill=CREAM, stroke=OUT, sw=OUT_W)
     hr = [8, 14, 18, 22][t]
@@ -112,17 +130,30 @@ def cafe(d, T, t):
         d.line(0, y, W, y, stroke="#9a5f37", sw=4)
     d.rect(0, 1160, W, 30, 0, fill="#8f5532")
     tint(d, T)
-    # pendant lamps
     for x in (140, 940):
-        d.line(x, 0, x, 110, stroke=OUT, sw=5)
-        if T["lit"]:
-            glow(d, x, 170, 230)
-        d.path("M%d 110 L%d 110 L%d 170 L%d 170 Z" % (x - 20, x + 20, x + 60, x - 60), fill=BUTTER if T["lit"] else "#f4c27a",
-               stroke=OUT, sw=5)
-        d.circle(x, 178, 14, fill="#fff6c8" if T["lit"] else "#f4e3c0", stroke=OUT, sw=4)
+        lamp(d, x, T, 0)
 
 
 # ---------------------------------------------------------------- 01 garden
+def tree(d, x, y, s):
+    """A round fruit tree standing at (x, y), s its size."""
+    d.rect(x - 16 * s, y - 10 * s, 32 * s, 120 * s, 10, fill="#a86a3d", stroke=OUT, sw=5)
+    d.circle(x, y - 60 * s, 90 * s, fill="#5fb35a", stroke=OUT, sw=5)
+    d.circle(x - 50 * s, y - 20 * s, 60 * s, fill="#5fb35a", stroke=OUT, sw=5)
+    d.circle(x + 50 * s, y - 20 * s, 60 * s, fill="#5fb35a", stroke=OUT, sw=5)
+    for k in range(4):
+        d.circle(x + (k - 1.5) * 40 * s, y - (60 + (k % 2) * 40) * s, 12 * s, fill=CORAL, stroke=OUT, sw=3)
+
+
+def flower(d, x, y, c):
+    """A five-petalled flower of colour c, its middle at (x, y)."""
+    d.line(x, y, x, y + 50, stroke="#4f9a4a", sw=5)
+    for k in range(5):
+        a = math.radians(k * 72)
+        d.circle(x + 12 * math.cos(a), y + 12 * math.sin(a), 10, fill=c, stroke=OUT, sw=3)
+    d.circle(x, y, 7, fill=ORANGE)
+
+
 def garden(d, T, t):
     sky(d, T)
     if T["sun"]:
@@ -131,12 +162,7 @@ def garden(d, T, t):
     d.path("M0 900 Q270 760 540 880 Q810 760 1080 870 L1080 1300 L0 1300Z", fill="#a6dc8e")
     d.path("M0 1000 Q300 900 620 1010 Q880 930 1080 990 L1080 1400 L0 1400Z", fill="#7fc66e")
     for (x, y, s) in ((140, 900, 1.2), (940, 880, 1.0), (780, 960, 0.7)):
-        d.rect(x - 16 * s, y - 10 * s, 32 * s, 120 * s, 10, fill="#a86a3d", stroke=OUT, sw=5)
-        d.circle(x, y - 60 * s, 90 * s, fill="#5fb35a", stroke=OUT, sw=5)
-        d.circle(x - 50 * s, y - 20 * s, 60 * s, fill="#5fb35a", stroke=OUT, sw=5)
-        d.circle(x + 50 * s, y - 20 * s, 60 * s, fill="#5fb35a", stroke=OUT, sw=5)
-        for k in range(4):
-            d.circle(x + (k - 1.5) * 40 * s, y - (60 + (k % 2) * 40) * s, 12 * s, fill=CORAL, stroke=OUT, sw=3)
+        tree(d, x, y, s)
     # fence
     d.rect(0, 1060, W, 24, 0, fill="#f1e2cc", stroke=OUT, sw=4)
     d.rect(0, 1130, W, 24, 0, fill="#f1e2cc", stroke=OUT, sw=4)
@@ -152,11 +178,7 @@ def garden(d, T, t):
     for _ in range(18):
         x, y = rnd.uniform(20, 1060), rnd.uniform(1170, 1260)
         c = rnd.choice([PINK, BUTTER, WHITE, LAV])
-        d.line(x, y, x, y + 50, stroke="#4f9a4a", sw=5)
-        for k in range(5):
-            a = math.radians(k * 72)
-            d.circle(x + 12 * math.cos(a), y + 12 * math.sin(a), 10, fill=c, stroke=OUT, sw=3)
-        d.circle(x, y, 7, fill=ORANGE)
+        flower(d, x, y, c)
     d.rect(0, 1260, W, 660, 0, fill="#6ab35c")
     tint(d, T)
     if T["lit"]:
@@ -216,6 +238,24 @@ def seaside(d, T, t):
 
 
 # ---------------------------------------------------------------- 03 snowy village
+def house(d, x, y, c, T):
+    """A snowy house, its front's top left corner at (x, y); its window lit at evening and night."""
+    d.rect(x, y, 170, 150, 10, fill=c, stroke=OUT, sw=OUT_W)
+    d.path("M%d %d L%d %d L%d %d Z" % (x - 24, y + 6, x + 85, y - 90, x + 194, y + 6), fill="#a86a3d", stroke=OUT, sw=OUT_W)
+    d.path("M%d %d Q%d %d %d %d L%d %d Z" % (x - 30, y + 8, x + 85, y - 110, x + 200, y + 8, x + 85, y - 70),
+           fill=WHITE, stroke=OUT, sw=5)
+    d.rect(x + 110, y - 80, 28, 50, 4, fill="#a86a3d", stroke=OUT, sw=4)
+    d.rect(x + 40, y + 80, 40, 70, 12, fill="#8f5532", stroke=OUT, sw=4)
+    d.rect(x + 100, y + 40, 44, 44, 8, fill="#ffe9a8" if T["lit"] else "#cfefff", stroke=OUT, sw=4)
+
+
+def pine(d, x, y, s):
+    """A snowy pine standing at (x, y)."""
+    d.poly([(x, y - 220 * s), (x - 80 * s, y), (x + 80 * s, y)], fill="#4f9a6a", stroke=OUT, sw=5)
+    d.path("M%s %s L%s %s L%s %s Z" % (f(x - 40 * s), f(y - 110 * s), f(x), f(y - 220 * s), f(x + 40 * s), f(y - 110 * s)),
+           fill=WHITE)
+
+
 def snowy(d, T, t):
     sky(d, T, 0, 1000)
     d.path("M-40 900 L220 520 L420 860 L620 480 L900 880 L1120 600 L1120 1000 L-40 1000Z", fill="#c8d8ef", stroke=OUT, sw=5)
@@ -223,17 +263,9 @@ def snowy(d, T, t):
     d.path("M0 980 Q540 880 1080 980 L1080 1920 L0 1920Z", fill="#f4f8ff")
     houses = [(90, 930, CORAL), (330, 890, SKY), (600, 910, BUTTER), (850, 940, MINT)]
     for (x, y, c) in houses:
-        d.rect(x, y, 170, 150, 10, fill=c, stroke=OUT, sw=OUT_W)
-        d.path("M%d %d L%d %d L%d %d Z" % (x - 24, y + 6, x + 85, y - 90, x + 194, y + 6), fill="#a86a3d", stroke=OUT, sw=OUT_W)
-        d.path("M%d %d Q%d %d %d %d L%d %d Z" % (x - 30, y + 8, x + 85, y - 110, x + 200, y + 8, x + 85, y - 70),
-               fill=WHITE, stroke=OUT, sw=5)
-        d.rect(x + 110, y - 80, 28, 50, 4, fill="#a86a3d", stroke=OUT, sw=4)
-        d.rect(x + 40, y + 80, 40, 70, 12, fill="#8f5532", stroke=OUT, sw=4)
-        d.rect(x + 100, y + 40, 44, 44, 8, fill="#ffe9a8" if T["lit"] else "#cfefff", stroke=OUT, sw=4)
+        house(d, x, y, c, T)
     for (x, y, s) in ((40, 1110, 1.0), (1010, 1120, 1.1), (520, 1080, 0.7)):
-        d.poly([(x, y - 220 * s), (x - 80 * s, y), (x + 80 * s, y)], fill="#4f9a6a", stroke=OUT, sw=5)
-        d.path("M%s %s L%s %s L%s %s Z" % (f(x - 40 * s), f(y - 110 * s), f(x), f(y - 220 * s), f(x + 40 * s), f(y - 110 * s)),
-               fill=WHITE)
+        pine(d, x, y, s)
     # snowman
     d.circle(760, 1170, 60, fill=WHITE, stroke=OUT, sw=5)
     d.circle(760, 1090, 40, fill=WHITE, stroke=OUT, sw=5)
@@ -251,29 +283,37 @@ def snowy(d, T, t):
 
 
 # ---------------------------------------------------------------- 04 lantern street
+SHOP_COLOURS = [CORAL, TEAL, BUTTER, LAV]
+
+
+def shopfront(d, x, c, T):
+    """A shop of the lantern street, 260 px wide from x, with a striped awning of colour c."""
+    d.rect(x, 560, 260, 520, 10, fill="#f6e2c6", stroke=OUT, sw=OUT_W)
+    d.rect(x + 30, 760, 200, 200, 12, fill="#8f5532" if not T["lit"] else "#ffe1a0", stroke=OUT, sw=5)
+    for k in range(5):
+        d.rect(x + k * 52, 660, 52, 70, 0, fill=c if k % 2 == 0 else WHITE)
+    pts = "M%d 730 " % x
+    for k in range(5):
+        pts += "Q%d 770 %d 730 " % (x + k * 52 + 26, x + (k + 1) * 52)
+    d.path(pts, stroke=OUT, sw=5)
+    d.rect(x, 660, 260, 70, 0, stroke=OUT, sw=5)
+    for k in range(3):
+        d.circle(x + 70 + k * 60, 940, 22, fill=[ORANGE, RED, GREEN][k], stroke=OUT, sw=4)
+
+
+def cherry_tree(d, x):
+    d.rect(x - 14, 380, 28, 300, 10, fill="#8f5532", stroke=OUT, sw=5)
+    for (dx, dy, r) in ((0, 0, 110), (-80, 50, 80), (80, 50, 80), (0, 80, 90)):
+        d.circle(x + dx, 360 + dy, r, fill=PINK, stroke=OUT, sw=5)
+
+
 def lantern_street(d, T, t):
     sky(d, T, 0, 900)
     d.rect(0, 640, W, 620, 0, fill="#e9c9a4")
     for i, x in enumerate(range(-20, W, 280)):
-        c = [CORAL, TEAL, BUTTER, LAV][i % 4]
-        d.rect(x, 560, 260, 520, 10, fill="#f6e2c6", stroke=OUT, sw=OUT_W)
-        d.rect(x + 30, 760, 200, 200, 12, fill="#8f5532" if not T["lit"] else "#ffe1a0", stroke=OUT, sw=5)
-        # striped awning
-        for k in range(5):
-            d.rect(x + k * 52, 660, 52, 70, 0, fill=c if k % 2 == 0 else WHITE)
-        pts = "M%d 730 " % x
-        for k in range(5):
-            pts += "Q%d 770 %d 730 " % (x + k * 52 + 26, x + (k + 1) * 52)
-        d.path(pts + "L%d 660 L%d 660Z" % (x + 260, x), fill=c, opacity=0)
-        d.path(pts, stroke=OUT, sw=5)
-        d.rect(x, 660, 260, 70, 0, stroke=OUT, sw=5)
-        for k in range(3):
-            d.circle(x + 70 + k * 60, 940, 22, fill=[ORANGE, RED, GREEN][k], stroke=OUT, sw=4)
-    # cherry trees
+        shopfront(d, x, SHOP_COLOURS[i % 4], T)
     for x in (120, 960):
-        d.rect(x - 14, 380, 28, 300, 10, fill="#8f5532", stroke=OUT, sw=5)
-        for (dx, dy, r) in ((0, 0, 110), (-80, 50, 80), (80, 50, 80), (0, 80, 90)):
-            d.circle(x + dx, 360 + dy, r, fill=PINK, stroke=OUT, sw=5)
+        cherry_tree(d, x)
     # string of lanterns
     d.path("M0 300 Q540 420 1080 300", stroke=OUT, sw=5)
     for k in range(8):

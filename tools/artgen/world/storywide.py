@@ -71,14 +71,6 @@ def bookshelf(d, x, top, bottom, seed):
         d.rect(x + 10, base, 280, 18, 6, fill="#c98a55", stroke=OUT, sw=4)
 
 
-def potted_plant(d, x, y):
-    """A pot standing with its foot at (x, y)."""
-    d.rect(x - 60, y - 130, 120, 130, 20, fill="#e07a5a", stroke=OUT, sw=OUT_W)
-    for a in (-50, -20, 10, 40):
-        with d.group(tr(x, y - 130, None, a)):
-            d.path("M0 0 Q-40 -90 0 -170 Q40 -90 0 0Z", fill=GREEN, stroke=OUT, sw=5)
-
-
 def rays(d, cx, cy, offset, half, opacity):
     """The picture's sixteen rays on past its edges, as long as the picture's own (their ends draw the
     same circle round the can)."""
@@ -166,7 +158,7 @@ def hallway(d):
         d.path("M%d 1270 q0 -40 50 -40 q50 0 50 40 z" % x, fill=PINK, stroke=OUT, sw=5)
     frame_picture(d, -780, 560, 260, 220, "#4a4f8f", lambda x, y: paw_print(d, x, y, 1.0, fill=PINK))
     bookshelf(d, 1820, 640, 1340, 6)
-    potted_plant(d, -1020, 1300)
+    maps.plant(d, -1020, 1170)
     fade_wide(d)
 
 
@@ -176,9 +168,9 @@ def pantry(d):
     # more shelves along the wall, jars and cans on them
     for (sx, flip) in ((1160, 0), (1500, 1), (-420, 1), (-780, 0)):
         for k, y in enumerate((520, 820)):
-            wide.shelf(d, sx, y, k, flip)
+            maps.shelf(d, sx, y, k, flip)
     night_window(d, -1020, 420, 7)
-    potted_plant(d, 1900, 1180)
+    maps.plant(d, 1900, 1050)
     d.rect(-300, 1000, 200, 200, 20, fill="#c98a55", stroke=OUT, sw=OUT_W)
     d.rect(-300, 1000, 200, 40, 12, fill="#a86a3d", stroke=OUT, sw=5)
     d.ellipse(-200, 1210, 130, 18, fill="#000000", opacity=0.15)
@@ -207,7 +199,7 @@ def asking(d):
     d.line(-900, 300, -860, 320, stroke=OUT, sw=7)
     d.circle(-900, 300, 9, fill=OUT)
     for (sx, flip) in ((1800, 0), (-1100, 1)):
-        wide.shelf(d, sx, 1000, 0, flip)
+        maps.shelf(d, sx, 1000, 0, flip)
     for (x, y, s) in ((-200, 1000, 1.2), (1300, 260, 1.0), (1980, 420, 1.4)):
         story.qmark(d, x, y, s * 0.6, col=BUTTER)
     fade_wide(d)
@@ -251,7 +243,7 @@ def eating(d):
         heart(d, x, y, s)
     for (x, y) in ((-560, 1010), (1330, 620), (1700, 1080)):
         d.path("M%d %d q30 -30 60 0 q30 30 60 0" % (x, y), stroke=OUT, sw=8)
-    potted_plant(d, -700, 1320)
+    maps.plant(d, -700, 1190)
     fade_wide(d)
 
 

@@ -8,8 +8,9 @@ part under the picture itself is covered by it and kept plain."""
 import math
 import random
 from common import *
+import items
 import maps
-from maps import TIMES, cloud, glow, W
+from maps import TIMES, cloud, flower, glow, house, lamp, pine, plant, shelf, tree, W
 
 EX, EY = 1200, 360            # the game's kMaxExtendX and kMaxExtendY
 X0, X1 = -EX, W + EX
@@ -59,26 +60,6 @@ def tint_wide(d, T, y0=-EY, y1=MAP_BOTTOM):
         d.rect(X0, y0, X1 - X0, y1 - y0, 0, fill=T["tint"], opacity=T["ta"])
 
 
-def shelf(d, sx, y, k, flip):
-    d.rect(sx, y, 180, 22, 8, fill="#c98a55", stroke=OUT, sw=5)
-    cols = [MINT, PINK, BUTTER, SKY]
-    for j in range(3):
-        cx = sx + 30 + j * 60
-        c = cols[(j + k + flip) % 4]
-        d.rect(cx - 22, y - 70, 44, 70, 12, fill=c, stroke=OUT, sw=5)
-        d.rect(cx - 24, y - 84, 48, 18, 6, fill="#e8ad76", stroke=OUT, sw=4)
-        d.rect(cx - 12, y - 50, 24, 24, 6, fill=WHITE, opacity=0.6)
-
-
-def lamp(d, x, T, top=-EY):
-    d.line(x, top, x, 110, stroke=OUT, sw=5)
-    if T["lit"]:
-        glow(d, x, 170, 230)
-    d.path("M%d 110 L%d 110 L%d 170 L%d 170 Z" % (x - 20, x + 20, x + 60, x - 60), fill=BUTTER if T["lit"] else "#f4c27a",
-           stroke=OUT, sw=5)
-    d.circle(x, 178, 14, fill="#fff6c8" if T["lit"] else "#f4e3c0", stroke=OUT, sw=4)
-
-
 def small_window(d, cx, T, t):
     """A small arched window of the cafe's, beside the big one."""
     d.rect(cx - 170, 300, 340, 460, 170, fill="#a86a3d", stroke=OUT, sw=OUT_W)
@@ -94,13 +75,6 @@ def small_window(d, cx, T, t):
     d.line(cx, 325, cx, 735, stroke="#a86a3d", sw=12)
     d.line(cx - 145, 540, cx + 145, 540, stroke="#a86a3d", sw=12)
     d.rect(cx - 190, 750, 380, 30, 12, fill="#c98a55", stroke=OUT, sw=OUT_W)
-
-
-def plant(d, x, y):
-    d.rect(x - 60, y, 120, 130, 20, fill="#e07a5a", stroke=OUT, sw=OUT_W)
-    for a in (-50, -20, 10, 40):
-        with d.group(tr(x, y, None, a)):
-            d.path("M0 0 Q-40 -90 0 -170 Q40 -90 0 0Z", fill=GREEN, stroke=OUT, sw=5)
 
 
 # ---------------------------------------------------------------- 00 cosy cafe
@@ -131,19 +105,10 @@ def cafe(d, T, t):
         if T["lit"]:
             glow(d, x, 170, 230)
     for x in (-560, -1060, 1640, 2140):
-        lamp(d, x, T)
+        lamp(d, x, T, -EY)
 
 
 # ---------------------------------------------------------------- 01 garden
-def tree(d, x, y, s):
-    d.rect(x - 16 * s, y - 10 * s, 32 * s, 120 * s, 10, fill="#a86a3d", stroke=OUT, sw=5)
-    d.circle(x, y - 60 * s, 90 * s, fill="#5fb35a", stroke=OUT, sw=5)
-    d.circle(x - 50 * s, y - 20 * s, 60 * s, fill="#5fb35a", stroke=OUT, sw=5)
-    d.circle(x + 50 * s, y - 20 * s, 60 * s, fill="#5fb35a", stroke=OUT, sw=5)
-    for k in range(4):
-        d.circle(x + (k - 1.5) * 40 * s, y - (60 + (k % 2) * 40) * s, 12 * s, fill=CORAL, stroke=OUT, sw=3)
-
-
 def garden(d, T, t):
     sky_wide(d, T, 1300)
     if T["sun"]:
@@ -169,11 +134,7 @@ def garden(d, T, t):
             continue
         y = rnd.uniform(1170, 1260)
         c = rnd.choice([PINK, BUTTER, WHITE, LAV])
-        d.line(x, y, x, y + 50, stroke="#4f9a4a", sw=5)
-        for k in range(5):
-            a = math.radians(k * 72)
-            d.circle(x + 12 * math.cos(a), y + 12 * math.sin(a), 10, fill=c, stroke=OUT, sw=3)
-        d.circle(x, y, 7, fill=ORANGE)
+        flower(d, x, y, c)
     d.rect(X0, 1260, X1 - X0, MAP_BOTTOM - 1260, 0, fill="#6ab35c")
     tint_wide(d, T)
     if T["lit"]:
@@ -224,22 +185,6 @@ def seaside(d, T, t):
 
 
 # ---------------------------------------------------------------- 03 snowy village
-def house(d, x, y, c, T):
-    d.rect(x, y, 170, 150, 10, fill=c, stroke=OUT, sw=OUT_W)
-    d.path("M%d %d L%d %d L%d %d Z" % (x - 24, y + 6, x + 85, y - 90, x + 194, y + 6), fill="#a86a3d", stroke=OUT, sw=OUT_W)
-    d.path("M%d %d Q%d %d %d %d L%d %d Z" % (x - 30, y + 8, x + 85, y - 110, x + 200, y + 8, x + 85, y - 70),
-           fill=WHITE, stroke=OUT, sw=5)
-    d.rect(x + 110, y - 80, 28, 50, 4, fill="#a86a3d", stroke=OUT, sw=4)
-    d.rect(x + 40, y + 80, 40, 70, 12, fill="#8f5532", stroke=OUT, sw=4)
-    d.rect(x + 100, y + 40, 44, 44, 8, fill="#ffe9a8" if T["lit"] else "#cfefff", stroke=OUT, sw=4)
-
-
-def pine(d, x, y, s):
-    d.poly([(x, y - 220 * s), (x - 80 * s, y), (x + 80 * s, y)], fill="#4f9a6a", stroke=OUT, sw=5)
-    d.path("M%s %s L%s %s L%s %s Z" % (f(x - 40 * s), f(y - 110 * s), f(x), f(y - 220 * s), f(x + 40 * s), f(y - 110 * s)),
-           fill=WHITE)
-
-
 def snowy(d, T, t):
     sky_wide(d, T, 1000)
     # the range goes on: the picture's meets its left edge at y 900 (x -40) and its right at 600 (x 1120)
@@ -271,25 +216,10 @@ def snowy(d, T, t):
 def lantern_street(d, T, t):
     sky_wide(d, T, 900)
     d.rect(X0, 640, X1 - X0, 620, 0, fill="#e9c9a4")
-    cols = [CORAL, TEAL, BUTTER, LAV]
     for x in sides(280, -20, X0 - 280):
-        i = round((x + 20) / 280)
-        c = cols[i % 4]
-        d.rect(x, 560, 260, 520, 10, fill="#f6e2c6", stroke=OUT, sw=OUT_W)
-        d.rect(x + 30, 760, 200, 200, 12, fill="#8f5532" if not T["lit"] else "#ffe1a0", stroke=OUT, sw=5)
-        for k in range(5):
-            d.rect(x + k * 52, 660, 52, 70, 0, fill=c if k % 2 == 0 else WHITE)
-        pts = "M%d 730 " % x
-        for k in range(5):
-            pts += "Q%d 770 %d 730 " % (x + k * 52 + 26, x + (k + 1) * 52)
-        d.path(pts, stroke=OUT, sw=5)
-        d.rect(x, 660, 260, 70, 0, stroke=OUT, sw=5)
-        for k in range(3):
-            d.circle(x + 70 + k * 60, 940, 22, fill=[ORANGE, RED, GREEN][k], stroke=OUT, sw=4)
+        maps.shopfront(d, x, maps.SHOP_COLOURS[round((x + 20) / 280) % 4], T)
     for x in (-420, -1000, 1500, 2080):
-        d.rect(x - 14, 380, 28, 300, 10, fill="#8f5532", stroke=OUT, sw=5)
-        for (dx, dy, r) in ((0, 0, 110), (-80, 50, 80), (80, 50, 80), (0, 80, 90)):
-            d.circle(x + dx, 360 + dy, r, fill=PINK, stroke=OUT, sw=5)
+        maps.cherry_tree(d, x)
     # the strings of lanterns hang on from post to post, one span a screen wide
     for a in (-2160, -1080, 1080, 2160):
         d.path("M%d 300 Q%d 420 %d 300" % (a, a + 540, a + 1080), stroke=OUT, sw=5)
@@ -403,12 +333,7 @@ def counter_wide(d):
 def tablecloth_wide(d, k):
     """The cloth on along the counter: its hem's scallops (90 px each) and its pattern in step with the
     picture's."""
-    if k == 0:
-        base, hem = "#fff6ec", "#e85d5d"
-    elif k == 1:
-        base, hem = "#c9f0e1", "#7ccfb2"
-    else:
-        base, hem = "#7b5cc9", "#ffc93c"
+    base, hem = items.CLOTHS[k]
     hem_y, w = 470, 90
     # the scallops' ends fall on multiples of 90, as the picture's do
     right, left = w * math.ceil(X1 / w), w * math.floor(X0 / w)
